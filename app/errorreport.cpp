@@ -1,0 +1,17 @@
+#include "app/errorreport.h"
+
+#include <QMessageBox>
+
+void ErrorReport::show(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("errorReportBox"));
+    box.exec();
+}
+
+bool VantiroApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    ErrorReport::guarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

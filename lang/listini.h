@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+
+#include <optional>
+
+// Reads one language file at a time and answers text look-ups by section and key.
+// Section names and keys compare without regard to letter case; the last section of a
+// name and the last occurrence of a key win. Every look-up is hashed.
+class ListIni
+{
+public:
+    void SetLanguageFolder(const QString &folder);  // ends with a path separator
+    QString LanguageFolder() const { return m_folder; }
+    QString FileName() const { return m_fileName; }
+
+    // Names (without folder) of the "*.lang" files of the language folder, skipping folders
+    // and hidden files, in directory order. Returns the count.
+    int ListLanguageFiles(QStringList &files) const;
+    static QString FindLanguageFileByCode(const QStringList &files, const QString &pattern);
+    static QString ChooseLanguageFile(const QStringList &files, const QString &wanted, bool &fallback);
+
+    // Replaces the contents with the parsed file. A missing file empties the contents; a file
+    // that exists but cannot be read takes over the file name, keeps the previous contents and
+    // throws CommandError.
+    void LoadLanguageFile(const QString &path);
+
+    // Never empty: an undefined or empty value gives "[section] 'key' IS UNDEFINED".
+    QString GetText(const QString &section, const QString &key) const;
+    bool IsTextDefined(const QString &section, const QString &key) const;
+    // Every entry of the section in file order as "key=value" (a key-less entry as its line).
+    void ReadList(const QString &section, QStringList &list) const;
+
+    // Coded lists: entries "code=text".
+    static QStringList ListTexts(const QStringList &list);
+    static int CodeOfText(const QStringList &list, const QString &text);
+    static int IndexOfCode(const QStringList &list, int code);
+    static QString TextOfCode(const QStringList &list, int code);
+    static QStringList SplitLines(const QString &text);
+
+private:
+    struct Entry {
+        QString key;   // empty for a key-less line
+        QString value;
+        QString line;  // the trimmed line as written
+    };
+    struct Section {
+        QList<Entry> entries;
+        QHash<QString, qsizetype> lastIndexOfKey;  // folded key -> index into entries
+    };
+
+    const QString *find(const QString &section, const QString &key) const;
+
+    QString m_folder;
+    QString m_fileName;
+    QHash<QString, Section> m_sections;  // folded section name -> last section of that name
+    std::optional<QStringConverter::Encoding> m_encoding;  // fixed by the first file read
+    bool m_encodingIsLegacy = false;  // first file had no byte-order mark
+};
+
+// "English-1033.lang" -> "English": cut before the first "." then before the first "-".
+QString LanguageDisplayName(const QString &fileName);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Expands a translator-written pattern: "%s" takes the next value, "%0:s", "%1:s", ... take
+// the value with that index, "%%" gives "%". Everything else is copied literally, in one pass,
+// so inserted values are never expanded again. A malformed specifier or a missing value
+// throws CommandError.
+QString FormatText(const QString &pattern, const QStringList &values);
