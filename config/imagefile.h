@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/progdata.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Configuration file access. A configuration file is exactly the 256 bytes of an image.
+// Saving replaces the file atomically, so a failed save leaves the previous file whole.
+// Reading never opens anything but a regular file, so a FIFO or device cannot block.
+
+// True when the file now holds exactly the count bytes. An existing target that is read-only
+// or not a regular file is refused.
+bool WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count);
+bool SaveImageFile(const QString &path, const ImageBytes &image);
+
+// True when the first count bytes of an existing regular file were read; on false the buffer
+// keeps its previous content.
+bool ReadFileBytes(const QString &path, std::uint8_t *buffer, qsizetype count);
+bool LoadImageFile(const QString &path, ImageBytes &image);
+
+// Size of an existing readable regular file; 0 for anything else.
+qint64 DiskFileSize(const QString &path);
