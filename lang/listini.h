@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lang/textdecoding.h"
+
 #include <QHash>
 #include <QString>
-#include <QStringConverter>
 #include <QStringList>
 
 #include <optional>
@@ -43,22 +44,24 @@ public:
 
 private:
     struct Entry {
-        QString key;   // empty for a key-less line
-        QString value;
-        QString line;  // the trimmed line as written
+        QString key;    // empty for a key-less line
+        QString value;  // for a key-less line: the line itself
+        bool keyless = false;
     };
     struct Section {
         QList<Entry> entries;
         QHash<QString, qsizetype> lastIndexOfKey;  // folded key -> index into entries
     };
+    using Sections = QHash<QString, Section>;  // folded section name -> last section of that name
 
+    QString decode(const QByteArray &bytes);  // in the encoding of the first file read
+    static Sections parse(const QString &text);
     const QString *find(const QString &section, const QString &key) const;
 
     QString m_folder;
     QString m_fileName;
-    QHash<QString, Section> m_sections;  // folded section name -> last section of that name
-    std::optional<QStringConverter::Encoding> m_encoding;  // fixed by the first file read
-    bool m_encodingIsLegacy = false;  // first file had no byte-order mark
+    Sections m_sections;
+    std::optional<TextEncoding> m_encoding;
 };
 
 // "English-1033.lang" -> "English": cut before the first "." then before the first "-".

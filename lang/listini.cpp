@@ -1,0 +1,249 @@
+#include "lang/listini.h"
+
+#include "lang/commanderror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Blanks, tabs and every other control character count as white space around a line.
+QStringView trimControls(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 0x20)
+        --end;
+    return s.sliced(begin, end - begin);
+}
+
+QString fold(QStringView name)
+{
+    return name.toString().toUpper();
+}
+
+QStringView codePart(QStringView entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq < 0 ? QStringView() : entry.first(eq);
+}
+
+QStringView textPart(QStringView entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq <= 0 ? QStringView() : entry.sliced(eq + 1);
+}
+
+// A decimal integer with an optional sign; anything else, overflow included, reads as 0.
+int codeValue(QStringView code)
+{
+    bool ok = false;
+    const int value = code.toInt(&ok, 10);
+    const bool plainDigits = !code.isEmpty()
+        && std::all_of(code.begin() + ((code[0] == u'-' || code[0] == u'+') ? 1 : 0), code.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return ok && plainDigits ? value : 0;
+}
+
+CommandError unreadableFile(const QString &path, const QString &reason)
+{
+    return CommandError("The language file \"" + QDir::toNativeSeparators(path)
+                        + "\" cannot be read: " + reason);
+}
+
+} // namespace
+
+void ListIni::SetLanguageFolder(const QString &folder)
+{
+    m_folder = folder;
+}
+
+int ListIni::ListLanguageFiles(QStringList &files) const
+{
+    files.clear();
+    // Without QDir::Hidden and QDir::System, hidden files, sockets, FIFOs and devices stay out.
+    const QDir dir(m_folder);
+    files = dir.entryList({QStringLiteral("*.lang")}, QDir::Files, QDir::Unsorted);
+    return int(files.size());
+}
+
+QString ListIni::FindLanguageFileByCode(const QStringList &files, const QString &pattern)
+{
+    for (const QString &file : files) {
+        if (file.contains(pattern, Qt::CaseSensitive))
+            return file;
+    }
+    return {};
+}
+
+QString ListIni::ChooseLanguageFile(const QStringList &files, const QString &wanted, bool &fallback)
+{
+    fallback = false;
+    if (files.isEmpty())
+        return {};
+    if (files.contains(wanted, Qt::CaseInsensitive))
+        return wanted;
+    fallback = true;
+    for (const QString &file : files) {
+        if (file.compare(u"English-1033.lang", Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return files.first();
+}
+
+void ListIni::LoadLanguageFile(const QString &path)
+{
+    m_fileName = path;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        m_sections.clear();
+        return;
+    }
+    // A folder, FIFO or device is never opened: reading a FIFO would block.
+    if (!info.isFile())
+        throw unreadableFile(path, QStringLiteral("it is not a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw unreadableFile(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw unreadableFile(path, file.errorString());
+    m_sections = parse(decode(bytes));
+}
+
+QString ListIni::decode(const QByteArray &bytes)
+{
+    if (!m_encoding)
+        m_encoding = DetectEncoding(bytes);
+    const qsizetype bom = ByteOrderMarkLength(bytes, *m_encoding);
+    return DecodeText(QByteArrayView(bytes).sliced(bom), *m_encoding);
+}
+
+ListIni::Sections ListIni::parse(const QString &text)
+{
+    Sections sections;
+    Section *current = nullptr;  // stays valid: nothing is inserted into sections while it is used
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
+            ++end;
+        const QStringView line = trimControls(all.sliced(pos, end - pos));
+        pos = end + 1;
+        if (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n')
+            ++pos;
+
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
+            const QStringView name = trimControls(line.sliced(1, line.size() - 2));
+            current = &(sections[fold(name)] = Section());
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) {
+            current->entries.append({QString(), line.toString(), true});
+            continue;
+        }
+        const QStringView key = trimControls(line.first(eq));
+        current->lastIndexOfKey.insert(fold(key), current->entries.size());
+        current->entries.append({key.toString(), trimControls(line.sliced(eq + 1)).toString(), false});
+    }
+    return sections;
+}
+
+const QString *ListIni::find(const QString &section, const QString &key) const
+{
+    const auto s = m_sections.constFind(fold(section));
+    if (s == m_sections.cend())
+        return nullptr;
+    const auto k = s->lastIndexOfKey.constFind(fold(key));
+    if (k == s->lastIndexOfKey.cend())
+        return nullptr;
+    const QString &value = s->entries.at(*k).value;
+    return value.isEmpty() ? nullptr : &value;
+}
+
+QString ListIni::GetText(const QString &section, const QString &key) const
+{
+    if (const QString *value = find(section, key))
+        return *value;
+    return "[" + section + "] '" + key + "' IS UNDEFINED";
+}
+
+bool ListIni::IsTextDefined(const QString &section, const QString &key) const
+{
+    return find(section, key) != nullptr;
+}
+
+void ListIni::ReadList(const QString &section, QStringList &list) const
+{
+    list.clear();
+    const auto s = m_sections.constFind(fold(section));
+    if (s == m_sections.cend())
+        return;
+    list.reserve(s->entries.size());
+    for (const Entry &entry : s->entries)
+        list.append(entry.keyless ? entry.value : entry.key + u'=' + entry.value);
+}
+
+QStringList ListIni::ListTexts(const QStringList &list)
+{
+    QStringList texts;
+    texts.reserve(list.size());
+    for (const QString &entry : list)
+        texts.append(textPart(entry).toString());
+    return texts;
+}
+
+int ListIni::CodeOfText(const QStringList &list, const QString &text)
+{
+    for (const QString &entry : list) {
+        if (textPart(entry) == text)
+            return codeValue(codePart(entry));
+    }
+    return 0;
+}
+
+int ListIni::IndexOfCode(const QStringList &list, int code)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (codeValue(codePart(list.at(i))) == code)
+            return int(i);
+    }
+    return -1;
+}
+
+QString ListIni::TextOfCode(const QStringList &list, int code)
+{
+    const QString wanted = QString::number(code);
+    for (const QString &entry : list) {
+        if (codePart(entry).compare(wanted, Qt::CaseInsensitive) == 0)
+            return textPart(entry).toString();
+    }
+    return {};
+}
+
+QStringList ListIni::SplitLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'~');
+    if (text.endsWith(u'~'))
+        lines.removeLast();  // a closing "~" ends the last line, it opens no new one
+    return lines;
+}
+
+QString LanguageDisplayName(const QString &fileName)
+{
+    QString name = fileName.section(u'.', 0, 0);
+    return name.section(u'-', 0, 0);
+}
