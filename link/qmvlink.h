@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/qmvframe.h"
+#include "link/qmvtransport.h"
+#include "link/serialtransport.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+inline constexpr std::chrono::milliseconds QmvFirstWait{250};
+inline constexpr std::chrono::milliseconds QmvChunkWait{200};
+
+using QmvTransportFactory = std::function<std::unique_ptr<QmvTransport>()>;
+
+// The connection to the QMV. It starts closed; every operation opens it at its start and closes
+// it on every way out. factory decides what OpenQmv connects to: the serial port of the QMV
+// by default, or e.g. an in-process simulator.
+struct QmvLink
+{
+    QmvTransportFactory factory = &MakeSerialQmvTransport;
+    // Shared so that a transaction keeps its channel alive when the link is closed during its wait.
+    std::shared_ptr<QmvTransport> transport;
+    char frame[QmvFrame::BufferSize] = {};
+    std::uint8_t frameLength = 0;
+    std::uint8_t frameChecksum = 0;
+    bool busy = false;
+};
+
+// 0 when the QMV was opened and configured, 1 (QMV_OPEN_FAILED) otherwise. A channel that
+// opened but could not be configured stays open until CloseQmv or the next OpenQmv.
+int OpenQmv(QmvLink &link);
+// Drains and closes; safe on a closed link.
+void CloseQmv(QmvLink &link);
+
+bool IsTransactionRunning(const QmvLink &link);
+
+// Sends command (up to its first zero byte; nothing when empty) as one frame and collects the
+// reply. expected 1: a bare byte is awaited; 2 or more: a frame. Returns 0 (nothing usable),
+// 1 (one byte, in reply[0]) or n (a valid frame's n data bytes, then a zero byte). Returns 0 at
+// once when another transaction is waiting on the same link or the command does not fit a frame.
+int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int firstWaitMs,
+                int expected);

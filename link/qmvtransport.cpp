@@ -1,0 +1,22 @@
+#include "link/qmvtransport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+bool QmvTransport::waitForData(int timeoutMs)
+{
+    if (!isOpen())
+        return false;
+    if (bytesWaiting() > 0)
+        return true;
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &QmvTransport::dataArrived, &loop, &QEventLoop::quit);
+    connect(this, &QmvTransport::closed, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    loop.exec();
+    return isOpen() && bytesWaiting() > 0;
+}

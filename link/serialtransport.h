@@ -1,0 +1,52 @@
+#pragma once
+
+#include "link/qmvtransport.h"
+
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+
+#include <memory>
+
+inline constexpr const char *QmvUsbDescription = "Qelt QMV - Active USB Interface";
+inline constexpr const char *QmvPortVariable = "VANTIRO_QMV_PORT";
+
+struct SerialPortCandidate
+{
+    QString name;
+    QString description;
+};
+
+// The name of the first candidate whose USB description is the QMV's; empty when none is.
+QString ChooseQmvPort(const QList<SerialPortCandidate> &candidates);
+
+// The port named by VANTIRO_QMV_PORT (pseudo-terminals are not enumerated, so they can only be
+// named), else the enumerated port that ChooseQmvPort picks; empty when there is none.
+QString FindQmvPort();
+
+class SerialQmvTransport : public QmvTransport
+{
+    Q_OBJECT
+
+public:
+    // An empty name means: find the QMV when opening.
+    explicit SerialQmvTransport(const QString &portName = QString());
+
+    bool open() override;
+    int configure() override;
+    bool isOpen() const override;
+    void write(const char *data, qint64 size) override;
+    qint64 bytesWaiting() const override;
+    qint64 read(char *data, qint64 maxSize) override;
+    void clearInput() override;
+    void close() override;
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+    bool clearDataTerminalReady();
+
+    QString m_portName;
+    QSerialPort m_port;
+};
+
+std::unique_ptr<QmvTransport> MakeSerialQmvTransport();
