@@ -1,0 +1,238 @@
+#include "config/imagefile.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+ImageBytes CountingImage()
+{
+    ImageBytes image;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i);
+    return image;
+}
+
+QByteArray Bytes(const ImageBytes &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+QByteArray FileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFixture(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// Holds a writer blocked on a FIFO's open until a reader appears. If the code under test opens
+// the FIFO for reading it is not left blocked (the writer is there), and the probe shows it.
+class FifoProbe
+{
+public:
+    explicit FifoProbe(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_writer([this] {
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            m_opened = true;
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~FifoProbe()
+    {
+        const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    bool ReaderAppeared() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_opened{false};
+    std::thread m_writer;
+};
+
+} // namespace
+
+class ConfigurationFileAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void savedImageLoadsBackByteForByte();
+    void saveReplacesALongerFile();
+    void loadNeedsAtLeast256Bytes_data();
+    void loadNeedsAtLeast256Bytes();
+    void nonFilesAreNeitherOpenedNorSized_data();
+    void nonFilesAreNeitherOpenedNorSized();
+    void saveRefusesTargetsItMustNotReplace_data();
+    void saveRefusesTargetsItMustNotReplace();
+    void failedSaveLeavesThePreviousFileWhole();
+
+private:
+    QString Path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void ConfigurationFileAccess::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void ConfigurationFileAccess::savedImageLoadsBackByteForByte()
+{
+    const QString path = Path("config.vantiro");
+    QVERIFY(SaveImageFile(path, CountingImage()));
+    QCOMPARE(DiskFileSize(path), 256);
+    ImageBytes loaded{};
+    QVERIFY(LoadImageFile(path, loaded));
+    QCOMPARE(loaded, CountingImage());
+}
+
+void ConfigurationFileAccess::saveReplacesALongerFile()
+{
+    const QString path = Path("long.vantiro");
+    WriteFixture(path, QByteArray(300, '\x55'));
+    QVERIFY(SaveImageFile(path, CountingImage()));
+    QCOMPARE(FileContent(path), Bytes(CountingImage()));
+}
+
+void ConfigurationFileAccess::loadNeedsAtLeast256Bytes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("255 bytes") << 255 << false;
+    QTest::newRow("256 bytes") << 256 << true;
+    QTest::newRow("300 bytes") << 300 << true;
+}
+
+void ConfigurationFileAccess::loadNeedsAtLeast256Bytes()
+{
+    QFETCH(int, size);
+    QFETCH(bool, loads);
+    QByteArray content(size, '\0');
+    for (int i = 0; i < size; ++i)
+        content[i] = static_cast<char>(255 - i % 256);
+    const QString path = Path("sized.vantiro");
+    WriteFixture(path, content);
+
+    QCOMPARE(DiskFileSize(path), size);
+    ImageBytes image;
+    image.fill(0x77);
+    QCOMPARE(LoadImageFile(path, image), loads);
+    QCOMPARE(Bytes(image), loads ? content.left(256) : QByteArray(256, '\x77'));
+}
+
+void ConfigurationFileAccess::nonFilesAreNeitherOpenedNorSized_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link to a FIFO") << "link";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty path") << "empty";
+    QTest::newRow("device /dev/zero") << "device";
+}
+
+void ConfigurationFileAccess::nonFilesAreNeitherOpenedNorSized()
+{
+    QFETCH(QString, kind);
+    const QString fifo = Path("pipe.vantiro");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QFile::link(fifo, Path("link.vantiro")));
+    QVERIFY(QDir(m_dir->path()).mkdir("folder.vantiro"));
+    const QMap<QString, QString> paths{
+        {"folder", Path("folder.vantiro")}, {"fifo", fifo},   {"link", Path("link.vantiro")},
+        {"missing", Path("missing.vantiro")}, {"empty", QString()}, {"device", "/dev/zero"}};
+    const QString path = paths.value(kind);
+
+    FifoProbe probe(fifo);
+    ImageBytes image;
+    image.fill(0x77);
+    QVERIFY(!LoadImageFile(path, image));
+    QCOMPARE(Bytes(image), QByteArray(256, '\x77'));
+    QCOMPARE(DiskFileSize(path), 0);
+    QVERIFY(!probe.ReaderAppeared());
+}
+
+void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only file") << "readonly";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("missing parent folder") << "noparent";
+}
+
+void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace()
+{
+    QFETCH(QString, kind);
+    const QByteArray previous(256, '\x11');
+    const QString readOnly = Path("readonly.vantiro");
+    WriteFixture(readOnly, previous);
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QString fifo = Path("pipe.vantiro");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder.vantiro"));
+    const QMap<QString, QString> paths{{"readonly", readOnly},
+                                       {"folder", Path("folder.vantiro")},
+                                       {"fifo", fifo},
+                                       {"noparent", Path("no/such/folder.vantiro")}};
+    const QString path = paths.value(kind);
+
+    FifoProbe probe(fifo);
+    QVERIFY(!SaveImageFile(path, CountingImage()));
+    QVERIFY(!probe.ReaderAppeared());
+    QCOMPARE(FileContent(readOnly), previous);
+    QVERIFY(QFileInfo(Path("folder.vantiro")).isDir());
+    QCOMPARE(QFileInfo(fifo).isFile(), false);
+    QVERIFY(QFileInfo::exists(fifo));
+}
+
+void ConfigurationFileAccess::failedSaveLeavesThePreviousFileWhole()
+{
+    const QString path = Path("kept.vantiro");
+    const QByteArray previous(256, '\x42');
+    WriteFixture(path, previous);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Writing past 100 bytes now fails with EFBIG instead of killing the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(SaveImageFile(path, CountingImage()) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);  // the save reported failure
+    QCOMPARE(FileContent(path), previous);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"kept.vantiro"});
+}
+
+QTEST_GUILESS_MAIN(ConfigurationFileAccess)
+#include "tst_imagefile.moc"

@@ -1,0 +1,434 @@
+#include "config/imagefile.h"
+#include "model/editorfields.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+using namespace EditorMapping;
+
+namespace {
+
+const CodedLists &EnglishLists()
+{
+    static const CodedLists lists{
+        {"0=Not set", "1=868.300 MHz", "2=869.200 MHz", "3=869.525 MHz"},
+        {"0=No", "1=Yes"},
+        {"0=No alarm", "1=Assistance call", "2=Emergency call", "3=Technical alarm",
+         "4=Battery low", "5=Radio test", "6=Fire alarm", "7=Presence"},
+        {"0=Not linked", "1=Linked to own serial number", "2=Linked to group code"},
+        {"66=VANTIRO Push Button", "67=VANTIRO Pendant", "68=VANTIRO Wrist Transmitter",
+         "70=VANTIRO Pull Cord"},
+        {"25=Standard transmitter (25)", "29=ID transmitter (29)"},
+    };
+    return lists;
+}
+
+ImageBytes DefaultImage()
+{
+    ImageBytes image{};
+    if (!LoadImageFile(QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro"), image))
+        qFatal("the shipped default configuration does not load");
+    return image;
+}
+
+// Image changes as position, value pairs.
+using Patch = QList<QPair<int, int>>;
+
+ImageBytes Patched(Patch patch)
+{
+    ImageBytes image = DefaultImage();
+    for (const auto &[position, value] : patch)
+        image[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value);
+    return image;
+}
+
+QString Bits(const auto &bits)
+{
+    QString text;
+    for (bool bit : bits)
+        text += bit ? u'1' : u'0';
+    return text;
+}
+
+template <std::size_t N>
+void SetBits(std::array<bool, N> &bits, const QString &text)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        bits[i] = text.at(static_cast<qsizetype>(i)) == u'1';
+}
+
+// Every mapped field by its control's name, as text (item indices and bit rows as digits).
+struct FieldAccess
+{
+    std::function<QString(const EditorFields &)> get;
+    std::function<void(EditorFields &, const QString &)> set;
+};
+
+const std::map<QString, FieldAccess> &Fields()
+{
+    static const auto text = [](QString EditorFields::*member) {
+        return FieldAccess{[member](const EditorFields &f) { return f.*member; },
+                           [member](EditorFields &f, const QString &v) { f.*member = v; }};
+    };
+    static const auto index = [](int EditorFields::*member) {
+        return FieldAccess{[member](const EditorFields &f) { return QString::number(f.*member); },
+                           [member](EditorFields &f, const QString &v) { f.*member = v.toInt(); }};
+    };
+    static const std::map<QString, FieldAccess> fields{
+        {"edtRadioIdCode", text(&EditorFields::RadioIdCode)},
+        {"edtRadioTestAlarmInterval", text(&EditorFields::RadioTestAlarmInterval)},
+        {"edtNumberOfMissedAck", text(&EditorFields::NumberOfMissedAck)},
+        {"edtBatteryCheckInterval", text(&EditorFields::BatteryCheckInterval)},
+        {"cbbxRadioFrequencyBand", index(&EditorFields::RadioFrequencyBand)},
+        {"edtMaxShortTx", text(&EditorFields::MaxShortTx)},
+        {"edtMaxLongTx", text(&EditorFields::MaxLongTx)},
+        {"edtMaxNumberOfBursts", text(&EditorFields::MaxNumberOfBursts)},
+        {"edtDelayBetweenBursts", text(&EditorFields::DelayBetweenBursts)},
+        {"cbbxSendAllBurstsAlways", index(&EditorFields::SendAllBurstsAlways)},
+        {"cbbxAlarmTypeNormal", index(&EditorFields::AlarmTypeNormal)},
+        {"cbbxAlarmTypeBattery", index(&EditorFields::AlarmTypeBattery)},
+        {"cbbxAlarmTypeRadioTest", index(&EditorFields::AlarmTypeRadioTest)},
+        {"edtDeliveryDate", text(&EditorFields::DeliveryDate)},
+        {"edtEquipmentType", text(&EditorFields::EquipmentType)},
+        {"edtProductionDate", text(&EditorFields::ProductionDate)},
+        {"edtSerialNumber", text(&EditorFields::SerialNumber)},
+        {"edtProductType", text(&EditorFields::ProductType)},
+        {"edtFirmwareType", text(&EditorFields::FirmwareType)},
+        {"edtFirmwareVersion", text(&EditorFields::FirmwareVersion)},
+        {"edtBatteryLowThreshold", text(&EditorFields::BatteryLowThreshold)},
+        {"edtGroupCode", text(&EditorFields::GroupCode)},
+        {"cbIndividualGroupMode",
+         {[](const EditorFields &f) { return QString::number(f.IndividualGroupMode); },
+          [](EditorFields &f, const QString &v) { f.IndividualGroupMode = v == u"1"; }}},
+        {"cbCommonMiscBit_D6-D1",
+         {[](const EditorFields &f) { return Bits(f.CommonMiscBits); },
+          [](EditorFields &f, const QString &v) { SetBits(f.CommonMiscBits, v); }}},
+        {"cbProductBit_D7-D0",
+         {[](const EditorFields &f) { return Bits(f.ProductBits); },
+          [](EditorFields &f, const QString &v) { SetBits(f.ProductBits, v); }}},
+        {"cbbxLinkMode", index(&EditorFields::LinkMode)},
+    };
+    return fields;
+}
+
+const FieldAccess &Field(const QString &name)
+{
+    const auto found = Fields().find(name);
+    if (found == Fields().end())
+        qFatal("no field %s", qPrintable(name));
+    return found->second;
+}
+
+// Every position the editor writes back.
+const QList<int> &MappedPositions()
+{
+    static const QList<int> positions{11, 12, 13, 14, 15, 34, 35, 39, 40, 41, 42, 43, 44, 45, 46,
+                                      47, 48, 49, 50, 51, 52, 53, 57, 58, 59, 60, 61, 62, 96, 97,
+                                      98, 99, 100};
+    return positions;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Patch)
+
+class ImageEditorMapping : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedDefaultConfiguration();
+    void imageToField_data();
+    void imageToField();
+    void fieldToImage_data();
+    void fieldToImage();
+    void roundTripGivesTheSameBytes_data();
+    void roundTripGivesTheSameBytes();
+    void unknownSendAllBurstsKeepsBit7();
+    void emptyProductTypeTextGivesResult45_data();
+    void emptyProductTypeTextGivesResult45();
+};
+
+void ImageEditorMapping::shippedDefaultConfiguration()
+{
+    const ImageBytes image = DefaultImage();
+    QCOMPARE(image[MemoryMap::FirmwareType], 25);
+    QCOMPARE(image[MemoryMap::ProductType], 66);
+    const int shortTx = image[MemoryMap::TxCounts] >> 4;
+    const int longTx = image[MemoryMap::TxCounts] & 0x0F;
+    QVERIFY(shortTx != 0 || longTx != 0);
+
+    EditorFields fields;
+    QCOMPARE(ImageToFields(image, EnglishLists(), fields), Converted);
+    ImageBytes back = image;
+    QCOMPARE(FieldsToImage(fields, EnglishLists(), back), Converted);
+    QCOMPARE(back, image);
+}
+
+void ImageEditorMapping::imageToField_data()
+{
+    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("radio ID none") << Patch{{48, 0}, {49, 0}} << "edtRadioIdCode" << "";
+    QTest::newRow("radio ID 002A") << Patch{{48, 0}, {49, 0x2A}} << "edtRadioIdCode" << "002A";
+    QTest::newRow("radio ID FFFF") << Patch{{48, 0xFF}, {49, 0xFF}} << "edtRadioIdCode" << "FFFF";
+    QTest::newRow("radio test interval") << Patch{{57, 255}} << "edtRadioTestAlarmInterval" << "255";
+    QTest::newRow("missed ack") << Patch{{58, 7}} << "edtNumberOfMissedAck" << "7";
+    QTest::newRow("battery check") << Patch{{59, 0}} << "edtBatteryCheckInterval" << "0";
+    QTest::newRow("band 3") << Patch{{12, 3}} << "cbbxRadioFrequencyBand" << "3";
+    QTest::newRow("band not listed") << Patch{{12, 9}} << "cbbxRadioFrequencyBand" << "-1";
+    QTest::newRow("short tx of 0x00") << Patch{{50, 0x00}} << "edtMaxShortTx" << "0";
+    QTest::newRow("long tx of 0x00") << Patch{{50, 0x00}} << "edtMaxLongTx" << "0";
+    QTest::newRow("short tx of 0xF3") << Patch{{50, 0xF3}} << "edtMaxShortTx" << "15";
+    QTest::newRow("long tx of 0xF3") << Patch{{50, 0xF3}} << "edtMaxLongTx" << "3";
+    QTest::newRow("bursts") << Patch{{51, 200}} << "edtMaxNumberOfBursts" << "200";
+    QTest::newRow("burst delay") << Patch{{52, 9}} << "edtDelayBetweenBursts" << "9";
+    QTest::newRow("send all on") << Patch{{53, 0x80}} << "cbbxSendAllBurstsAlways" << "1";
+    QTest::newRow("send all off") << Patch{{53, 0x7F}} << "cbbxSendAllBurstsAlways" << "0";
+    QTest::newRow("alarm normal 7") << Patch{{60, 7}} << "cbbxAlarmTypeNormal" << "7";
+    QTest::newRow("alarm battery 0") << Patch{{61, 0}} << "cbbxAlarmTypeBattery" << "0";
+    QTest::newRow("alarm radio test not listed") << Patch{{62, 8}} << "cbbxAlarmTypeRadioTest" << "-1";
+    QTest::newRow("delivery date") << Patch{{13, 0x23}, {14, 0x11}, {15, 0x25}} << "edtDeliveryDate" << "231125";
+    QTest::newRow("equipment type") << Patch{{96, 255}} << "edtEquipmentType" << "255";
+    QTest::newRow("production date") << Patch{{39, 0x9A}, {40, 0x0B}, {41, 0xFF}} << "edtProductionDate" << "9A0BFF";
+    QTest::newRow("serial 24-bit max") << Patch{{42, 0xFF}, {43, 0xFF}, {44, 0xFF}} << "edtSerialNumber" << "16777215";
+    QTest::newRow("serial default") << Patch{} << "edtSerialNumber" << "74565";
+    QTest::newRow("product type 67") << Patch{{45, 67}} << "edtProductType" << "VANTIRO Pendant";
+    QTest::newRow("product type not listed") << Patch{{45, 99}} << "edtProductType" << "";
+    QTest::newRow("firmware type 29") << Patch{{46, 29}} << "edtFirmwareType" << "ID transmitter (29)";
+    QTest::newRow("firmware type not listed") << Patch{{46, 27}} << "edtFirmwareType" << "";
+    QTest::newRow("version 0x1F") << Patch{{47, 0x1F}} << "edtFirmwareVersion" << "v1.15";
+    QTest::newRow("version 0xAF") << Patch{{47, 0xAF}} << "edtFirmwareVersion" << "v10.15";
+    QTest::newRow("version 0x00") << Patch{{47, 0x00}} << "edtFirmwareVersion" << "v0.0";
+    QTest::newRow("battery threshold") << Patch{{34, 0xFF}, {35, 0xFE}} << "edtBatteryLowThreshold" << "65534";
+    QTest::newRow("group code") << Patch{{97, 0x01}, {98, 0xAB}, {99, 0x00}, {100, 0xFF}} << "edtGroupCode" << "01AB00FF";
+    QTest::newRow("individual group mode") << Patch{{53, 0x01}} << "cbIndividualGroupMode" << "1";
+    QTest::newRow("misc bit 6") << Patch{{53, 0x40}} << "cbCommonMiscBit_D6-D1" << "100000";
+    QTest::newRow("misc bit 1") << Patch{{53, 0x83}} << "cbCommonMiscBit_D6-D1" << "000001";
+    QTest::newRow("product bits") << Patch{{11, 0x81}} << "cbProductBit_D7-D0" << "10000001";
+    QTest::newRow("link mode 0") << Patch{} << "cbbxLinkMode" << "0";
+    QTest::newRow("link mode 1") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x45}} << "cbbxLinkMode" << "1";
+    QTest::newRow("link mode 2, other serial") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x46}} << "cbbxLinkMode" << "2";
+    QTest::newRow("link mode 2, not 01") << Patch{{97, 2}, {98, 0x01}, {99, 0x23}, {100, 0x45}} << "cbbxLinkMode" << "2";
+    QTest::newRow("link mode 2, last byte") << Patch{{100, 1}} << "cbbxLinkMode" << "2";
+}
+
+void ImageEditorMapping::imageToField()
+{
+    QFETCH(Patch, patch);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    EditorFields fields;
+    ImageToFields(Patched(patch), EnglishLists(), fields);
+    QCOMPARE(Field(field).get(fields), text);
+}
+
+void ImageEditorMapping::fieldToImage_data()
+{
+    QTest::addColumn<QStringList>("edits");  // "field=value" applied to the default's fields
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+
+    const auto row = [](const char *name, QStringList edits, int position, QByteArray bytes,
+                        int result = Converted) {
+        QTest::newRow(name) << edits << position << bytes << result;
+    };
+    row("radio ID fffe", {"edtRadioIdCode=fffe"}, 48, "\xFF\xFE");
+    row("radio ID empty", {"edtRadioIdCode="}, 48, QByteArray(2, 0));
+    row("radio ID 5 digits", {"edtRadioIdCode=12345"}, 48, QByteArray(2, 0));
+    row("interval 300 keeps low bits", {"edtRadioTestAlarmInterval=300"}, 57, "\x2C");
+    row("interval -1", {"edtRadioTestAlarmInterval=-1"}, 57, "\xFF");
+    row("interval not a number", {"edtRadioTestAlarmInterval=12a"}, 57, QByteArray(1, 0));
+    row("band item 3", {"cbbxRadioFrequencyBand=3"}, 12, "\x03");
+    row("band item 0", {"cbbxRadioFrequencyBand=0"}, 12, QByteArray(1, 0));
+    row("band unselected keeps", {"cbbxRadioFrequencyBand=-1"}, 12, "\x02");
+    row("tx 15 and 15", {"edtMaxShortTx=15", "edtMaxLongTx=15"}, 50, "\xFF");
+    row("tx 0 and 1", {"edtMaxShortTx=0", "edtMaxLongTx=1"}, 50, "\x01");
+    row("tx both 0", {"edtMaxShortTx=0", "edtMaxLongTx=0"}, 50, QByteArray(1, 0), InvalidTxCounts);
+    row("tx short 16", {"edtMaxShortTx=16"}, 50, QByteArray(1, 0), InvalidTxCounts);
+    row("tx long 16", {"edtMaxLongTx=16"}, 50, QByteArray(1, 0), InvalidTxCounts);
+    row("tx not numbers", {"edtMaxShortTx=", "edtMaxLongTx=x"}, 50, QByteArray(1, 0), InvalidTxCounts);
+    row("send all item 0 clears bit 7", {"cbbxSendAllBurstsAlways=0"}, 53, QByteArray(1, 0));
+    row("send all unselected keeps bit 7", {"cbbxSendAllBurstsAlways=-1"}, 53, "\x80");
+    row("alarm item 6", {"cbbxAlarmTypeNormal=6"}, 60, "\x06");
+    row("alarm unselected keeps", {"cbbxAlarmTypeBattery=-1"}, 61, "\x04");
+    row("delivery date 231125", {"edtDeliveryDate=231125"}, 13, "\x23\x11\x25");
+    row("delivery date 5 characters", {"edtDeliveryDate=23112"}, 13, QByteArray(3, 0));
+    row("delivery date 7 characters", {"edtDeliveryDate=2311251"}, 13, QByteArray(3, 0));
+    row("production date", {"edtProductionDate=991231"}, 39, "\x99\x12\x31");
+    row("serial 74565", {"edtSerialNumber=74565"}, 42, "\x01\x23\x45");
+    row("serial 2^24 wraps", {"edtSerialNumber=16777216"}, 42, QByteArray(3, 0));
+    row("serial -1", {"edtSerialNumber=-1"}, 42, "\xFF\xFF\xFF");
+    row("serial not a number", {"edtSerialNumber=abc"}, 42, QByteArray(3, 0));
+    row("product type by text", {"edtProductType=VANTIRO Pull Cord"}, 45, "\x46");
+    row("product type unknown text keeps", {"edtProductType=Nothing"}, 45, "\x42");
+    row("product type empty keeps", {"edtProductType="}, 45, "\x42");
+    row("firmware type by text", {"edtFirmwareType=ID transmitter (29)"}, 46, "\x1D");
+    row("firmware type unknown text keeps", {"edtFirmwareType=ID transmitter"}, 46, "\x19");
+    row("version v1.15", {"edtFirmwareVersion=v1.15"}, 47, "\x1F");
+    row("version v10.15", {"edtFirmwareVersion=v10.15"}, 47, "\xAF");
+    row("version v16.0 wraps", {"edtFirmwareVersion=v16.0"}, 47, QByteArray(1, 0));
+    row("version v1.2", {"edtFirmwareVersion=v1.2"}, 47, "\x12");
+    row("version capital V", {"edtFirmwareVersion=V1.15"}, 47, QByteArray(1, 0));
+    row("version no full stop", {"edtFirmwareVersion=v115"}, 47, QByteArray(1, 0));
+    row("version 7 characters", {"edtFirmwareVersion=v10.150"}, 47, QByteArray(1, 0));
+    row("version 3 characters", {"edtFirmwareVersion=v.1"}, 47, QByteArray(1, 0));
+    row("version empty major", {"edtFirmwareVersion=v.12"}, 47, QByteArray(1, 0));
+    row("version minor not a number", {"edtFirmwareVersion=v1.x"}, 47, QByteArray(1, 0));
+    row("battery threshold 2900", {"edtBatteryLowThreshold=2900"}, 34, "\x0B\x54");
+    row("battery threshold 65536", {"edtBatteryLowThreshold=65536"}, 34, QByteArray(2, 0));
+    row("group code 8 digits", {"edtGroupCode=01ab00FF"}, 97, QByteArray("\x01\xAB\x00\xFF", 4));
+    row("group code 7 digits", {"edtGroupCode=0102030"}, 97, QByteArray("\x01\x02\x03\x00", 4));
+    row("group code 10 digits", {"edtGroupCode=0102030405"}, 97, "\x01\x02\x03\x04");
+    row("group code empty", {"edtGroupCode="}, 97, QByteArray(4, 0));
+    row("equipment type", {"edtEquipmentType=17"}, 96, "\x11");
+    row("misc bits with group mode", {"cbIndividualGroupMode=1", "cbCommonMiscBit_D6-D1=100001"}, 53, "\xC3");
+    row("product bits", {"cbProductBit_D7-D0=10000010"}, 11, "\x82");
+    row("link mode is not read", {"cbbxLinkMode=2"}, 97, QByteArray(4, 0));
+}
+
+void ImageEditorMapping::fieldToImage()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(int, position);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+
+    const ImageBytes original = DefaultImage();
+    EditorFields fields;
+    ImageToFields(original, EnglishLists(), fields);
+    for (const QString &edit : std::as_const(edits)) {
+        const qsizetype equals = edit.indexOf(u'=');
+        Field(edit.left(equals)).set(fields, edit.mid(equals + 1));
+    }
+    ImageBytes image = original;
+    QCOMPARE(FieldsToImage(fields, EnglishLists(), image), result);
+    const QByteArray stored(reinterpret_cast<const char *>(&image[static_cast<std::size_t>(position)]),
+                            bytes.size());
+    QCOMPARE(stored.toHex(), bytes.toHex());
+    // Nothing else moved.
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        if (static_cast<int>(i) < position || static_cast<int>(i) >= position + bytes.size())
+            QVERIFY2(image[i] == original[i], qPrintable(QString::number(i)));
+    }
+}
+
+void ImageEditorMapping::roundTripGivesTheSameBytes_data()
+{
+    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<int>("toFields");
+    QTest::addColumn<int>("toImage");
+    QTest::addColumn<QList<int>>("kept");  // positions whose code the editor cannot show
+
+    QTest::newRow("default") << Patch{} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("nibbles 0xF1") << Patch{{50, 0xF1}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("nibbles 0x0F") << Patch{{50, 0x0F}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("nibbles 0x00") << Patch{{50, 0x00}} << int(Converted) << int(InvalidTxCounts) << QList<int>{};
+    QTest::newRow("BCD dates") << Patch{{13, 0x99}, {14, 0x12}, {15, 0x31}, {39, 0x00}, {40, 0x01}, {41, 0x01}}
+                               << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("non-BCD date bytes") << Patch{{13, 0xFA}, {14, 0x0B}, {15, 0xC0}}
+                                        << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("serial 0xFFFFFF") << Patch{{42, 0xFF}, {43, 0xFF}, {44, 0xFF}}
+                                     << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("serial 0x800000") << Patch{{42, 0x80}, {43, 0x00}, {44, 0x00}}
+                                     << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("link mode 1") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x45}}
+                                 << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("link mode 2") << Patch{{97, 0xDE}, {98, 0xAD}, {99, 0xBE}, {100, 0xEF}}
+                                 << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("version 0xAF") << Patch{{47, 0xAF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("version 0xFF") << Patch{{47, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("version 0x00") << Patch{{47, 0x00}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("radio ID FFFF") << Patch{{48, 0xFF}, {49, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("radio ID 00FF") << Patch{{48, 0x00}, {49, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("all misc and product bits") << Patch{{53, 0xFF}, {11, 0xFF}}
+                                               << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("misc bits, send all off") << Patch{{53, 0x55}, {11, 0xAA}}
+                                             << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("second product and firmware type") << Patch{{45, 70}, {46, 29}}
+                                                      << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("unknown band") << Patch{{12, 9}} << int(Converted) << int(Converted) << QList<int>{12};
+    QTest::newRow("unknown alarm types") << Patch{{60, 8}, {61, 0x80}, {62, 255}}
+                                         << int(Converted) << int(Converted) << QList<int>{60, 61, 62};
+    QTest::newRow("unknown product type") << Patch{{45, 99}} << int(UnknownProductType) << int(Converted) << QList<int>{45};
+    QTest::newRow("product type 0 not listed") << Patch{{45, 0}} << int(UnknownProductType) << int(Converted) << QList<int>{45};
+    QTest::newRow("unknown firmware type") << Patch{{46, 27}} << int(Converted) << int(Converted) << QList<int>{46};
+}
+
+void ImageEditorMapping::roundTripGivesTheSameBytes()
+{
+    QFETCH(Patch, patch);
+    QFETCH(int, toFields);
+    QFETCH(int, toImage);
+    QFETCH(QList<int>, kept);
+
+    const ImageBytes image = Patched(patch);
+    EditorFields fields;
+    QCOMPARE(ImageToFields(image, EnglishLists(), fields), toFields);
+
+    ImageBytes same = image;
+    QCOMPARE(FieldsToImage(fields, EnglishLists(), same), toImage);
+    QCOMPARE(same, image);
+
+    // Into a foreign image every mapped byte is written, except a code the editor could not
+    // show; unmapped bytes stay as they were.
+    constexpr std::uint8_t Foreign = 0xA5;
+    ImageBytes foreign;
+    foreign.fill(Foreign);
+    FieldsToImage(fields, EnglishLists(), foreign);
+    for (int position = 0; position < MemoryMap::ImageSize; ++position) {
+        const auto i = static_cast<std::size_t>(position);
+        const bool written = MappedPositions().contains(position) && !kept.contains(position);
+        QVERIFY2(foreign[i] == (written ? image[i] : Foreign), qPrintable(QString::number(position)));
+    }
+}
+
+void ImageEditorMapping::unknownSendAllBurstsKeepsBit7()
+{
+    CodedLists lists = EnglishLists();
+    lists.YesNo = QStringList{"0=No"};
+    const ImageBytes image = Patched({{53, 0x81}});
+    EditorFields fields;
+    ImageToFields(image, lists, fields);
+    QCOMPARE(fields.SendAllBurstsAlways, -1);
+
+    ImageBytes same = image;
+    FieldsToImage(fields, lists, same);
+    QCOMPARE(same, image);
+
+    ImageBytes cleared = Patched({{53, 0x00}});
+    FieldsToImage(fields, lists, cleared);
+    QCOMPARE(cleared[MemoryMap::CommonMiscBits], 0x01);
+}
+
+void ImageEditorMapping::emptyProductTypeTextGivesResult45_data()
+{
+    QTest::addColumn<QStringList>("productTypes");
+    QTest::addColumn<int>("result");
+    QTest::newRow("listed") << QStringList{"66=Button"} << int(Converted);
+    QTest::newRow("empty list") << QStringList{} << int(UnknownProductType);
+    QTest::newRow("listed with an empty text") << QStringList{"66="} << int(UnknownProductType);
+    QTest::newRow("code as 066") << QStringList{"066=Button"} << int(UnknownProductType);
+}
+
+void ImageEditorMapping::emptyProductTypeTextGivesResult45()
+{
+    QFETCH(QStringList, productTypes);
+    QFETCH(int, result);
+    CodedLists lists = EnglishLists();
+    lists.ProductType = productTypes;
+    const ImageBytes image = DefaultImage();
+    EditorFields fields;
+    QCOMPARE(ImageToFields(image, lists, fields), result);
+    ImageBytes back = image;
+    FieldsToImage(fields, lists, back);
+    QCOMPARE(back, image);
+}
+
+QTEST_GUILESS_MAIN(ImageEditorMapping)
+#include "tst_editorfields.moc"
