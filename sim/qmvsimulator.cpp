@@ -1,0 +1,369 @@
+#include "sim/qmvsimulator.h"
+
+#include "link/qmvcommands.h"
+#include "link/qmvframe.h"
+#include "sim/simtransport.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int InputLimit = 256;
+constexpr int OverLongData = 300;
+constexpr int DefaultGiveUpMs = 60000;
+const QByteArray AnyTransmitter = "FFFF";
+const QByteArray Garbage("\x15Z\x00", 3);
+
+struct FaultName
+{
+    QmvSimulator::Fault fault;
+    const char *name;
+};
+
+constexpr std::array<FaultName, 11> FaultNames = {{
+    {QmvSimulator::Fault::NoReply, "no-reply"},
+    {QmvSimulator::Fault::WrongChecksum, "bad-checksum"},
+    {QmvSimulator::Fault::GarbageBeforeStx, "garbage"},
+    {QmvSimulator::Fault::Trickle, "trickle"},
+    {QmvSimulator::Fault::TrickleSlow, "trickle-slow"},
+    {QmvSimulator::Fault::OverLong, "overlong"},
+    {QmvSimulator::Fault::BareByte, "bare-byte"},
+    {QmvSimulator::Fault::LateReply, "late"},
+    {QmvSimulator::Fault::JobsFail, "fail"},
+    {QmvSimulator::Fault::GiveUp, "give-up"},
+    {QmvSimulator::Fault::Vanish, "vanish"},
+}};
+
+QByteArray Bare(char byte)
+{
+    return QByteArray(1, byte);
+}
+
+} // namespace
+
+std::optional<QmvSimulator::Fault> QmvSimulator::faultNamed(const QString &name)
+{
+    for (const FaultName &entry : FaultNames) {
+        if (name == QLatin1String(entry.name))
+            return entry.fault;
+    }
+    return std::nullopt;
+}
+
+QStringList QmvSimulator::faultNames()
+{
+    QStringList names;
+    for (const FaultName &entry : FaultNames)
+        names.append(QLatin1String(entry.name));
+    return names;
+}
+
+QmvSimulator::QmvSimulator(QObject *parent)
+    : QObject(parent)
+{
+    m_autoPressTimer.setSingleShot(true);
+    m_giveUpTimer.setSingleShot(true);
+    m_autoPressTimer.setInterval(-1);
+    m_giveUpTimer.setInterval(DefaultGiveUpMs);
+    connect(&m_autoPressTimer, &QTimer::timeout, this, &QmvSimulator::autoPress);
+    connect(&m_giveUpTimer, &QTimer::timeout, this, [this] { finishWait(SimJobQueue::GaveUp); });
+    connect(&m_pacer, &SimReplyPacer::output, this, &QmvSimulator::output);
+}
+
+int QmvSimulator::addTransmitter(const QByteArray &image)
+{
+    const std::optional<SimTransmitter> transmitter = SimTransmitter::fromImage(image);
+    if (!transmitter)
+        return -1;
+    m_transmitters.append(*transmitter);
+    return static_cast<int>(m_transmitters.size()) - 1;
+}
+
+bool QmvSimulator::loadTransmitter(const QString &path, const QByteArray &radioId)
+{
+    std::optional<SimTransmitter> transmitter = SimTransmitter::fromFile(path);
+    if (!transmitter || (!radioId.isEmpty() && !transmitter->setRadioId(radioId)))
+        return false;
+    m_transmitters.append(*transmitter);
+    return true;
+}
+
+int QmvSimulator::transmitterCount() const
+{
+    return static_cast<int>(m_transmitters.size());
+}
+
+QByteArray QmvSimulator::transmitterMemory(int index) const
+{
+    return m_transmitters.value(index).memory();
+}
+
+QByteArray QmvSimulator::transmitterId(int index) const
+{
+    return index >= 0 && index < m_transmitters.size() ? m_transmitters.at(index).radioId()
+                                                       : QByteArray();
+}
+
+void QmvSimulator::setVersion(const QByteArray &version)
+{
+    m_version = version;
+}
+
+void QmvSimulator::setJobCapacity(int jobs)
+{
+    m_getJobs.setCapacity(jobs);
+    m_setJobs.setCapacity(jobs);
+}
+
+void QmvSimulator::setAutoPressDelay(int ms)
+{
+    m_autoPressTimer.setInterval(ms);
+}
+
+void QmvSimulator::setGiveUpDelay(int ms)
+{
+    m_giveUpTimer.setInterval(ms);
+}
+
+void QmvSimulator::injectFault(Fault fault)
+{
+    if (fault == Fault::JobsFail && isWaiting())
+        finishWait(SimJobQueue::Failed);
+    else if (fault == Fault::GiveUp && isWaiting())
+        finishWait(SimJobQueue::GaveUp);
+    else
+        m_faults.append(fault);
+}
+
+bool QmvSimulator::press(const QByteArray &radioId)
+{
+    SimTransmitter *transmitter = transmitterFor(radioId.isEmpty() ? m_source : radioId.toUpper());
+    if (!isWaiting() || !transmitter
+        || (m_source != AnyTransmitter && transmitter->radioId() != m_source))
+        return false;
+    const QByteArray pressed = transmitter->radioId();
+    stopTimers();
+    m_setJobs.run(*transmitter);
+    m_getJobs.run(*transmitter);
+    emit buttonPressed(pressed);
+    return true;
+}
+
+bool QmvSimulator::isWaiting() const
+{
+    return m_getJobs.status() == SimJobQueue::Waiting || m_setJobs.status() == SimJobQueue::Waiting;
+}
+
+QString QmvSimulator::statusReport() const
+{
+    QStringList transmitters;
+    for (const SimTransmitter &transmitter : m_transmitters)
+        transmitters.append(QString::fromLatin1(transmitter.radioId()) + QStringLiteral(" (type ")
+                            + QString::number(transmitter.firmwareType()) + QLatin1Char(')'));
+    const auto jobs = [](const char *kind, const SimJobQueue &queue) {
+        return QLatin1String(kind) + QStringLiteral(" jobs ") + QString::number(queue.size())
+            + QStringLiteral(" status ") + QString::fromLatin1(queue.statusText());
+    };
+    return QStringLiteral("version ") + QString::fromLatin1(m_version) + QStringLiteral("; transmitters ")
+        + transmitters.join(QStringLiteral(", ")) + QStringLiteral("; ") + jobs("get", m_getJobs)
+        + QStringLiteral("; ") + jobs("set", m_setJobs) + QStringLiteral("; source ")
+        + (m_source.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(m_source))
+        + (m_plugged ? QStringLiteral("; plugged in") : QStringLiteral("; unplugged"));
+}
+
+QList<QByteArray> QmvSimulator::payloads() const
+{
+    return m_payloads;
+}
+
+void QmvSimulator::clearPayloads()
+{
+    m_payloads.clear();
+}
+
+bool QmvSimulator::isPlugged() const
+{
+    return m_plugged;
+}
+
+void QmvSimulator::plugIn()
+{
+    m_plugged = true;
+}
+
+QmvTransportFactory QmvSimulator::transportFactory()
+{
+    const QPointer<QmvSimulator> simulator(this);
+    return [simulator]() -> std::unique_ptr<QmvTransport> {
+        return std::make_unique<SimTransport>(simulator);
+    };
+}
+
+void QmvSimulator::receive(const QByteArray &bytes)
+{
+    if (!m_plugged)
+        return;
+    m_input.append(bytes);
+    for (;;) {
+        const qsizetype stx = m_input.indexOf(QmvFrame::Stx);
+        m_input.remove(0, stx < 0 ? m_input.size() : stx);
+        const qsizetype etx = m_input.indexOf(QmvFrame::Etx);
+        if (etx < 0) {
+            if (m_input.size() > InputLimit)
+                m_input.clear();
+            return;
+        }
+        const QByteArray frame = m_input.left(etx + 1);
+        m_input.remove(0, etx + 1);
+        // A frame the QMV cannot verify is not answered.
+        if (IsValidQmvFrame(frame.constData(), static_cast<int>(frame.size())))
+            handlePayload(frame.mid(1, frame.size() - QmvFrame::Overhead));
+    }
+}
+
+void QmvSimulator::handlePayload(const QByteArray &payload)
+{
+    m_payloads.append(payload);
+    if (takeFault(Fault::Vanish)) {
+        m_plugged = false;
+        m_input.clear();
+        m_pacer.clear();
+        QTimer::singleShot(0, this, &QmvSimulator::vanished);
+        return;
+    }
+    sendReply(answer(payload));
+}
+
+QmvSimulator::Reply QmvSimulator::answer(const QByteArray &payload)
+{
+    if (payload.isEmpty())
+        return {Bare(Nak)};
+    const char command = payload.at(0);
+    const QByteArray argument = payload.mid(1);
+    switch (command) {
+    case 'v':
+        return {QmvFrameOf(m_version), true};
+    case 's':
+        stopTimers();
+        return {Bare(QmvByte::Ack)};
+    case 'h':
+        return {Bare(argument.size() == 1 ? QmvByte::Ack : Nak)};
+    case 'm':
+        return addJob(m_getJobs, argument, Nak);
+    case 'n':
+        return addJob(m_setJobs, argument, QmvByte::NoFreeJob);
+    case 'i':
+        return defineSource(argument);
+    case 'M':
+        return {QmvFrameOf(m_getJobs.statusText()), true};
+    case 'N':
+        return {QmvFrameOf(m_setJobs.statusText()), true};
+    case 'x':
+        return nextRecord();
+    default:
+        return {Bare(Nak)};
+    }
+}
+
+QmvSimulator::Reply QmvSimulator::addJob(SimJobQueue &queue, const QByteArray &job, char fullByte)
+{
+    if (job.isEmpty()) {
+        queue.reset();
+        if (!isWaiting())
+            stopTimers();
+        return {Bare(QmvByte::Ack)};
+    }
+    switch (queue.add(job)) {
+    case SimJobQueue::AddResult::Added: return {Bare(QmvByte::Ack)};
+    case SimJobQueue::AddResult::Full: return {Bare(fullByte)};
+    case SimJobQueue::AddResult::Malformed: break;
+    }
+    return {Bare(Nak)};
+}
+
+QmvSimulator::Reply QmvSimulator::defineSource(const QByteArray &radioCode)
+{
+    if (radioCode.size() != 4 || QByteArray::fromHex(radioCode).toHex().toUpper() != radioCode)
+        return {Bare(Nak)};
+    if (m_getJobs.isEmpty() && m_setJobs.isEmpty())
+        return {Bare(QmvByte::NoJobFound)};
+    m_source = radioCode;
+    m_getJobs.beginWait();
+    m_setJobs.beginWait();
+    if (takeFault(Fault::JobsFail)) {
+        finishWait(SimJobQueue::Failed);
+    } else if (takeFault(Fault::GiveUp)) {
+        finishWait(SimJobQueue::GaveUp);
+    } else {
+        if (m_autoPressTimer.interval() >= 0)
+            m_autoPressTimer.start();
+        if (m_giveUpTimer.interval() >= 0)
+            m_giveUpTimer.start();
+    }
+    return {Bare(QmvByte::Ack)};
+}
+
+QmvSimulator::Reply QmvSimulator::nextRecord()
+{
+    const QByteArray record = m_getJobs.status() == SimJobQueue::Done ? m_getJobs.takeRecord()
+                                                                       : QByteArray();
+    if (record.isEmpty())
+        return {Bare(QmvByte::NoJobFound)};
+    return {QmvFrameOf(record), true};
+}
+
+void QmvSimulator::sendReply(Reply reply)
+{
+    if (takeFault(Fault::NoReply))
+        return;
+    if (reply.framed && takeFault(Fault::WrongChecksum))
+        reply.bytes[reply.bytes.size() - 2] = reply.bytes.at(reply.bytes.size() - 2) == '0' ? '1' : '0';
+    if (reply.framed && takeFault(Fault::BareByte))
+        reply.bytes = Bare(QmvByte::Ack);
+    if (takeFault(Fault::OverLong))
+        reply.bytes = QmvFrameOf(QByteArray(OverLongData, 'A'));
+    if (takeFault(Fault::GarbageBeforeStx))
+        reply.bytes.prepend(Garbage);
+    const int delay = takeFault(Fault::LateReply) ? LateReplyMs : 0;
+    int gap = 0;
+    if (takeFault(Fault::Trickle))
+        gap = TrickleGapMs;
+    else if (takeFault(Fault::TrickleSlow))
+        gap = TrickleSlowGapMs;
+    m_pacer.send(reply.bytes, delay, gap);
+}
+
+bool QmvSimulator::takeFault(Fault fault)
+{
+    return m_faults.removeOne(fault);
+}
+
+void QmvSimulator::finishWait(SimJobQueue::Status status)
+{
+    stopTimers();
+    m_getJobs.finish(status);
+    m_setJobs.finish(status);
+}
+
+void QmvSimulator::stopTimers()
+{
+    m_autoPressTimer.stop();
+    m_giveUpTimer.stop();
+}
+
+void QmvSimulator::autoPress()
+{
+    press();
+}
+
+SimTransmitter *QmvSimulator::transmitterFor(const QByteArray &radioId)
+{
+    if (radioId == AnyTransmitter)
+        return m_transmitters.isEmpty() ? nullptr : &m_transmitters.first();
+    const auto found = std::find_if(m_transmitters.begin(), m_transmitters.end(),
+                                    [&radioId](const SimTransmitter &t) { return t.radioId() == radioId; });
+    return found == m_transmitters.end() ? nullptr : &*found;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// In-process QMV for tests:
+//   QmvSimulator sim;  sim.addTransmitter(image);      // 256 bytes, radio ID at 0x30-0x31
+//   sim.setAutoPressDelay(50);                         // or sim.press() / sim.press("1234")
+//   QmvLink link;  link.factory = sim.transportFactory();
+//   OpenQmv(link); ... DefineSource_X(link, "FFFF"); ... CloseQmv(link);
+//   sim.payloads() == {"h1", "m", "m0808", ...};  sim.injectFault(QmvSimulator::Fault::NoReply);
+
+#include "link/qmvlink.h"
+#include "sim/simjobqueue.h"
+#include "sim/simreplypacer.h"
+#include "sim/simtransmitter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+// Speaks the QMV's command protocol: version, radio commands, get-job and set-job lists, the
+// named source, job status and data records, served by virtual transmitters that wake when
+// their button is pressed. Bytes from the PC go into receive(); replies leave through output().
+class QmvSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reply faults apply to the next reply (WrongChecksum and BareByte to the next framed one).
+    // JobsFail and GiveUp end the current wait, or the next one at once, with status 04 / 05.
+    // Vanish unplugs the QMV when the next command arrives, instead of answering it.
+    enum class Fault {
+        NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
+        LateReply, JobsFail, GiveUp, Vanish
+    };
+    static std::optional<Fault> faultNamed(const QString &name);
+    static QStringList faultNames();
+
+    static constexpr int TrickleGapMs = 120;
+    static constexpr int TrickleSlowGapMs = 300;
+    static constexpr int LateReplyMs = 400;
+    static constexpr char Nak = 0x15;
+
+    explicit QmvSimulator(QObject *parent = nullptr);
+
+    // Index of the new transmitter, or -1 when image is not 256 bytes.
+    int addTransmitter(const QByteArray &image);
+    // radioId (four hex digits) replaces the ID stored in the file when given.
+    bool loadTransmitter(const QString &path, const QByteArray &radioId = QByteArray());
+    int transmitterCount() const;
+    QByteArray transmitterMemory(int index) const;
+    QByteArray transmitterId(int index) const;
+
+    void setVersion(const QByteArray &version);
+    void setJobCapacity(int jobs);
+    // Press a button automatically this long after each wait begins; negative: never.
+    void setAutoPressDelay(int ms);
+    // Report status 05 this long after a wait began without a press; negative: never.
+    void setGiveUpDelay(int ms);
+    void injectFault(Fault fault);
+
+    // Wakes the transmitter with radioId, or the one the source names (the first for "FFFF").
+    // False when nothing waits or that transmitter is not the one the jobs are for.
+    bool press(const QByteArray &radioId = QByteArray());
+    bool isWaiting() const;
+    QString statusReport() const;
+
+    QList<QByteArray> payloads() const;
+    void clearPayloads();
+
+    bool isPlugged() const;
+    void plugIn();
+    QmvTransportFactory transportFactory();
+
+    void receive(const QByteArray &bytes);
+
+signals:
+    void output(const QByteArray &bytes);
+    void vanished();
+    void buttonPressed(const QByteArray &radioId);
+
+private:
+    struct Reply
+    {
+        QByteArray bytes;
+        bool framed = false;
+    };
+
+    void handlePayload(const QByteArray &payload);
+    Reply answer(const QByteArray &payload);
+    Reply addJob(SimJobQueue &queue, const QByteArray &job, char fullByte);
+    Reply defineSource(const QByteArray &radioCode);
+    Reply nextRecord();
+    void sendReply(Reply reply);
+    bool takeFault(Fault fault);
+    void finishWait(SimJobQueue::Status status);
+    void stopTimers();
+    void autoPress();
+    SimTransmitter *transmitterFor(const QByteArray &radioId);
+
+    QList<SimTransmitter> m_transmitters;
+    SimJobQueue m_getJobs{SimJobQueue::Kind::Get};
+    SimJobQueue m_setJobs{SimJobQueue::Kind::Set};
+    QByteArray m_source;
+    QByteArray m_version = "17-1.04.023";
+    QList<Fault> m_faults;
+    QList<QByteArray> m_payloads;
+    QByteArray m_input;
+    SimReplyPacer m_pacer;
+    QTimer m_autoPressTimer;
+    QTimer m_giveUpTimer;
+    bool m_plugged = true;
+};
