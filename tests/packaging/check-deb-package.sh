@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree into a scratch folder and checks what it holds.
+# Usage: check-deb-package.sh BUILD_DIR PROJECT_VERSION
+set -euo pipefail
+build_dir=$1
+version=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+if ! cpack --config "$build_dir/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    exit 1
+fi
+deb=("$scratch"/vantiro-programmer_"$version"_*.deb)
+[ -f "${deb[0]}" ] || { echo "no package written:"; ls "$scratch"; exit 1; }
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+contents=$(dpkg-deb -c "${deb[0]}" | awk '{print $6}')
+for path in \
+    ./usr/bin/vantiro-programmer \
+    ./usr/share/vantiro-programmer/English-1033.lang \
+    ./usr/share/vantiro-programmer/Deutsch-1031.lang \
+    ./usr/share/vantiro-programmer/Default_VANTIRO.vantiro \
+    ./usr/share/applications/vantiro-programmer.desktop \
+    ./usr/share/icons/hicolor/48x48/apps/vantiro-programmer.png \
+    ./usr/share/icons/hicolor/scalable/apps/vantiro-programmer.svg \
+    ./usr/lib/udev/rules.d/60-vantiro-qmv.rules; do
+    grep -qxF "$path" <<<"$contents" || fail "missing $path"
+done
+
+field() { dpkg-deb -f "${deb[0]}" "$1"; }
+[ "$(field Package)" = vantiro-programmer ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = electronics ] || fail "Section: $(field Section)"
+[ "$(field Maintainer)" = "QELT Electronics" ] || fail "Maintainer: $(field Maintainer)"
+depends=$(field Depends)
+for package in qt6-qpa-plugins libqt6core6 libqt6widgets6; do
+    grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
+dpkg-deb -e "${deb[0]}" "$scratch/control"
+for script in postinst postrm; do
+    [ -x "$scratch/control/$script" ] || fail "no executable $script"
+done
+
+if ((failed)); then
+    dpkg-deb -I "${deb[0]}"
+    exit 1
+fi
+echo "package ${deb[0]##*/} is complete"
