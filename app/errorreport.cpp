@@ -1,12 +1,14 @@
 #include "app/errorreport.h"
 
+#include "ui/modal.h"
+
 #include <QMessageBox>
 
 void ErrorReport::show(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorReportBox"));
-    box.exec();
+    Modal::exec(box);
 }
 
 bool VantiroApplication::notify(QObject *receiver, QEvent *event)

@@ -1,13 +1,11 @@
 #include "app/errorreport.h"
-
-#include <QMainWindow>
+#include "app/frmedit.h"
 
 int main(int argc, char *argv[])
 {
     VantiroApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("VANTIRO Programmer"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("VANTIRO Programmer"));
-    window.show();
+    TfrmEdit frmEdit(QApplication::arguments().mid(1));
+    frmEdit.show();
     return app.exec();
 }

@@ -1,0 +1,371 @@
+#include "app/frmedit.h"
+#include "ui_frmedit.h"
+
+#include "app/commandline.h"
+#include "app/datafolders.h"
+#include "app/errorreport.h"
+#include "app/installlanguage.h"
+#include "lang/textformat.h"
+#include "ui/balloonhint.h"
+#include "ui/keyfilter.h"
+#include "ui/langmessagedlg.h"
+#include "ui/modal.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr auto PollInterval = std::chrono::milliseconds(500);
+
+const QString NoLanguageFileText = QStringLiteral(
+    "No language files (*.lang) was found in COMMON APPDATA folder.\n\r"
+    "Try re-install VANTIRO Programmer or contact QELT Electronics.");
+const QString InstallLanguageNotFoundText = QStringLiteral(
+    "The install language was not found.\n\r"
+    "VANTIRO Programmer will start in '%0:s'.\n\r"
+    "Click File-Language to select other language(s).");
+
+// The two start-up messages shown before any language is loaded.
+void showBuiltInMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    Modal::exec(box);
+}
+
+QFileDialog *createFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    return dialog;
+}
+} // namespace
+
+template<typename F>
+void TfrmEdit::Command(F &&command)
+{
+    ErrorReport::guarded(this, std::forward<F>(command));
+}
+
+TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      sdlgSaveBinFile(createFileDialog(this, "sdlgSaveBinFile", QFileDialog::AcceptSave)),
+      odlgOpenBinFile(createFileDialog(this, "odlgOpenBinFile", QFileDialog::AcceptOpen)),
+      tmrPollQmvInfo(new QTimer(this)),
+      bllnHint(new BalloonHint(this)),
+      ui(std::make_unique<Ui::TfrmEdit>()),
+      m_statusText(new QLabel(this)),
+      m_languageGroup(new QActionGroup(this))
+{
+    ui->setupUi(this);
+    SetupControls();
+    ConnectHandlers();
+    Command([&] { FormCreate(arguments); });
+}
+
+TfrmEdit::~TfrmEdit() = default;
+
+void TfrmEdit::SetupControls()
+{
+    // The window keeps the size its contents ask for: fixed, yet recomputed whenever a language
+    // or the diagnostic controls change what it holds.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
+    ui->mnuFile->insertSeparator(ui->mnuFileExit)->setObjectName(QStringLiteral("mnuDelimiter2"));
+    m_languageGroup->setExclusive(true);
+
+    m_statusText->setObjectName(QStringLiteral("sbStatusText"));
+    // Long status texts must not widen the fixed-size window.
+    m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->sbStatus->addWidget(m_statusText, 1);
+
+    tmrPollQmvInfo->setObjectName(QStringLiteral("tmrPollQmvInfo"));
+    tmrPollQmvInfo->setInterval(PollInterval);
+    bllnHint->setObjectName(QStringLiteral("bllnHint"));
+    for (QWidget *control : {static_cast<QWidget *>(ui->cbbxAlarmTypeNormal), static_cast<QWidget *>(ui->cbbxAlarmTypeBattery),
+                             static_cast<QWidget *>(ui->cbbxAlarmTypeRadioTest), static_cast<QWidget *>(ui->cbbxLinkMode)})
+        bllnHint->attach(control);
+
+    KeyFilter::install(ui->edtRadioIdCode, ValidateRadioIdKeyPress);
+    KeyFilter::install(ui->edtGroupCode, ValidateRadioIdKeyPress);
+    for (QLineEdit *edit : {ui->edtRadioTestAlarmInterval, ui->edtNumberOfMissedAck, ui->edtBatteryCheckInterval,
+                            ui->edtMaxShortTx, ui->edtMaxLongTx, ui->edtMaxNumberOfBursts, ui->edtDelayBetweenBursts,
+                            ui->edtEquipmentType, ui->edtDeliveryDate})
+        KeyFilter::install(edit, ValidateNumericKeyPress);
+}
+
+void TfrmEdit::ConnectHandlers()
+{
+    connect(ui->mnuFileNew, &QAction::triggered, this, [this] { Command([this] { mnuFileNewClick(ui->mnuFileNew); }); });
+    connect(ui->mnuFileExit, &QAction::triggered, this, [this] { Command([this] { mnuFileExitClick(); }); });
+
+    auto onChange = [this](QLineEdit *edit, void (TfrmEdit::*handler)(QObject *)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { Command([&] { (this->*handler)(edit); }); });
+    };
+    for (QLineEdit *edit : {ui->edtRadioTestAlarmInterval, ui->edtNumberOfMissedAck, ui->edtBatteryCheckInterval,
+                            ui->edtMaxNumberOfBursts, ui->edtDelayBetweenBursts, ui->edtEquipmentType})
+        onChange(edit, &TfrmEdit::edtCheck_0_to_255_Value);
+    for (QLineEdit *edit : {ui->edtMaxShortTx, ui->edtMaxLongTx})
+        onChange(edit, &TfrmEdit::edtCheck_0_to_15_ValueChange);
+    onChange(ui->edtRadioIdCode, &TfrmEdit::edtRadioIdCodeChange);
+
+    connect(ui->cbDeliveryDateWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbDeliveryDateWriteClick(); }); });
+    connect(ui->cbProductBitsWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbProductBitsWriteClick(); }); });
+}
+
+void TfrmEdit::FormCreate(const QStringList &arguments)
+{
+    RadioBandList.clear();
+    YesNoList.clear();
+    AlarmTypeList.clear();
+    ProductTypeList.clear();
+    FirmwareTypeList.clear();
+    LanguageFileList.clear();
+    LinkModeList.clear();
+    SyncWordMode = '1';
+    Loading = false;
+
+    CentreOnScreen();
+
+    LanguageFolder = DataFolders::GetLanguageFolder();
+    ConfigFolder = DataFolders::GetConfigFolder();
+    DataFolders::ProvisionShippedData(LanguageFolder, ConfigFolder);
+
+    SettingsFile.Open(LanguageFolder + QStringLiteral("VantiroProg.ini"));
+    DefaultConfigPath = SettingsFile.ReadString(SettingsSection, QStringLiteral("DefaultVantiroConfig"));
+    if (DefaultConfigPath.isEmpty())
+        DefaultConfigPath = ConfigFolder + QStringLiteral("Default_VANTIRO.vantiro");
+    OpenSaveDirectory = SettingsFile.ReadString(SettingsSection, QStringLiteral("OpenSaveDirectory"));
+    if (OpenSaveDirectory.isEmpty())
+        OpenSaveDirectory = ConfigFolder;
+
+    LangIni.SetLanguageFolder(LanguageFolder);
+    CurrentData.Origin = ProgData::OriginNone;
+
+    if (LangIni.ListLanguageFiles(LanguageFileList) == 0) {
+        showBuiltInMessage(this, QMessageBox::Critical, NoLanguageFileText);
+    } else {
+        ChooseLanguage();
+        BuildLanguageMenu();
+        SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), LanguageFile);
+        SettingsFile.WriteString(SettingsSection, QStringLiteral("DefaultVantiroConfig"), DefaultConfigPath);
+        ApplyLanguage(LanguageFolder + LanguageFile);
+        UpdateFormCaption();
+    }
+
+    CurrentData.Image[MemoryMap::ProductType] = 66;
+    CurrentData.Image[MemoryMap::FirmwareType] = 25;
+    mnuFileNewClick(this);
+
+    ApplyCommandLine(arguments);
+    setAcceptDrops(true);
+    SetDebugControlsVisible(DebugViewAll);
+
+    ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
+    ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
+}
+
+void TfrmEdit::CentreOnScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    adjustSize();
+    const QRect area = shown->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void TfrmEdit::ChooseLanguage()
+{
+    LanguageFile = SettingsFile.ReadString(SettingsSection, QStringLiteral("Language"));
+    if (LanguageFile.isEmpty()) {
+        const QString code = ReadInstallLanguageCode();
+        if (code.size() == 4 || code.size() == 5)
+            LanguageFile = ListIni::FindLanguageFileByCode(LanguageFileList, u'-' + code + u'.');
+    }
+    bool fallback = false;
+    LanguageFile = ListIni::ChooseLanguageFile(LanguageFileList, LanguageFile, fallback);
+    if (fallback)
+        showBuiltInMessage(this, QMessageBox::Information,
+                           FormatText(InstallLanguageNotFoundText, {LanguageDisplayName(LanguageFile)}));
+}
+
+void TfrmEdit::BuildLanguageMenu()
+{
+    for (qsizetype i = 0; i < LanguageFileList.size(); ++i) {
+        const QString &name = LanguageFileList[i];
+        QAction *item = ui->mnuFileLanguage->addAction(LanguageDisplayName(name));
+        item->setObjectName(QStringLiteral("Language_") + QString::number(i));
+        item->setCheckable(true);
+        item->setData(int(i));
+        item->setChecked(name == LanguageFile);
+        m_languageGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { Command([&] { LanguageMenuItemClick(item); }); });
+    }
+    ui->mnuFileLanguage->setEnabled(true);
+}
+
+void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
+{
+    const CommandLine commandLine = ProcessCommandLine(arguments);
+    DebugViewAll = commandLine.DebugViewAll;
+    if (commandLine.DebugWriteProduct)
+        ui->cbProductBitsWrite->setVisible(true);
+    if (commandLine.DebugWriteDeliveryDate)
+        ui->cbDeliveryDateWrite->setVisible(true);
+    if (!commandLine.ConfigurationFile.isEmpty())
+        LoadConfiguration(commandLine.ConfigurationFile);
+}
+
+void TfrmEdit::SetDebugControlsVisible(bool visible)
+{
+    for (QWidget *control : {static_cast<QWidget *>(ui->gbxDeliveryInfo), static_cast<QWidget *>(ui->gbxReservedBits),
+                             static_cast<QWidget *>(ui->lblProductionDate), static_cast<QWidget *>(ui->edtProductionDate),
+                             static_cast<QWidget *>(ui->lblBatteryLowThreshold),
+                             static_cast<QWidget *>(ui->edtBatteryLowThreshold)})
+        control->setVisible(visible);
+}
+
+void TfrmEdit::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        emit languageFileChanged(LanguageFolder + LanguageFile);
+}
+
+void TfrmEdit::closeEvent(QCloseEvent *event)
+{
+    bool leave = m_exitConfirmed;
+    if (!leave)
+        Command([&] { leave = CheckUnsavedChanges(); });
+    if (leave)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmEdit::mnuFileExitClick()
+{
+    if (!CheckUnsavedChanges())
+        return;
+    // The close that follows must not ask again.
+    m_exitConfirmed = true;
+    close();
+}
+
+int TfrmEdit::LangMessageDlg(const QString &text, int type, int buttons, int /*helpContext*/)
+{
+    return ::LangMessageDlg(LangIni, this, text, type, buttons);
+}
+
+void TfrmEdit::SetStatusText(const QString &text)
+{
+    m_statusText->setText(text);
+}
+
+QString TfrmEdit::StatusText() const
+{
+    return m_statusText->text();
+}
+
+void TfrmEdit::UpdateFormCaption()
+{
+    static const QString common = QStringLiteral("COMMON");
+    const QString product = ListIni::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
+    QString prefix;
+    switch (CurrentData.Origin) {
+    case ProgData::OriginNew:
+        prefix = LangIni.GetText(common, QStringLiteral("FORM_CAPTION-DEFAULT")) + QStringLiteral(" - ");
+        break;
+    case ProgData::OriginLoaded:
+    case ProgData::OriginSaved:
+        prefix = QFileInfo(CurrentData.FileName).fileName() + QStringLiteral(" - ");
+        break;
+    case ProgData::OriginDevice:
+        prefix = LangIni.GetText(common, QStringLiteral("FORM_CAPTION-READ_FROM_DEVICE")) + QStringLiteral(" - ");
+        break;
+    default:
+        break;
+    }
+    const QString title = LangIni.GetText(common, QStringLiteral("TEXT-APPLICATION_TITLE"));
+    setWindowTitle(product.isEmpty() ? prefix + title : prefix + product + QStringLiteral(" - ") + title);
+}
+
+void TfrmEdit::ShowRangeMessage(const QString &lowest, const QString &highest)
+{
+    const QString pattern = LangIni.GetText(QStringLiteral("COMMON"),
+                                            QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"));
+    LangMessageDlg(FormatText(pattern, {lowest, highest}), MsgDlg::mtError, MsgDlg::mbOK);
+}
+
+void TfrmEdit::CheckRange(QObject *sender, int lowest, int highest)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit)
+        return;
+    bool ok = false;
+    int value = edit->text().toInt(&ok);
+    if (!ok)
+        value = 0;
+    if (value < lowest || value > highest) {
+        ShowRangeMessage(QString::number(lowest), QString::number(highest));
+        edit->clear();
+    }
+}
+
+void TfrmEdit::edtCheck_0_to_255_Value(QObject *sender)
+{
+    CheckRange(sender, 0, 255);
+}
+
+void TfrmEdit::edtCheck_0_to_15_ValueChange(QObject *sender)
+{
+    if (Loading)
+        return;
+    CheckRange(sender, 0, 15);
+}
+
+void TfrmEdit::edtRadioIdCodeChange(QObject *sender)
+{
+    if (!Loading)
+        edtCheck_0001_to_FFFE_ValueChange(sender);
+}
+
+void TfrmEdit::edtCheck_0001_to_FFFE_ValueChange(QObject *sender)
+{
+    if (Loading)
+        return;
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit)
+        return;
+    if (edit->text() == u"0000" || edit->text() == u"FFFF") {
+        ShowRangeMessage(QStringLiteral("0001"), QStringLiteral("FFFE"));
+        edit->clear();
+    }
+}
+
+void TfrmEdit::cbDeliveryDateWriteClick()
+{
+    ui->edtDeliveryDate->setEnabled(ui->cbDeliveryDateWrite->isChecked());
+}
+
+void TfrmEdit::cbProductBitsWriteClick()
+{
+    for (QCheckBox *box : ProductBitBoxes())
+        box->setEnabled(ui->cbProductBitsWrite->isChecked());
+}
+
+void TfrmEdit::ResetWriteOptions()
+{
+    ui->cbDeliveryDateWrite->setChecked(false);
+    ui->cbProductBitsWrite->setChecked(false);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "config/settingsfile.h"
+#include "lang/listini.h"
+#include "model/editorfields.h"
+#include "model/progdata.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QTimer;
+class BalloonHint;
+
+namespace Ui {
+class TfrmEdit;
+}
+
+// The main window: the tabbed editor of one transmitter configuration, and the owner of the
+// state every command shares. Constructing it runs the whole start-up (FormCreate).
+class TfrmEdit : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // arguments: the command line without the program name.
+    explicit TfrmEdit(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TfrmEdit() override;
+
+    // Shared state.
+    ListIni LangIni;
+    ProgData CurrentData;
+    ProgData CandidateData;
+    QStringList RadioBandList;
+    QStringList YesNoList;
+    QStringList AlarmTypeList;
+    QStringList ProductTypeList;
+    QStringList FirmwareTypeList;
+    QStringList LinkModeList;
+    QStringList LanguageFileList;
+    ::SettingsFile SettingsFile;
+    char SyncWordMode = '1';
+    QString OpenSaveDirectory;
+    QString LanguageFolder;
+    QString ConfigFolder;
+    QString LanguageFile;
+    QString DefaultConfigPath;
+    bool Loading = false;
+    bool DebugViewAll = false;
+    QString ReceivedRadioCode;
+    QString NewIdCode;
+
+    // Non-visual parts. The poll timer is driven by the device operations; PollState is its Tag.
+    QFileDialog *sdlgSaveBinFile;
+    QFileDialog *odlgOpenBinFile;
+    QTimer *tmrPollQmvInfo;
+    int PollState = 0;
+    BalloonHint *bllnHint;
+
+    static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
+
+    // Localised message box centred over this window (help context unused).
+    int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0);
+    // The single text of the status bar.
+    void SetStatusText(const QString &text);
+    QString StatusText() const;
+    void UpdateFormCaption();
+
+    // Language.
+    void ApplyLanguage(const QString &path);
+    void RefillComboBox(QComboBox *combo, const QStringList &texts);
+    CodedLists Lists() const;
+
+    // Editor <-> image.
+    int ConvertMemoryToForm(const ImageBytes &image);
+    int MemoryToForm(const ImageBytes &image);
+    int ConvertFormToMemory(ImageBytes &image);
+    int FormToMemory(ImageBytes &image);
+    void ResetWriteOptions();
+    // Shows a conversion result of -3 or 0 and above; the converting-data text comes from
+    // section ("COMMON" or "DEVICE").
+    void ReportConversionResult(int result, const ImageBytes &image, const QString &section);
+
+    // File commands used by start-up and shutdown.
+    void LoadConfiguration(const QString &path);
+    bool CheckUnsavedChanges();  // true: leave
+
+signals:
+    // A new language file is in force (start-up show and language switch): the change-ID-code
+    // dialog loads its own texts from it.
+    void languageFileChanged(const QString &path);
+
+public slots:
+    void mnuFileNewClick(QObject *sender);
+    void mnuFileExitClick();
+    void LanguageMenuItemClick(QObject *sender);
+    void edtCheck_0_to_255_Value(QObject *sender);
+    void edtCheck_0_to_15_ValueChange(QObject *sender);
+    void edtRadioIdCodeChange(QObject *sender);
+    void edtCheck_0001_to_FFFE_ValueChange(QObject *sender);
+    void cbDeliveryDateWriteClick();
+    void cbProductBitsWriteClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;  // FormClose
+    void showEvent(QShowEvent *event) override;    // FormShow
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void ChooseLanguage();
+    void BuildLanguageMenu();
+    void ApplyCommandLine(const QStringList &arguments);
+    void SetDebugControlsVisible(bool visible);
+    void CentreOnScreen();
+    void SetupControls();
+    void ConnectHandlers();
+    // Runs a command with the general error report.
+    template<typename F>
+    void Command(F &&command);
+    void CheckRange(QObject *sender, int lowest, int highest);
+    void ShowRangeMessage(const QString &lowest, const QString &highest);
+    EditorFields ReadFields() const;
+    void ShowFields(const EditorFields &fields);
+    std::array<QCheckBox *, 6> CommonMiscBitBoxes() const;
+    std::array<QCheckBox *, 8> ProductBitBoxes() const;
+
+    std::unique_ptr<Ui::TfrmEdit> ui;
+    QLabel *m_statusText;
+    QActionGroup *m_languageGroup;
+    bool m_exitConfirmed = false;
+};

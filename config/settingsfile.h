@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// A small INI file of "[section]" headers and "key=value" lines. Every read looks at the file
+// as it is on disk and every write replaces it at once, atomically, keeping all other lines.
+// A missing, unreadable or malformed file reads as empty; section names and keys compare
+// without regard to letter case; the first occurrence of a key counts. A write that fails
+// only returns false; so does a value with a line break, which the format cannot hold.
+class SettingsFile
+{
+public:
+    void Open(const QString &path) { m_path = path; }
+    QString FileName() const { return m_path; }
+
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    bool WriteString(const QString &section, const QString &key, const QString &value);
+
+private:
+    QString m_path;
+};
