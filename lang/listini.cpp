@@ -100,11 +100,13 @@ void ListIni::LoadLanguageFile(const QString &path)
 {
     m_fileName = path;
     const QFileInfo info(path);
-    if (!info.exists()) {
+    // A folder names no file: the path of the language folder alone (no language chosen)
+    // loads nothing, without an error.
+    if (!info.exists() || info.isDir()) {
         m_sections.clear();
         return;
     }
-    // A folder, FIFO or device is never opened: reading a FIFO would block.
+    // A FIFO, socket or device is never opened: reading a FIFO would block.
     if (!info.isFile())
         throw unreadableFile(path, QStringLiteral("it is not a regular file."));
     QFile file(path);

@@ -24,9 +24,9 @@ public:
     static QString FindLanguageFileByCode(const QStringList &files, const QString &pattern);
     static QString ChooseLanguageFile(const QStringList &files, const QString &wanted, bool &fallback);
 
-    // Replaces the contents with the parsed file. A missing file empties the contents; a file
-    // that exists but cannot be read takes over the file name, keeps the previous contents and
-    // throws CommandError.
+    // Replaces the contents with the parsed file. A missing file (or a folder) empties the
+    // contents; a file that exists but cannot be read (a FIFO or device among them) takes over
+    // the file name, keeps the previous contents and throws CommandError.
     void LoadLanguageFile(const QString &path);
 
     // Never empty: an undefined or empty value gives "[section] 'key' IS UNDEFINED".

@@ -26,8 +26,6 @@ bool isDigit(QChar c)
 
 } // namespace
 
-// As in the classic "Format": an indexed placeholder moves the running position, so after
-// "%1:s" a plain "%s" takes value 2. The type letter may be written in either case.
 QString FormatText(const QString &pattern, const QStringList &values)
 {
     QString result;

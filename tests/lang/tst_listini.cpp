@@ -45,8 +45,8 @@ private slots:
     void everyEncodingLoadsAlikeAsFirstFile();
     void firstFileFixesEncodingForLaterLoads_data();
     void firstFileFixesEncodingForLaterLoads();
+    void missingFileEmptiesContents_data();
     void missingFileEmptiesContents();
-    void unreadableFileThrowsAndKeepsContents_data();
     void unreadableFileThrowsAndKeepsContents();
     void badInputLoadsWithoutCrash_data();
     void badInputLoadsWithoutCrash();
@@ -170,34 +170,32 @@ void TestListIni::firstFileFixesEncodingForLaterLoads()
     QCOMPARE(ini.GetText("TEXTS", "GREETING"), expected.isEmpty() ? marker("TEXTS", "GREETING") : expected);
 }
 
+void TestListIni::missingFileEmptiesContents_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no such file") << fixture("does-not-exist.lang");
+    QTest::newRow("folder, as when no language was chosen") << fixture("");
+    QTest::newRow("empty path") << "";
+}
+
 void TestListIni::missingFileEmptiesContents()
 {
+    QFETCH(QString, path);
     ListIni ini;
     QCOMPARE(ini.GetText("MENU", "FILE-NEW"), "[MENU] 'FILE-NEW' IS UNDEFINED");
     ini.LoadLanguageFile(fixture("rules.lang"));
-    const QString missing = fixture("does-not-exist.lang");
-    ini.LoadLanguageFile(missing);
-    QCOMPARE(ini.FileName(), missing);
+    ini.LoadLanguageFile(path);
+    QCOMPARE(ini.FileName(), path);
     QVERIFY(!ini.IsTextDefined("MENU", "FILE-NEW"));
 }
 
-void TestListIni::unreadableFileThrowsAndKeepsContents_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("FIFO, never opened") << "fifo";
-}
-
+// A FIFO stands for a file that exists but cannot be read; it must not block the load.
 void TestListIni::unreadableFileThrowsAndKeepsContents()
 {
-    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Broken-1031.lang");
-    if (kind == "folder")
-        QVERIFY(QDir().mkdir(path));
-    else
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 
     ListIni ini;
     ini.LoadLanguageFile(fixture("rules.lang"));
