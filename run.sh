@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and starts the programmer.
+# Sets everything up, builds, and starts the programmer: with a simulated QMV unless a real one is
+# attached, and with its data in a demo home unless --real-folders is given (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-exec "${VANTIRO_BUILD_DIR:-build}/bin/vantiro-programmer" "$@"
+exec scripts/demo.sh "$@"
