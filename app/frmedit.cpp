@@ -158,7 +158,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
         BuildLanguageMenu();
         SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), LanguageFile);
         SettingsFile.WriteString(SettingsSection, QStringLiteral("DefaultVantiroConfig"), DefaultConfigPath);
-        ApplyLanguage(LanguageFolder + LanguageFile);
+        ApplyLanguage(LanguageFolder + ListedSpelling(LanguageFile));
         UpdateFormCaption();
     }
 
@@ -197,6 +197,16 @@ void TfrmEdit::ChooseLanguage()
     if (fallback)
         showBuiltInMessage(this, QMessageBox::Information,
                            FormatText(InstallLanguageNotFoundText, {LanguageDisplayName(LanguageFile)}));
+}
+
+// The chosen file was found without regard to letter case; the folder's own spelling is the one
+// that opens on a case-sensitive file system.
+QString TfrmEdit::ListedSpelling(const QString &fileName) const
+{
+    for (const QString &listed : LanguageFileList)
+        if (listed.compare(fileName, Qt::CaseInsensitive) == 0)
+            return listed;
+    return fileName;
 }
 
 void TfrmEdit::BuildLanguageMenu()

@@ -116,6 +116,7 @@ private:
     void FormCreate(const QStringList &arguments);
     void ChooseLanguage();
     void BuildLanguageMenu();
+    QString ListedSpelling(const QString &fileName) const;
     void ApplyCommandLine(const QStringList &arguments);
     void SetDebugControlsVisible(bool visible);
     void CentreOnScreen();

@@ -1,0 +1,139 @@
+#pragma once
+
+// A TfrmEdit in a temporary home, for tests of the main window and of the commands added to it.
+//
+//   EditorFixture home;              // empty data, documents and shipped-data folders
+//   home.shipShippedData();          // the project's language files and default configuration
+//   auto window = home.createWindow({"-debug_view_all"});
+//   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
+//
+// The fixture answers every dialog shown through the modal seam while it lives: a message box
+// by the button whose text answerMessage returns (default: its default button, else its first),
+// any other dialog with answerDialog (default: rejected).
+
+#include "app/frmedit.h"
+#include "ui/modal.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+struct ShownMessage
+{
+    QString objectName;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QStringList buttons;  // in the order added
+};
+
+class EditorFixture
+{
+public:
+    EditorFixture()
+    {
+        QDir root(m_root.path());
+        root.mkpath(QStringLiteral("share"));
+        root.mkpath(QStringLiteral("etc"));
+        qputenv("VANTIRO_APPDATA_DIR", QFile::encodeName(path(QStringLiteral("appdata"))));
+        qputenv("VANTIRO_DOCUMENTS_DIR", QFile::encodeName(path(QStringLiteral("documents"))));
+        qputenv("VANTIRO_SHARE_DIR", QFile::encodeName(shareFolder()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path(QStringLiteral("etc")));
+    }
+
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
+    QString shareFolder() const { return path(QStringLiteral("share")) + u'/'; }
+    QString languageFolder() const { return path(QStringLiteral("appdata/QELT/VANTIRO Programmer/")); }
+    QString configFolder() const { return path(QStringLiteral("documents/QELT/VANTIRO Config/")); }
+    QString settingsPath() const { return languageFolder() + QStringLiteral("VantiroProg.ini"); }
+
+    // Puts a file into the shipped-data folder, under its own or another name.
+    void ship(const QString &source, QString name = {})
+    {
+        if (name.isEmpty())
+            name = QFileInfo(source).fileName();
+        QVERIFY2(QFile::copy(source, shareFolder() + name), qPrintable(source));
+    }
+
+    static QString shippedFile(const QString &name) { return QStringLiteral(VANTIRO_DATA_DIR "/") + name; }
+    static QString fixtureFile(const QString &name)
+    {
+        return QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/app/") + name;
+    }
+
+    void shipShippedData()
+    {
+        ship(shippedFile(QStringLiteral("English-1033.lang")));
+        ship(shippedFile(QStringLiteral("Deutsch-1031.lang")));
+        ship(shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
+    }
+
+    void setInstallLanguageCode(const QString &code)
+    {
+        QSettings installer(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("QELT"),
+                            QStringLiteral("VANTIRO Programmer"));
+        installer.setValue(QStringLiteral("Install Language Code"), code);
+    }
+
+    // The settings file as the program wrote it, or an empty text.
+    QString setting(const QString &key) const
+    {
+        SettingsFile file;
+        file.Open(settingsPath());
+        return file.ReadString(QStringLiteral("VANTIRO Programmer"), key);
+    }
+
+    std::unique_ptr<TfrmEdit> createWindow(const QStringList &arguments = {})
+    {
+        return std::make_unique<TfrmEdit>(arguments);
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const ShownMessage &message : messages)
+            texts.append(message.text);
+        return texts;
+    }
+
+    QList<ShownMessage> messages;
+    std::function<QString(const QMessageBox &)> answerMessage;
+    std::function<int(QDialog &)> answerDialog;
+
+private:
+    int answer(QDialog &dialog)
+    {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        if (!box)
+            return answerDialog ? answerDialog(dialog) : QDialog::Rejected;
+        ShownMessage shown{box->objectName(), box->icon(), box->windowTitle(), box->text(), {}};
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *button : buttons)
+            shown.buttons.append(button->text());
+        messages.append(shown);
+
+        QAbstractButton *pressed = box->defaultButton();
+        if (!pressed)
+            pressed = buttons.value(0);
+        if (answerMessage) {
+            const QString wanted = answerMessage(*box);
+            for (QAbstractButton *button : buttons)
+                if (button->text() == wanted)
+                    pressed = button;
+        }
+        if (pressed)
+            pressed->click();
+        return box->result();
+    }
+
+    QTemporaryDir m_root;
+    Modal::ScopedHandler m_handler{[this](QDialog &dialog) { return answer(dialog); }};
+};

@@ -1,0 +1,285 @@
+#include "editorfixture.h"
+
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <sys/stat.h>
+
+namespace {
+// Shown once its page is the current one: nothing between it and its page is hidden.
+bool shownOnItsPage(const QWidget *control)
+{
+    for (; control && !control->objectName().startsWith("tbs"); control = control->parentWidget())
+        if (control->isHidden())
+            return false;
+    return true;
+}
+} // namespace
+
+class StartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chooses_the_language_data();
+    void chooses_the_language();
+    void without_language_files_reports_and_writes_no_settings();
+    void provisions_shipped_files_without_overwriting();
+    void creates_shared_data_folders();
+    void shows_the_default_configuration_on_the_radio_page();
+    void command_line_data();
+    void command_line();
+    void exit_without_changes_writes_the_open_save_folder();
+    void closing_asks_and_cancel_keeps_the_window();
+};
+
+void StartUp::chooses_the_language_data()
+{
+    QTest::addColumn<QStringList>("extraFiles");  // copies of the English file under these names
+    QTest::addColumn<QString>("languageSetting");
+    QTest::addColumn<QString>("installCode");
+    QTest::addColumn<QString>("expectedFile");
+    QTest::addColumn<QString>("fallbackNames");  // empty: no information message
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("first start") << QStringList{} << "" << "" << "English-1033.lang" << "English" << true;
+    QTest::newRow("install code 1031") << QStringList{} << "" << "1031" << "Deutsch-1031.lang" << "" << true;
+    QTest::newRow("install code of 3 characters")
+        << QStringList{"Klingon-103.lang"} << "" << "103" << "English-1033.lang" << "English" << true;
+    QTest::newRow("install code of 6 characters")
+        << QStringList{"Vulcan-103100.lang"} << "" << "103100" << "English-1033.lang" << "English" << true;
+    QTest::newRow("unknown install code") << QStringList{} << "" << "1036" << "English-1033.lang" << "English" << true;
+    QTest::newRow("setting wins over install code")
+        << QStringList{} << "Deutsch-1031.lang" << "1033" << "Deutsch-1031.lang" << "" << true;
+    QTest::newRow("stale setting") << QStringList{} << "Francais-1036.lang" << "" << "English-1033.lang" << "English"
+                                   << true;
+    // Found without regard to case, yet the menu's check mark compares exactly.
+    QTest::newRow("setting in other letter case")
+        << QStringList{} << "deutsch-1031.lang" << "" << "deutsch-1031.lang" << "" << false;
+}
+
+void StartUp::chooses_the_language()
+{
+    QFETCH(QStringList, extraFiles);
+    QFETCH(QString, languageSetting);
+    QFETCH(QString, installCode);
+    QFETCH(QString, expectedFile);
+    QFETCH(QString, fallbackNames);
+    QFETCH(bool, checked);
+
+    EditorFixture home;
+    home.shipShippedData();
+    for (const QString &name : extraFiles)
+        home.ship(EditorFixture::shippedFile("English-1033.lang"), name);
+    if (!languageSetting.isEmpty()) {
+        QDir().mkpath(home.languageFolder());
+        SettingsFile settings;
+        settings.Open(home.settingsPath());
+        QVERIFY(settings.WriteString("VANTIRO Programmer", "Language", languageSetting));
+    }
+    if (!installCode.isEmpty())
+        home.setInstallLanguageCode(installCode);
+
+    const auto window = home.createWindow();
+
+    QCOMPARE(window->LanguageFile, expectedFile);
+    QCOMPARE(home.setting("Language"), expectedFile);
+    QCOMPARE(home.setting("DefaultVantiroConfig"), home.configFolder() + "Default_VANTIRO.vantiro");
+    if (fallbackNames.isEmpty()) {
+        QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
+    } else {
+        QCOMPARE(home.messages.size(), 1);
+        QCOMPARE(home.messages[0].icon, QMessageBox::Information);
+        QCOMPARE(home.messages[0].text, "The install language was not found.\n\rVANTIRO Programmer will start in '"
+                                            + fallbackNames + "'.\n\rClick File-Language to select other language(s).");
+    }
+
+    auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
+    QVERIFY(languageMenu->isEnabled());
+    const QList<QAction *> items = languageMenu->actions();
+    QCOMPARE(items.size(), window->LanguageFileList.size());
+    QStringList names;
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i]->objectName(), "Language_" + QString::number(i));
+        QCOMPARE(items[i]->data().toInt(), i);
+        QVERIFY(items[i]->actionGroup() && items[i]->actionGroup()->isExclusive());
+        QCOMPARE(items[i]->isChecked(), checked && window->LanguageFileList[i] == expectedFile);
+        names.append(items[i]->text());
+    }
+    QVERIFY(names.contains("English"));
+    QVERIFY(names.contains("Deutsch"));
+    // The file as the folder spells it, even when the setting spells it otherwise.
+    QVERIFY(window->LangIni.FileName().compare(home.languageFolder() + expectedFile, Qt::CaseInsensitive) == 0);
+    QVERIFY(QFileInfo::exists(window->LangIni.FileName()));
+}
+
+void StartUp::without_language_files_reports_and_writes_no_settings()
+{
+    EditorFixture home;
+    home.ship(EditorFixture::shippedFile("Default_VANTIRO.vantiro"));
+    const auto window = home.createWindow();
+
+    // The second message is New's report of a product type that no list names.
+    QCOMPARE(home.messages.size(), 2);
+    QCOMPARE(home.messages[1].text, "[COMMON] 'MESSAGE-ERROR_CONVERTING_DATA' IS UNDEFINED");
+    QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(home.messages[0].buttons.size(), 1);
+    QCOMPARE(home.messages[0].text, "No language files (*.lang) was found in COMMON APPDATA folder.\n\r"
+                                    "Try re-install VANTIRO Programmer or contact QELT Electronics.");
+    QVERIFY(!QFileInfo::exists(home.settingsPath()));
+    auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
+    QVERIFY(languageMenu->actions().isEmpty());
+    QVERIFY(!languageMenu->isEnabled());
+    QVERIFY(window->LanguageFile.isEmpty());
+    // New still runs and shows the default configuration, with undefined texts.
+    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(window->StatusText(), "[FILE] 'STATUS-CONFIGURATION_NN_LOADED' IS UNDEFINED");
+}
+
+void StartUp::provisions_shipped_files_without_overwriting()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    QDir().mkpath(home.languageFolder());
+    QFile mine(home.languageFolder() + "Deutsch-1031.lang");
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("[MENU]\nFILE=Meine Datei\n");
+    mine.close();
+    home.setInstallLanguageCode("1031");
+
+    const auto window = home.createWindow();
+
+    QVERIFY(QFileInfo::exists(home.languageFolder() + "English-1033.lang"));
+    QVERIFY(QFileInfo::exists(home.configFolder() + "Default_VANTIRO.vantiro"));
+    QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), "Meine Datei");
+}
+
+void StartUp::creates_shared_data_folders()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    const auto window = home.createWindow();
+    QCOMPARE(window->LanguageFolder, home.languageFolder());
+    QCOMPARE(window->ConfigFolder, home.configFolder());
+    for (const QString &folder : {home.path("appdata/QELT"), home.languageFolder(), home.configFolder()}) {
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(01777));
+    }
+}
+
+void StartUp::shows_the_default_configuration_on_the_radio_page()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    const auto window = home.createWindow();
+
+    QVERIFY2(home.messages.size() == 1, "only the first-start information");
+    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
+    QVERIFY(window->CurrentData.IsUnchanged());
+    QCOMPARE(window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->text(), "5");
+    QCOMPARE(window->windowTitle(), "Default configuration - VANTIRO Push Button - VANTIRO Programmer");
+    QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
+    auto *pages = window->findChild<QTabWidget *>("pgcEdit");
+    QCOMPARE(pages->currentWidget()->objectName(), "tbsRadio");
+    QVERIFY(pages->isTabVisible(pages->indexOf(window->findChild<QWidget *>("tbsInfo"))));
+    QVERIFY(window->acceptDrops());
+    QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
+}
+
+void StartUp::command_line_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "<256>" and "<255>" stand for files of that size
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("debugShown");
+    QTest::addColumn<bool>("productBitsWriteShown");
+
+    QTest::newRow("file then switch") << QStringList{"<256>", "-debug_view_all"} << true << false << false;
+    QTest::newRow("switch then file") << QStringList{"-debug_view_all", "<256>"} << true << true << false;
+    QTest::newRow("255 then 256 bytes") << QStringList{"<255>", "<256>"} << true << false << false;
+    QTest::newRow("view-all in capitals") << QStringList{"-DEBUG_VIEW_ALL"} << false << true << false;
+    QTest::newRow("write product alone") << QStringList{"-debug_write_product"} << false << false << false;
+    QTest::newRow("write product with view-all")
+        << QStringList{"-debug_write_product", "-debug_view_all"} << false << true << true;
+}
+
+void StartUp::command_line()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, loaded);
+    QFETCH(bool, debugShown);
+    QFETCH(bool, productBitsWriteShown);
+
+    EditorFixture home;
+    home.shipShippedData();
+    QFile shipped(EditorFixture::shippedFile("Default_VANTIRO.vantiro"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray image = shipped.readAll();
+    image[MemoryMap::MaxBursts] = 9;
+    for (QString &argument : arguments) {
+        if (argument == "<256>" || argument == "<255>") {
+            const QString name = home.path(argument == "<256>" ? "site.vantiro" : "short.vantiro");
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(image.left(argument == "<256>" ? 256 : 255));
+            argument = name;
+        }
+    }
+
+    const auto window = home.createWindow(arguments);
+
+    QCOMPARE(window->CurrentData.Origin, loaded ? ProgData::OriginLoaded : ProgData::OriginNew);
+    QCOMPARE(window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->text(), loaded ? "9" : "5");
+    if (loaded) {
+        QCOMPARE(window->CurrentData.FileName, home.path("site.vantiro"));
+        QVERIFY(window->windowTitle().startsWith("site.vantiro - "));
+    }
+    QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")), debugShown);
+    QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("edtBatteryLowThreshold")), debugShown);
+    QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("cbProductBitsWrite")), productBitsWriteShown);
+    QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("cbDeliveryDateWrite")));
+}
+
+void StartUp::exit_without_changes_writes_the_open_save_folder()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    const auto window = home.createWindow();
+    window->show();
+    home.messages.clear();
+    window->OpenSaveDirectory = home.path("somewhere/");
+
+    window->findChild<QAction *>("mnuFileExit")->trigger();
+
+    QVERIFY(home.messages.isEmpty());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(home.setting("OpenSaveDirectory"), home.path("somewhere/"));
+}
+
+void StartUp::closing_asks_and_cancel_keeps_the_window()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    const auto window = home.createWindow();
+    window->show();
+    home.messages.clear();
+    window->OpenSaveDirectory = home.path("somewhere/");
+    window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->setText("7");
+
+    home.answerMessage = [](const QMessageBox &) { return QStringLiteral("Cancel"); };
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QCOMPARE(home.messages.size(), 1);
+    QCOMPARE(home.messages[0].text, window->LangIni.GetText("FILE", "MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"));
+    QCOMPARE(home.messages[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
+    QVERIFY(home.setting("OpenSaveDirectory").isEmpty());
+
+    home.answerMessage = [](const QMessageBox &) { return QStringLiteral("No"); };
+    QVERIFY(window->close());
+    QCOMPARE(home.setting("OpenSaveDirectory"), home.path("somewhere/"));
+}
+
+QTEST_MAIN(StartUp)
+#include "tst_startup.moc"
