@@ -138,6 +138,11 @@ void QmvSimulator::injectFault(Fault fault)
         m_faults.append(fault);
 }
 
+void QmvSimulator::replaceNextReply(const QByteArray &bytes)
+{
+    m_scriptedReply = bytes;
+}
+
 bool QmvSimulator::press(const QByteArray &radioId)
 {
     SimTransmitter *transmitter = transmitterFor(radioId.isEmpty() ? m_source : radioId.toUpper());
@@ -317,6 +322,10 @@ QmvSimulator::Reply QmvSimulator::nextRecord()
 
 void QmvSimulator::sendReply(Reply reply)
 {
+    if (m_scriptedReply) {
+        reply = {*m_scriptedReply, false};
+        m_scriptedReply.reset();
+    }
     if (takeFault(Fault::NoReply))
         return;
     if (reply.framed && takeFault(Fault::WrongChecksum))

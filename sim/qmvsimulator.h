@@ -6,6 +6,7 @@
 //   QmvLink link;  link.factory = sim.transportFactory();
 //   OpenQmv(link); ... DefineSource_X(link, "FFFF"); ... CloseQmv(link);
 //   sim.payloads() == {"h1", "m", "m0808", ...};  sim.injectFault(QmvSimulator::Fault::NoReply);
+//   sim.replaceNextReply(QByteArray("\x15"));   sim.transmitterMemory(0);
 
 #include "link/qmvlink.h"
 #include "sim/simjobqueue.h"
@@ -60,6 +61,8 @@ public:
     // Report status 05 this long after a wait began without a press; negative: never.
     void setGiveUpDelay(int ms);
     void injectFault(Fault fault);
+    // The next command is still carried out, but answered with exactly these bytes (none: no reply).
+    void replaceNextReply(const QByteArray &bytes);
 
     // Wakes the transmitter with radioId, or the one the source names (the first for "FFFF").
     // False when nothing waits or that transmitter is not the one the jobs are for.
@@ -106,6 +109,7 @@ private:
     QByteArray m_source;
     QByteArray m_version = "17-1.04.023";
     QList<Fault> m_faults;
+    std::optional<QByteArray> m_scriptedReply;
     QList<QByteArray> m_payloads;
     QByteArray m_input;
     SimReplyPacer m_pacer;

@@ -1,0 +1,163 @@
+#include "link/qmvcommands.h"
+#include "link/qmvlink.h"
+#include "link/serialtransport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSerialPortInfo>
+#include <QTest>
+
+class QmvOpenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void qmvIsChosenByItsUsbDescription_data();
+    void qmvIsChosenByItsUsbDescription();
+    void openFailsWithoutDevice();
+    void openFailsOnAMissingNamedPort();
+    void simulatorAnswersOverAPseudoTerminal();
+
+private:
+    void startSimulator(const QStringList &arguments);
+    QString readSimulatorLine();
+
+    QProcess m_simulator;
+};
+
+void QmvOpenTest::init()
+{
+    qunsetenv(QmvPortVariable);
+}
+
+void QmvOpenTest::cleanup()
+{
+    qunsetenv(QmvPortVariable);
+    if (m_simulator.state() != QProcess::NotRunning) {
+        m_simulator.write("quit\n");
+        if (!m_simulator.waitForFinished(2000))
+            m_simulator.kill();
+        m_simulator.waitForFinished();
+    }
+}
+
+void QmvOpenTest::qmvIsChosenByItsUsbDescription_data()
+{
+    QTest::addColumn<QList<SerialPortCandidate>>("ports");
+    QTest::addColumn<QString>("chosen");
+    const SerialPortCandidate qmv{"/dev/ttyUSB1", "Qelt QMV - Active USB Interface"};
+    QTest::newRow("none") << QList<SerialPortCandidate>{} << QString();
+    QTest::newRow("only others") << QList<SerialPortCandidate>{{"/dev/ttyS0", ""}, {"/dev/ttyUSB0", "FT232R USB UART"}}
+                                 << QString();
+    QTest::newRow("among others") << QList<SerialPortCandidate>{{"/dev/ttyUSB0", "FT232R USB UART"}, qmv}
+                                  << QString("/dev/ttyUSB1");
+    QTest::newRow("description must match exactly")
+        << QList<SerialPortCandidate>{{"/dev/ttyUSB0", "qelt qmv - active usb interface"},
+                                      {"/dev/ttyUSB2", "Qelt QMV - Active USB Interface 2"}}
+        << QString();
+    QTest::newRow("first of two") << QList<SerialPortCandidate>{qmv, {"/dev/ttyUSB3", qmv.description}}
+                                  << QString("/dev/ttyUSB1");
+}
+
+void QmvOpenTest::qmvIsChosenByItsUsbDescription()
+{
+    QFETCH(QList<SerialPortCandidate>, ports);
+    QFETCH(QString, chosen);
+    QCOMPARE(ChooseQmvPort(ports), chosen);
+}
+
+void QmvOpenTest::openFailsWithoutDevice()
+{
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (info.description() == QLatin1String(QmvUsbDescription))
+            QSKIP("a QMV is attached to this machine");
+    }
+    QmvLink link;
+    QCOMPARE(OpenQmv(link), QMV_OPEN_FAILED);
+    QVERIFY(!link.transport);
+    CloseQmv(link);
+    CloseQmv(link);
+    QByteArray version = "x";
+    QCOMPARE(GetQmvVersion(link, version), QMV_NO_ACK);
+    QCOMPARE(version, QByteArray());
+}
+
+void QmvOpenTest::openFailsOnAMissingNamedPort()
+{
+    qputenv(QmvPortVariable, "/dev/pts/vantiro-no-such-port");
+    QmvLink link;
+    QCOMPARE(OpenQmv(link), QMV_OPEN_FAILED);
+    CloseQmv(link);
+}
+
+void QmvOpenTest::startSimulator(const QStringList &arguments)
+{
+    m_simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
+    m_simulator.setArguments(arguments);
+    m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_simulator.start();
+    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
+}
+
+QString QmvOpenTest::readSimulatorLine()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_simulator.canReadLine() && clock.elapsed() < 5000)
+        m_simulator.waitForReadyRead(100);
+    return QString::fromLocal8Bit(m_simulator.readLine()).trimmed();
+}
+
+void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
+{
+    const QString transmitter = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/link/transmitter-4321-type25.vantiro");
+    startSimulator({"--transmitter", transmitter + ":ABCD", "--version", "18-1.00.001"});
+    const QString first = readSimulatorLine();
+    QVERIFY2(first.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(first));
+    qputenv(QmvPortVariable, first.section(QLatin1Char(' '), 3).toLocal8Bit());
+
+    QmvLink link;
+    QCOMPARE(OpenQmv(link), QMV_OK);
+    QByteArray version;
+    QCOMPARE(GetQmvVersion(link, version), QMV_OK);
+    QCOMPARE(version, QByteArray("18-1.00.001"));
+    CloseQmv(link);
+    CloseQmv(link);
+
+    // The programmer opens the port again for every operation.
+    QCOMPARE(OpenQmv(link), QMV_OK);
+    QCOMPARE(SetRadioSyncWordMode(link, '1'), QMV_OK);
+    QCOMPARE(GetParameter_X(link, ""), QMV_OK);
+    QCOMPARE(GetParameter_X(link, "0830"), QMV_OK);
+    QCOMPARE(DefineSource_X(link, "FFFF"), QMV_OK);
+    QByteArray status;
+    QCOMPARE(PollGetStatus_X(link, status), QMV_OK);
+    QCOMPARE(status, QByteArray("02"));
+    m_simulator.write("press\n");
+    QCOMPARE(readSimulatorLine(), QStringLiteral("Pressing the button of transmitter ABCD"));
+    QCOMPARE(PollGetStatus_X(link, status), QMV_OK);
+    QCOMPARE(status, QByteArray("03"));
+    QByteArray record;
+    QCOMPARE(GetData_X(link, record), QMV_OK);
+    QCOMPARE(record.left(8), QByteArray("ABCD0830"));
+    QCOMPARE(record.mid(8, 8), QByteArray("ABCD6168"));  // the new ID, then bytes 0x32, 0x33 of the file
+
+    // Unplugging ends the transaction at once and closes the port; the simulator serves anew.
+    m_simulator.write("fault vanish\nstatus\n");
+    QVERIFY(readSimulatorLine().startsWith(QLatin1String("version 18-1.00.001")));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(StopRadio(link), QMV_NO_ACK);
+    QVERIFY(clock.elapsed() < QmvFirstWait.count());
+    QVERIFY(!link.transport->isOpen());
+    const QString replugged = readSimulatorLine();
+    QVERIFY2(replugged.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(replugged));
+    CloseQmv(link);
+}
+
+QTEST_GUILESS_MAIN(QmvOpenTest)
+#include "tst_qmvopen.moc"
