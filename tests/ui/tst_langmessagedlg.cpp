@@ -1,0 +1,184 @@
+#include "lang/listini.h"
+#include "ui/langmessagedlg.h"
+#include "ui/modal.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace MsgDlg;
+
+namespace {
+QString fixture(const QString &name)
+{
+    return QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/app/") + name;
+}
+
+// Left to right.
+QStringList buttonTexts(const QMessageBox &box)
+{
+    QList<QAbstractButton *> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const QAbstractButton *button : buttons)
+        texts.append(button->text());
+    return texts;
+}
+} // namespace
+
+class LocalisedMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answers_keys_and_close_data();
+    void answers_keys_and_close();
+    void shows_caption_icon_and_button_texts_data();
+    void shows_caption_icon_and_button_texts();
+    void is_centred_over_the_window_even_off_screen();
+    void help_button_does_not_close();
+
+private:
+    ListIni m_texts;
+    QMainWindow m_window;
+};
+
+void LocalisedMessageBox::initTestCase()
+{
+    m_texts.LoadLanguageFile(fixture("Buttons-1033.lang"));
+    m_window.resize(600, 400);
+    m_window.show();
+}
+
+void LocalisedMessageBox::answers_keys_and_close_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("escape");
+
+    QTest::newRow("OK") << mbOK << mrOk << mrOk;
+    QTest::newRow("Yes No") << (mbYes | mbNo) << mrYes << mrNo;
+    QTest::newRow("Yes Cancel") << (mbYes | mbCancel) << mrYes << mrCancel;
+    QTest::newRow("Yes No Cancel") << (mbYes | mbNo | mbCancel) << mrYes << mrCancel;
+    QTest::newRow("Yes No Abort") << (mbYes | mbNo | mbAbort) << mrYes << mrNo;
+    QTest::newRow("Retry Cancel") << (mbRetry | mbCancel) << mrRetry << mrCancel;
+}
+
+void LocalisedMessageBox::answers_keys_and_close()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, enter);
+    QFETCH(int, escape);
+
+    // Each way of answering runs the real modal loop and acts from inside it.
+    const QList<std::pair<std::function<void(QDialog &)>, int>> ways{
+        {[](QDialog &box) { QTest::keyClick(&box, Qt::Key_Return); }, enter},
+        {[](QDialog &box) { QTest::keyClick(&box, Qt::Key_Escape); }, escape},
+        {[](QDialog &box) { box.close(); }, mrCancel},
+    };
+    for (const auto &[act, expected] : ways) {
+        Modal::ScopedHandler answer([&act](QDialog &box) {
+            QTimer::singleShot(0, &box, [&] { act(box); });
+            return box.exec();
+        });
+        QCOMPARE(LangMessageDlg(m_texts, &m_window, "Question?", mtInformation, buttons), expected);
+    }
+}
+
+void LocalisedMessageBox::shows_caption_icon_and_button_texts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("error OK") << mtError << mbOK << QMessageBox::Critical << "Fault" << QStringList{"Okay"};
+    QTest::newRow("information Yes No Cancel")
+        << mtInformation << (mbYes | mbNo | mbCancel) << QMessageBox::Information << "Note"
+        << QStringList{"[COMMON] 'BUTTON-YES' IS UNDEFINED", "Nope", "Stop"};
+    QTest::newRow("warning all kinds")
+        << mtWarning << 0xFFF << QMessageBox::Warning << "Careful"
+        << QStringList{"[COMMON] 'BUTTON-YES' IS UNDEFINED", "Nope", "Okay", "Stop", "Give up", "Again",
+                       "Skip", "Every", "None of them", "All of them", "Explain", "Shut"};
+    QTest::newRow("confirmation") << mtConfirmation << mbOK << QMessageBox::Question << "Sure?" << QStringList{"Okay"};
+    QTest::newRow("custom keeps the platform caption")
+        << mtCustom << mbOK << QMessageBox::NoIcon << "" << QStringList{"Okay"};
+}
+
+void LocalisedMessageBox::shows_caption_icon_and_button_texts()
+{
+    QFETCH(int, type);
+    QFETCH(int, buttons);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, texts);
+
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QString shownCaption;
+    QString shownText;
+    QStringList shownTexts;
+    Modal::ScopedHandler answer([&](QDialog &dialog) {
+        auto &box = static_cast<QMessageBox &>(dialog);
+        QTimer::singleShot(0, &box, [&] {
+            shownIcon = box.icon();
+            shownCaption = box.windowTitle();
+            shownText = box.text();
+            shownTexts = buttonTexts(box);
+            box.close();
+        });
+        return box.exec();
+    });
+    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", type, buttons), mrCancel);
+    QCOMPARE(shownIcon, icon);
+    if (!caption.isEmpty())
+        QCOMPARE(shownCaption, caption);
+    QCOMPARE(shownText, "Text");
+    QCOMPARE(shownTexts, texts);
+}
+
+void LocalisedMessageBox::is_centred_over_the_window_even_off_screen()
+{
+    m_window.move(-300, -250);
+    QPoint expected;
+    QPoint shown;
+    Modal::ScopedHandler answer([&](QDialog &box) {
+        QTimer::singleShot(0, &box, [&] {
+            const QRect area = m_window.frameGeometry();
+            expected = {area.left() + (area.width() - box.frameGeometry().width()) / 2,
+                        area.top() + (area.height() - box.frameGeometry().height()) / 2};
+            shown = box.frameGeometry().topLeft();
+            box.close();
+        });
+        return box.exec();
+    });
+    LangMessageDlg(m_texts, &m_window, "Text", mtError, mbOK);
+    QCOMPARE(shown, expected);
+    QVERIFY(shown.x() < 0 && shown.y() < 0);
+}
+
+void LocalisedMessageBox::help_button_does_not_close()
+{
+    bool openAfterHelp = false;
+    Modal::ScopedHandler answer([&](QDialog &dialog) {
+        auto &box = static_cast<QMessageBox &>(dialog);
+        QTimer::singleShot(0, &box, [&] {
+            for (QAbstractButton *button : box.buttons())
+                if (button->text() == "Explain")
+                    button->click();
+            openAfterHelp = box.isVisible();
+            for (QAbstractButton *button : box.buttons())
+                if (button->text() == "Okay")
+                    button->click();
+        });
+        return box.exec();
+    });
+    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", mtInformation, mbOK | mbHelp), mrOk);
+    QVERIFY(openAfterHelp);
+}
+
+QTEST_MAIN(LocalisedMessageBox)
+#include "tst_langmessagedlg.moc"
