@@ -14,9 +14,10 @@
 # an attached QMV, default /sys), VANTIRO_DEMO_SMOKE=1 (check only: start both headless, wait until
 # both are up and the programmer is pointed at the simulator, stop both, exit 0 on success).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
+# No cd: configuration files named on the command line are relative to the caller's folder.
+root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${VANTIRO_BUILD_DIR:-build}
+[[ $build_dir == /* ]] || build_dir=$root/$build_dir
 bin_dir=$build_dir/bin
 share_dir=${VANTIRO_SHARE_DIR:-$build_dir/share/vantiro-programmer}
 demo_home=${VANTIRO_DEMO_HOME:-$build_dir/demo-home}
@@ -127,8 +128,9 @@ else
 fi
 
 if [ -z "$real_folders" ]; then
+    mkdir -p "$demo_home/appdata" "$demo_home/documents"
+    demo_home=$(cd "$demo_home" && pwd)
     export VANTIRO_APPDATA_DIR=$demo_home/appdata VANTIRO_DOCUMENTS_DIR=$demo_home/documents
-    mkdir -p "$VANTIRO_APPDATA_DIR" "$VANTIRO_DOCUMENTS_DIR"
     say "data folders under $demo_home (pass --real-folders for your own)"
 fi
 
@@ -143,7 +145,7 @@ if [ -n "$smoke" ]; then
     up=
     for _ in $(seq $((startup_timeout_s * 10))); do
         kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited during start-up"
-        if [ -n "$(find "$VANTIRO_APPDATA_DIR" \( -name '*.lang' -o -name VantiroProg.ini \) -print -quit)" ]; then
+        if [ -n "$(find "${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT" \( -name '*.lang' -o -name VantiroProg.ini \) -print -quit)" ]; then
             up=1
             break
         fi
