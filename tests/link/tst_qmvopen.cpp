@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPortInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class QmvOpenTest : public QObject
@@ -21,6 +23,7 @@ private slots:
     void openFailsWithoutDevice();
     void openFailsOnAMissingNamedPort();
     void simulatorAnswersOverAPseudoTerminal();
+    void simulatorPressesByItselfBehindALink();
 
 private:
     void startSimulator(const QStringList &arguments);
@@ -157,6 +160,29 @@ void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
     const QString replugged = readSimulatorLine();
     QVERIFY2(replugged.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(replugged));
     CloseQmv(link);
+}
+
+void QmvOpenTest::simulatorPressesByItselfBehindALink()
+{
+    QTemporaryDir folder;
+    const QString linkPath = folder.filePath(QStringLiteral("qmv"));
+    startSimulator({"--auto-press", "0.1", "--link", linkPath});
+    QVERIFY(readSimulatorLine().startsWith(QLatin1String("QMV simulator on /dev/")));
+
+    QmvLink link;
+    link.factory = [linkPath] { return std::make_unique<SerialQmvTransport>(linkPath); };
+    QCOMPARE(OpenQmv(link), QMV_OK);
+    QCOMPARE(SetParameter_X(link, "016005"), QMV_OK);
+    QCOMPARE(DefineSource_X(link, "1234"), QMV_OK);
+    QCOMPARE(readSimulatorLine(), QStringLiteral("Pressing the button of transmitter 1234"));
+    QByteArray status;
+    QCOMPARE(PollSetParameter_X(link, status), QMV_OK);
+    QCOMPARE(status, QByteArray("03"));
+    CloseQmv(link);
+
+    m_simulator.write("quit\n");
+    QVERIFY(m_simulator.waitForFinished(2000));
+    QVERIFY(!QFileInfo::exists(linkPath));
 }
 
 QTEST_GUILESS_MAIN(QmvOpenTest)
