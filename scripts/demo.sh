@@ -145,7 +145,7 @@ if [ -n "$smoke" ]; then
     up=
     for _ in $(seq $((startup_timeout_s * 10))); do
         kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited during start-up"
-        if [ -n "$(find "${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT" \( -name '*.lang' -o -name VantiroProg.ini \) -print -quit)" ]; then
+        if [ -n "$(find "${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT" \( -name '*.lang' -o -name VantiroProg.ini \) -print -quit 2>/dev/null)" ]; then
             up=1
             break
         fi
