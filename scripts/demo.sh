@@ -142,10 +142,11 @@ if [ -n "$smoke" ]; then
     "${programmer[@]}" "${programmer_args[@]}" &
     programmer_pid=$!
     # Up means: its language folder is provisioned and it is still running.
+    data_base=${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}
     up=
     for _ in $(seq $((startup_timeout_s * 10))); do
         kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited during start-up"
-        if [ -n "$(find "${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT" \( -name '*.lang' -o -name VantiroProg.ini \) -print -quit 2>/dev/null)" ]; then
+        if [ -n "$(find "$data_base/QELT" -name '*.lang' -print -quit 2>/dev/null)" ]; then
             up=1
             break
         fi
