@@ -1,0 +1,111 @@
+// Median time of one QMV transaction answered at once, for an acknowledged command ("s0") and
+// for a framed reply ("v"), in-process and over a pseudo-terminal served by qmv-sim.
+
+#include "link/qmvcommands.h"
+#include "link/qmvlink.h"
+#include "link/serialtransport.h"
+#include "sim/qmvsimulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Warmup = 20;
+constexpr int DefaultRounds = 500;
+
+struct Probe
+{
+    const char *name;
+    QByteArray payload;
+    int expected;
+};
+
+const Probe Probes[] = {
+    {"acknowledged command (s0)", "s0", 1},
+    {"framed reply (v)", "v", QmvVersionLength},
+};
+
+double MedianMs(QmvLink &link, const Probe &probe, int rounds)
+{
+    QmvReply reply;
+    std::vector<qint64> times;
+    times.reserve(static_cast<std::size_t>(rounds));
+    for (int i = 0; i < Warmup + rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const int result = QmvTransact(link, probe.payload, reply, static_cast<int>(QmvFirstWait.count()),
+                                       probe.expected);
+        const qint64 elapsed = clock.nsecsElapsed();
+        if (result != probe.expected) {
+            std::fprintf(stderr, "qmv-bench: %s got result %d\n", probe.name, result);
+            return -1;
+        }
+        if (i >= Warmup)
+            times.push_back(elapsed);
+    }
+    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+    return static_cast<double>(times[static_cast<std::size_t>(rounds / 2)]) / 1e6;
+}
+
+bool Report(const char *transport, QmvLink &link, int rounds)
+{
+    if (OpenQmv(link) != QMV_OK) {
+        std::fprintf(stderr, "qmv-bench: cannot open the %s link\n", transport);
+        return false;
+    }
+    bool ok = true;
+    for (const Probe &probe : Probes) {
+        const double median = MedianMs(link, probe, rounds);
+        ok = ok && median >= 0;
+        std::printf("%-16s %-27s median %.3f ms\n", transport, probe.name, median);
+    }
+    CloseQmv(link);
+    return ok;
+}
+
+// Starts qmv-sim from the folder of this program; returns the pseudo-terminal it serves.
+QString StartSimulator(QProcess &simulator)
+{
+    simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
+    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulator.start();
+    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(5000))
+        return QString();
+    const QString line = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    return line.section(QLatin1Char(' '), 3);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : DefaultRounds;
+    std::printf("%d transactions each, answered at once\n", rounds);
+
+    QmvSimulator inProcess;
+    inProcess.addTransmitter(QByteArray(256, '\0'));
+    QmvLink link;
+    link.factory = inProcess.transportFactory();
+    bool ok = Report("in-process", link, rounds);
+
+    QProcess simulator;
+    const QString port = StartSimulator(simulator);
+    if (port.isEmpty()) {
+        std::fprintf(stderr, "qmv-bench: qmv-sim did not start\n");
+        return 1;
+    }
+    link.factory = [port] { return std::make_unique<SerialQmvTransport>(port); };
+    ok = Report("pseudo-terminal", link, rounds) && ok;
+
+    simulator.write("quit\n");
+    if (!simulator.waitForFinished(2000))
+        simulator.kill();
+    return ok ? 0 : 1;
+}
