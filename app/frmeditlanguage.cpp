@@ -112,7 +112,7 @@ void TfrmEdit::ApplyLanguage(const QString &path)
             setCaption(control, ui->pgcEdit, value);
         } else if (auto *item = qobject_cast<QAction *>(control)) {
             const QKeyCombination shortcut = ParseShortcutText(value);
-            item->setShortcut(shortcut.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(shortcut));
+            item->setShortcut(shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(shortcut));
         }
     }
 

@@ -1,0 +1,119 @@
+#include "config/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class Settings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_what_the_file_holds_data();
+    void reads_what_the_file_holds();
+    void writes_keep_every_other_line_data();
+    void writes_keep_every_other_line();
+    void failed_writes_change_nothing();
+
+private:
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void put(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+void Settings::reads_what_the_file_holds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected");  // of key "Language" in "[VANTIRO Programmer]", default "none"
+
+    QTest::newRow("plain") << QByteArray("[VANTIRO Programmer]\nLanguage=English-1033.lang\n") << "English-1033.lang";
+    QTest::newRow("letter case and blanks")
+        << QByteArray("[ vantiro programmer ]\r\n  language =  Deutsch-1031.lang  \r\n") << "Deutsch-1031.lang";
+    QTest::newRow("other section") << QByteArray("[Other]\nLanguage=x\n") << "none";
+    QTest::newRow("first occurrence counts")
+        << QByteArray("[VANTIRO Programmer]\nLanguage=a\nLanguage=b\n[VANTIRO Programmer]\nLanguage=c\n") << "a";
+    QTest::newRow("garbage around") << QByteArray("junk\n=x\n[broken\n[VANTIRO Programmer]\nnoequals\nLanguage=ok\n")
+                                    << "ok";
+    QTest::newRow("empty value") << QByteArray("[VANTIRO Programmer]\nLanguage=\n") << "";
+    QTest::newRow("binary") << QByteArray("\xff\xfe\x00[\x00\x01", 6) << "none";
+}
+
+void Settings::reads_what_the_file_holds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    put(folder.filePath("VantiroProg.ini"), file);
+    SettingsFile settings;
+    settings.Open(folder.filePath("VantiroProg.ini"));
+    QCOMPARE(settings.ReadString("VANTIRO Programmer", "Language", "none"), expected);
+}
+
+void Settings::writes_keep_every_other_line_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("no file") << QByteArray() << QByteArray("[VANTIRO Programmer]\nLanguage=new\n");
+    QTest::newRow("replaces in place")
+        << QByteArray("; note\n[VANTIRO Programmer]\nDefaultVantiroConfig=/d\nlanguage=old\nOpenSaveDirectory=/o\n")
+        << QByteArray("; note\n[VANTIRO Programmer]\nDefaultVantiroConfig=/d\nLanguage=new\nOpenSaveDirectory=/o\n");
+    QTest::newRow("appends to its section")
+        << QByteArray("[VANTIRO Programmer]\nOpenSaveDirectory=/o\n\n[Other]\nx=1\n")
+        << QByteArray("[VANTIRO Programmer]\nOpenSaveDirectory=/o\nLanguage=new\n\n[Other]\nx=1\n");
+    QTest::newRow("adds the section") << QByteArray("[Other]\nx=1")
+                                      << QByteArray("[Other]\nx=1\n\n[VANTIRO Programmer]\nLanguage=new\n");
+}
+
+void Settings::writes_keep_every_other_line()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("VantiroProg.ini");
+    if (!before.isEmpty())
+        put(path, before);
+    SettingsFile settings;
+    settings.Open(path);
+    QVERIFY(settings.WriteString("VANTIRO Programmer", "Language", "new"));
+    QCOMPARE(contents(path), after);
+    QCOMPARE(settings.ReadString("VANTIRO Programmer", "Language"), "new");
+}
+
+void Settings::failed_writes_change_nothing()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("VantiroProg.ini");
+    put(path, "[VANTIRO Programmer]\nLanguage=old\n");
+    SettingsFile settings;
+    settings.Open(path);
+
+    // A line break would smuggle a second entry into the file.
+    QVERIFY(!settings.WriteString("VANTIRO Programmer", "OpenSaveDirectory", "/tmp/x\nLanguage=evil.lang"));
+    QCOMPARE(contents(path), QByteArray("[VANTIRO Programmer]\nLanguage=old\n"));
+
+    SettingsFile nowhere;
+    nowhere.Open(folder.filePath("missing/VantiroProg.ini"));
+    QVERIFY(!nowhere.WriteString("VANTIRO Programmer", "Language", "x"));
+
+    // A FIFO is neither read nor replaced by a hanging write.
+    const QString fifo = folder.filePath("fifo.ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SettingsFile pipe;
+    pipe.Open(fifo);
+    QCOMPARE(pipe.ReadString("VANTIRO Programmer", "Language", "none"), "none");
+}
+
+QTEST_MAIN(Settings)
+#include "tst_settingsfile.moc"
