@@ -106,6 +106,11 @@ void TfrmEdit::SetupControls()
 void TfrmEdit::ConnectHandlers()
 {
     connect(ui->mnuFileNew, &QAction::triggered, this, [this] { Command([this] { mnuFileNewClick(ui->mnuFileNew); }); });
+    connect(ui->mnuFileOpen, &QAction::triggered, this, [this] { Command([this] { mnuFileOpenClick(); }); });
+    connect(ui->mnuFileSave, &QAction::triggered, this, [this] { Command([this] { mnuFileSaveClick(); }); });
+    connect(ui->mnuFileSaveAs, &QAction::triggered, this, [this] { Command([this] { mnuFileSaveAsClick(); }); });
+    connect(ui->mnuFileChangeDefaultConfig, &QAction::triggered, this,
+            [this] { Command([this] { mnuFileChangeDefaultConfigClick(); }); });
     connect(ui->mnuFileExit, &QAction::triggered, this, [this] { Command([this] { mnuFileExitClick(); }); });
 
     auto onChange = [this](QLineEdit *edit, void (TfrmEdit::*handler)(QObject *)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/filecommandhost.h"
+#include "config/filecommands.h"
 #include "config/settingsfile.h"
 #include "lang/listini.h"
 #include "model/editorfields.h"
@@ -25,7 +27,7 @@ class TfrmEdit;
 
 // The main window: the tabbed editor of one transmitter configuration, and the owner of the
 // state every command shares. Constructing it runs the whole start-up (FormCreate).
-class TfrmEdit : public QMainWindow
+class TfrmEdit : public QMainWindow, public FileCommandHost
 {
     Q_OBJECT
 
@@ -67,11 +69,11 @@ public:
     static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
 
     // Localised message box centred over this window (help context unused).
-    int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0);
+    int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0) override;
     // The single text of the status bar.
-    void SetStatusText(const QString &text);
+    void SetStatusText(const QString &text) override;
     QString StatusText() const;
-    void UpdateFormCaption();
+    void UpdateFormCaption() override;
 
     // Language.
     void ApplyLanguage(const QString &path);
@@ -79,18 +81,19 @@ public:
     CodedLists Lists() const;
 
     // Editor <-> image.
-    int ConvertMemoryToForm(const ImageBytes &image);
+    int ConvertMemoryToForm(const ImageBytes &image) override;
     int MemoryToForm(const ImageBytes &image);
-    int ConvertFormToMemory(ImageBytes &image);
+    int ConvertFormToMemory(ImageBytes &image) override;
     int FormToMemory(ImageBytes &image);
-    void ResetWriteOptions();
+    void ResetWriteOptions() override;
     // Shows a conversion result of -3 or 0 and above; the converting-data text comes from
     // section ("COMMON" or "DEVICE").
-    void ReportConversionResult(int result, const ImageBytes &image, const QString &section);
+    void ReportConversionResult(int result, const ImageBytes &image, const QString &section) override;
 
     // File commands used by start-up and shutdown.
     void LoadConfiguration(const QString &path);
     bool CheckUnsavedChanges();  // true: leave
+    void ProcessPendingEvents() override;
 
 signals:
     // A new language file is in force (start-up show and language switch): the change-ID-code
@@ -99,6 +102,10 @@ signals:
 
 public slots:
     void mnuFileNewClick(QObject *sender);
+    void mnuFileOpenClick();
+    void mnuFileSaveClick();
+    void mnuFileSaveAsClick();
+    void mnuFileChangeDefaultConfigClick();
     void mnuFileExitClick();
     void LanguageMenuItemClick(QObject *sender);
     void edtCheck_0_to_255_Value(QObject *sender);
@@ -110,6 +117,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;  // FormClose
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;  // WMDropFiles
     void showEvent(QShowEvent *event) override;    // FormShow
 
 private:
@@ -136,4 +145,6 @@ private:
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;
+    FileCommands m_fileCommands{*this, {CurrentData, CandidateData, SettingsFile, DefaultConfigPath, OpenSaveDirectory,
+                                        Loading, LangIni, ProductTypeList, *odlgOpenBinFile, *sdlgSaveBinFile}};
 };

@@ -1,0 +1,351 @@
+#include "config/filecommands.h"
+
+#include "config/filecommandhost.h"
+#include "config/imagefile.h"
+#include "lang/listini.h"
+#include "lang/textformat.h"
+#include "model/editorfields.h"
+#include "ui/langmessagedlg.h"
+#include "ui/modal.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+const QString FileSection = QStringLiteral("FILE");
+const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
+const QString Extension = QStringLiteral(".vantiro");
+constexpr qint64 MinimumDroppedSize = MemoryMap::ImageSize;
+
+QString namePart(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString folderPart(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+// A name typed without any extension gets the configuration file's.
+QString withDefaultExtension(const QString &path)
+{
+    return namePart(path).contains(u'.') ? path : path + Extension;
+}
+
+// Read-only for this program: no write permission at all, or none for this user.
+bool isReadOnly(const QFileInfo &file)
+{
+    constexpr QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                  | QFileDevice::WriteOther;
+    return !(file.permissions() & anyWrite) || !file.isWritable();
+}
+
+bool isConfigurationFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(Extension.mid(1), Qt::CaseInsensitive) == 0
+           && DiskFileSize(path) >= MinimumDroppedSize;
+}
+
+// QFileDialog ignores an empty name in selectFile(), so the name field is emptied directly.
+void presetFileName(QFileDialog &dialog, const QString &name)
+{
+    if (!name.isEmpty()) {
+        dialog.selectFile(name);
+        return;
+    }
+    if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->clear();
+}
+} // namespace
+
+FileCommands::FileCommands(FileCommandHost &host, const FileCommandContext &context)
+    : m_host(host), m_context(context)
+{
+}
+
+QString FileCommands::Text(const char *key) const
+{
+    return m_context.LangIni.GetText(FileSection, QString::fromLatin1(key));
+}
+
+QString FileCommands::ProductTypeName() const
+{
+    return ListIni::TextOfCode(m_context.ProductTypeList, m_context.CurrentData.Image[MemoryMap::ProductType]);
+}
+
+void FileCommands::ShowError(const char *key)
+{
+    m_host.LangMessageDlg(Text(key), MsgDlg::mtError, MsgDlg::mbOK);
+}
+
+void FileCommands::ShowNamedStatus(const char *key, const QString &path)
+{
+    m_host.SetStatusText(FormatText(Text(key), {namePart(path)}));
+}
+
+void FileCommands::WriteSetting(const QString &key, const QString &value)
+{
+    m_context.SettingsFile.WriteString(SettingsSection, key, value);
+}
+
+std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QString &title, const QString &folder,
+                                                const QString &name)
+{
+    dialog.setNameFilter(Text("FILTER-DEVICE_CONFIGURATION_FILE") + QStringLiteral(" (*") + Extension + u')');
+    dialog.setWindowTitle(title);
+    // Names that do not exist come back to the command, which asks its own questions.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(folder);
+    presetFileName(dialog, name);
+    if (Modal::exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+void FileCommands::New(bool fromMenuItem)
+{
+    if (m_context.Loading)
+        return;
+    ProgData &current = m_context.CurrentData;
+    int firmwareType = fromMenuItem ? current.Image[MemoryMap::FirmwareType] : 0;
+    if (!MemoryMap::IsSupportedFirmware(firmwareType))
+        firmwareType = 25;
+
+    if (!exists(m_context.DefaultConfigPath)) {
+        current.Image[MemoryMap::FirmwareType] = static_cast<std::uint8_t>(firmwareType);
+        ChangeDefaultConfig();
+    }
+    const QString &path = m_context.DefaultConfigPath;
+    if (!LoadImageFile(path, current.Image)) {
+        // A default file still missing means the user gave up choosing one: nothing to add.
+        if (exists(path))
+            ShowError("MESSAGE-COULD_NOT_LOAD_SELECTED_CONFIGURATION");
+        return;
+    }
+    current.TakeSnapshot();
+    m_host.ResetWriteOptions();
+    m_host.ReportConversionResult(m_host.ConvertMemoryToForm(current.Image), current.Image, QStringLiteral("COMMON"));
+    current.FileName.clear();
+    current.Origin = ProgData::OriginNew;
+    m_host.UpdateFormCaption();
+    ShowNamedStatus("STATUS-CONFIGURATION_NN_LOADED", path);
+}
+
+void FileCommands::Open()
+{
+    const ProgData &current = m_context.CurrentData;
+    const bool unnamed = current.FileName.isEmpty();
+    QString folder = unnamed ? m_context.OpenSaveDirectory : folderPart(current.FileName);
+    QString name = unnamed ? QString() : namePart(current.FileName);
+    for (;;) {
+        const std::optional<QString> chosen = ChooseFile(m_context.odlgOpenBinFile, Text("TITLE-OPEN"), folder, name);
+        if (!chosen)
+            return;
+        m_context.OpenSaveDirectory = folderPart(*chosen);
+        QString path = *chosen;
+        if (!exists(path))
+            path = withDefaultExtension(path);
+        if (exists(path)) {
+            LoadConfiguration(path);
+            return;
+        }
+        folder = folderPart(path);
+        name = namePart(path);
+    }
+}
+
+void FileCommands::LoadConfiguration(const QString &path)
+{
+    Load(path, false);
+}
+
+// settleFirst: let the window handle its queued events after the caption refresh and before
+// the editor is filled (a drop arrives in the middle of the drag source's own handling).
+void FileCommands::Load(const QString &path, bool settleFirst)
+{
+    ProgData &current = m_context.CurrentData;
+    if (!LoadImageFile(path, current.Image)) {
+        ShowError("MESSAGE-COULD_NOT_LOAD_SELECTED_CONFIGURATION");
+        return;
+    }
+    current.FileName = path;
+    current.TakeSnapshot();
+    current.Origin = ProgData::OriginLoaded;
+    m_host.UpdateFormCaption();
+    m_host.ResetWriteOptions();
+    if (settleFirst)
+        m_host.ProcessPendingEvents();
+    const int result = m_host.ConvertMemoryToForm(current.Image);
+    if (result == EditorMapping::Converted)
+        ShowNamedStatus("STATUS-CONFIGURATION_NN_LOADED", path);
+    else
+        m_host.ReportConversionResult(result, current.Image, QStringLiteral("COMMON"));
+}
+
+// Converts the editor into the image; when it cannot, tells why and answers false so that
+// nothing is written.
+bool FileCommands::ConvertForSave()
+{
+    ImageBytes &image = m_context.CurrentData.Image;
+    const int result = m_host.ConvertFormToMemory(image);
+    if (result == EditorMapping::Converted)
+        return true;
+    if (result == EditorMapping::UnsupportedFirmwareToImage) {
+        // The same words as when such an image is opened.
+        m_host.ReportConversionResult(EditorMapping::UnsupportedFirmwareToForm, image, QStringLiteral("COMMON"));
+        return false;
+    }
+    m_host.LangMessageDlg(FormatText(m_context.LangIni.GetText(QStringLiteral("DEVICE"),
+                                                               QStringLiteral("MESSAGE_ERROR_CONVERTING_FORM")),
+                                     {QString::number(result)}),
+                          MsgDlg::mtError, MsgDlg::mbOK);
+    return false;
+}
+
+bool FileCommands::Write(const QString &path)
+{
+    ProgData &current = m_context.CurrentData;
+    if (!SaveImageFile(path, current.Image)) {
+        ShowError("MESSAGE-COULD_NOT_SAVE_CONFIGURATION");
+        return false;
+    }
+    current.FileName = path;
+    current.TakeSnapshot();
+    ShowNamedStatus("STATUS-CONFIGURATION_NN_SAVED", path);
+    current.Origin = ProgData::OriginSaved;
+    return true;
+}
+
+void FileCommands::Save()
+{
+    const ProgData &current = m_context.CurrentData;
+    if (current.Origin != ProgData::OriginLoaded && current.Origin != ProgData::OriginSaved) {
+        SaveAs();
+        return;
+    }
+    if (ConvertForSave())
+        Write(current.FileName);
+    m_host.UpdateFormCaption();
+}
+
+bool FileCommands::SaveAs()
+{
+    const bool written = ConvertForSave() && ChooseAndWrite();
+    m_host.UpdateFormCaption();
+    return written;
+}
+
+bool FileCommands::ChooseAndWrite()
+{
+    const ProgData &current = m_context.CurrentData;
+    const bool unnamed = current.FileName.isEmpty();
+    const std::optional<QString> chosen
+        = ChooseFile(m_context.sdlgSaveBinFile, Text("TITLE-SAVE_AS"),
+                     unnamed ? m_context.OpenSaveDirectory : folderPart(current.FileName),
+                     unnamed ? QStringLiteral("*") + Extension : namePart(current.FileName));
+    if (!chosen)
+        return false;
+    m_context.OpenSaveDirectory = folderPart(*chosen);
+    const QString path = withDefaultExtension(*chosen);
+    return MayReplace(path) && Write(path);
+}
+
+// A new name is written; an existing file only when it is not read-only and the user agrees.
+bool FileCommands::MayReplace(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    if (isReadOnly(target)) {
+        m_host.LangMessageDlg(Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"), MsgDlg::mtInformation, MsgDlg::mbOK);
+        return false;
+    }
+    const QString question = FormatText(Text("MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE"), {namePart(path)});
+    return m_host.LangMessageDlg(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo) == MsgDlg::mrYes;
+}
+
+void FileCommands::ChangeDefaultConfig()
+{
+    if (!MemoryMap::IsSupportedFirmware(m_context.CurrentData.Image[MemoryMap::FirmwareType]))
+        return;
+    const QString candidate = m_context.DefaultConfigPath;
+    const QString productType = ProductTypeName();
+    if (!exists(candidate))
+        m_host.LangMessageDlg(FormatText(Text("MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN"),
+                                         {candidate, productType}),
+                              MsgDlg::mtError, MsgDlg::mbOK);
+
+    const std::optional<QString> accepted = ChooseDefaultConfig(candidate, productType);
+    if (!accepted) {
+        m_host.SetStatusText(QString());
+        return;
+    }
+    m_context.DefaultConfigPath = *accepted;
+    WriteSetting(QStringLiteral("DefaultVantiroConfig"), *accepted);
+    m_host.SetStatusText(FormatText(Text("STATUS-NEW_DEFAULT_CONFIG_FOR_NN_IS_NOW_NN"), {productType, namePart(*accepted)}));
+}
+
+// Asks until the user picks a loadable file of the edited image's firmware type, or gives up.
+std::optional<QString> FileCommands::ChooseDefaultConfig(QString candidate, const QString &productType)
+{
+    const QString title = FormatText(Text("TITLE-SELECT_NEW_DEFAULT_CONFIG_FOR_NN"), {productType});
+    const std::uint8_t wantedType = m_context.CurrentData.Image[MemoryMap::FirmwareType];
+    ImageBytes &scratch = m_context.CandidateData.Image;
+    for (;;) {
+        const std::optional<QString> chosen
+            = ChooseFile(m_context.odlgOpenBinFile, title, folderPart(candidate), namePart(candidate));
+        if (!chosen)
+            return std::nullopt;
+        candidate = *chosen;
+        if (!exists(candidate))
+            candidate = withDefaultExtension(candidate);
+        if (!exists(candidate) || !LoadImageFile(candidate, scratch))
+            continue;
+        if (scratch[MemoryMap::FirmwareType] == wantedType)
+            return candidate;
+        const QString question = FormatText(Text("MESSAGE-ERROR_SELECTED_CONFIG_FILE_NN_IS_NOT_NN_TYPE"),
+                                            {namePart(candidate), productType});
+        if (m_host.LangMessageDlg(question, MsgDlg::mtError, MsgDlg::mbYes | MsgDlg::mbCancel) != MsgDlg::mrYes)
+            return std::nullopt;
+    }
+}
+
+void FileCommands::DropFiles(const QStringList &paths)
+{
+    if (paths.size() != 1) {
+        ShowError("MESSAGE-CANNOT_DRAG_DROP_MORE_THAN_ONE_CONFIG_FILE");
+        return;
+    }
+    if (!isConfigurationFile(paths.first())) {
+        ShowError("MESSAGE-DROPPED_FILE_IS_NOT_A_DEVICE_CONFIG_FILE");
+        return;
+    }
+    Load(paths.first(), true);
+}
+
+bool FileCommands::CheckUnsavedChanges()
+{
+    ProgData &current = m_context.CurrentData;
+    m_host.ConvertFormToMemory(current.CheckImage);
+    if (!current.IsUnchanged()) {
+        const int answer = m_host.LangMessageDlg(Text("MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"), MsgDlg::mtInformation,
+                                                 MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbCancel);
+        // Leaving after a save that did not happen would lose the edits.
+        const bool leave = answer == MsgDlg::mrYes ? SaveAs() : answer == MsgDlg::mrNo;
+        if (!leave)
+            return false;
+    }
+    WriteSetting(QStringLiteral("OpenSaveDirectory"), m_context.OpenSaveDirectory);
+    return true;
+}
