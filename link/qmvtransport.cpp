@@ -13,6 +13,7 @@ bool QmvTransport::waitForData(int timeoutMs)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);   // a coarse timer may end the wait up to 5 % early
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QmvTransport::dataArrived, &loop, &QEventLoop::quit);
     connect(this, &QmvTransport::closed, &loop, &QEventLoop::quit);

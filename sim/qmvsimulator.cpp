@@ -365,7 +365,12 @@ void QmvSimulator::stopTimers()
 
 void QmvSimulator::autoPress()
 {
-    press();
+    if (m_source != AnyTransmitter || m_transmitters.isEmpty()) {
+        press();
+        return;
+    }
+    const int turn = m_autoPressTurn++ % static_cast<int>(m_transmitters.size());
+    press(m_transmitters.at(turn).radioId());
 }
 
 SimTransmitter *QmvSimulator::transmitterFor(const QByteArray &radioId)

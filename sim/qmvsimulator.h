@@ -56,7 +56,8 @@ public:
 
     void setVersion(const QByteArray &version);
     void setJobCapacity(int jobs);
-    // Press a button automatically this long after each wait begins; negative: never.
+    // Press a button automatically this long after each wait begins; negative: never. For "FFFF"
+    // the transmitters take turns, so a wrong one answering first is followed by the next.
     void setAutoPressDelay(int ms);
     // Report status 05 this long after a wait began without a press; negative: never.
     void setGiveUpDelay(int ms);
@@ -115,5 +116,6 @@ private:
     SimReplyPacer m_pacer;
     QTimer m_autoPressTimer;
     QTimer m_giveUpTimer;
+    int m_autoPressTurn = 0;
     bool m_plugged = true;
 };

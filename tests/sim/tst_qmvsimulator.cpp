@@ -103,6 +103,13 @@ void QmvSimulatorTest::captureForAnyTransmitterAfterAutomaticPress()
 
     GetParameter_X(link, "");
     QCOMPARE(pollGet(), QByteArray("00"));
+
+    // The next automatic press wakes the other transmitter.
+    GetParameter_X(link, "0230");
+    DefineSource_X(link, "FFFF");
+    QTRY_COMPARE(pollGet(), QByteArray("03"));
+    QCOMPARE(pressed.size(), 2);
+    QCOMPARE(pressed.at(1).at(0).toByteArray(), QByteArray("5678"));
 }
 
 void QmvSimulatorTest::onlyTheNamedTransmitterWakes()
