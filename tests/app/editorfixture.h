@@ -5,6 +5,7 @@
 //   EditorFixture home;              // empty data, documents and shipped-data folders
 //   home.shipShippedData();          // the project's language files and default configuration
 //   auto window = home.createWindow({"-debug_view_all"});
+//   auto started = home.createStartedWindow();  // both steps, English, no start-up message
 //   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
 //
 // The fixture answers every dialog shown through the modal seam while it lives: a message box
@@ -94,6 +95,17 @@ public:
     std::unique_ptr<TfrmEdit> createWindow(const QStringList &arguments = {})
     {
         return std::make_unique<TfrmEdit>(arguments);
+    }
+
+    // The usual start: the project's shipped files, English from the installer, no message.
+    std::unique_ptr<TfrmEdit> createStartedWindow(const QStringList &arguments = {})
+    {
+        shipShippedData();
+        setInstallLanguageCode(QStringLiteral("1033"));
+        auto window = createWindow(arguments);
+        if (!messages.isEmpty())
+            qWarning() << "unexpected start-up messages" << messageTexts();
+        return window;
     }
 
     QStringList messageTexts() const

@@ -70,9 +70,7 @@ private:
 void Editor::init()
 {
     m_home = std::make_unique<EditorFixture>();
-    m_home->shipShippedData();
-    m_home->setInstallLanguageCode("1033");
-    m_window = m_home->createWindow();
+    m_window = m_home->createStartedWindow();
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
 }
 

@@ -41,10 +41,8 @@ private:
 void Language::init()
 {
     m_home = std::make_unique<EditorFixture>();
-    m_home->shipShippedData();
     m_home->ship(EditorFixture::fixtureFile("Tiny-9999.lang"));
-    m_home->setInstallLanguageCode("1033");
-    m_window = m_home->createWindow();
+    m_window = m_home->createStartedWindow();
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
 }
 

@@ -245,10 +245,8 @@ void StartUp::command_line()
 void StartUp::exit_without_changes_writes_the_open_save_folder()
 {
     EditorFixture home;
-    home.shipShippedData();
-    const auto window = home.createWindow();
+    const auto window = home.createStartedWindow();
     window->show();
-    home.messages.clear();
     window->OpenSaveDirectory = home.path("somewhere/");
 
     window->findChild<QAction *>("mnuFileExit")->trigger();
@@ -261,10 +259,8 @@ void StartUp::exit_without_changes_writes_the_open_save_folder()
 void StartUp::closing_asks_and_cancel_keeps_the_window()
 {
     EditorFixture home;
-    home.shipShippedData();
-    const auto window = home.createWindow();
+    const auto window = home.createStartedWindow();
     window->show();
-    home.messages.clear();
     window->OpenSaveDirectory = home.path("somewhere/");
     window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->setText("7");
 
