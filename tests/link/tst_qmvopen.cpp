@@ -117,7 +117,7 @@ QString QmvOpenTest::readSimulatorLine()
 
 void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
 {
-    const QString transmitter = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/link/transmitter-4321-type25.vantiro");
+    const QString transmitter = QStringLiteral(VANTIRO_FIXTURE_DIR "/link/transmitter-4321-type25.vantiro");
     startSimulator({"--transmitter", transmitter + ":ABCD", "--version", "18-1.00.001"});
     const QString first = readSimulatorLine();
     QVERIFY2(first.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(first));

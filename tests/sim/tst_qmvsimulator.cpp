@@ -241,7 +241,7 @@ void QmvSimulatorTest::bareByteWhereFrameIsExpectedIsNoData()
 
 void QmvSimulatorTest::transmitterIsLoadedFromFile()
 {
-    const QString file = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/link/transmitter-4321-type25.vantiro");
+    const QString file = QStringLiteral(VANTIRO_FIXTURE_DIR "/link/transmitter-4321-type25.vantiro");
     QmvSimulator sim;
     QVERIFY(sim.loadTransmitter(file));
     QCOMPARE(sim.transmitterId(0), QByteArray("4321"));
@@ -249,8 +249,8 @@ void QmvSimulatorTest::transmitterIsLoadedFromFile()
     QVERIFY(sim.loadTransmitter(file, "beef"));
     QCOMPARE(sim.transmitterId(1), QByteArray("BEEF"));
     QVERIFY(!sim.loadTransmitter(file, "12345"));
-    QVERIFY(!sim.loadTransmitter(QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/link/short-image.vantiro")));
-    QVERIFY(!sim.loadTransmitter(QStringLiteral(VANTIRO_SOURCE_DIR "/tests/fixtures/link/no-such-file.vantiro")));
+    QVERIFY(!sim.loadTransmitter(QStringLiteral(VANTIRO_FIXTURE_DIR "/link/short-image.vantiro")));
+    QVERIFY(!sim.loadTransmitter(QStringLiteral(VANTIRO_FIXTURE_DIR "/link/no-such-file.vantiro")));
     QCOMPARE(sim.transmitterCount(), 2);
 }
 
