@@ -9,6 +9,7 @@ BalloonHint::BalloonHint(QObject *parent) : QObject(parent)
 {
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(ShowAfterMs);
+    m_showTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_showTimer, &QTimer::timeout, this, &BalloonHint::showHint);
 }
 
