@@ -28,6 +28,13 @@ QString folderPart(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
+// Kept with its trailing separator, like the configuration folder it starts as.
+QString openSaveFolderOf(const QString &path)
+{
+    const QString folder = folderPart(path);
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 bool exists(const QString &path)
 {
     return QFileInfo::exists(path);
@@ -152,7 +159,7 @@ void FileCommands::Open()
         const std::optional<QString> chosen = ChooseFile(m_context.odlgOpenBinFile, Text("TITLE-OPEN"), folder, name);
         if (!chosen)
             return;
-        m_context.OpenSaveDirectory = folderPart(*chosen);
+        m_context.OpenSaveDirectory = openSaveFolderOf(*chosen);
         QString path = *chosen;
         if (!exists(path))
             path = withDefaultExtension(path);
@@ -256,7 +263,7 @@ bool FileCommands::ChooseAndWrite()
                      unnamed ? QStringLiteral("*") + Extension : namePart(current.FileName));
     if (!chosen)
         return false;
-    m_context.OpenSaveDirectory = folderPart(*chosen);
+    m_context.OpenSaveDirectory = openSaveFolderOf(*chosen);
     const QString path = withDefaultExtension(*chosen);
     return MayReplace(path) && Write(path);
 }
