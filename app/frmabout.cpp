@@ -1,0 +1,75 @@
+#include "app/frmabout.h"
+#include "ui_frmabout.h"
+
+#include "app/buildinfo.h"
+#include "lang/listini.h"
+#include "link/qmvcommands.h"
+#include "link/qmvlink.h"
+#include "ui/modal.h"
+
+#include <QPixmap>
+
+namespace {
+constexpr QSize ClientSize{356, 319};
+
+// The QMV is open only for this one question. A device that opened but could not be configured
+// is released here as well rather than left to the next operation.
+QString QmvVersionText(QmvLink &link, const QString &notFound)
+{
+    QString text = notFound;
+    if (OpenQmv(link) == 0) {
+        QByteArray version;
+        if (GetQmvVersion(link, version) == QMV_OK)
+            text = QString::fromLatin1(version);
+    }
+    CloseQmv(link);
+    return text;
+}
+} // namespace
+
+TfrmAbout::TfrmAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TfrmAbout>())
+{
+    ui->setupUi(this);
+    setFixedSize(ClientSize);
+    connect(ui->btnOk, &QPushButton::clicked, this, [this] { done(1); });
+    FormCreate();
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+void TfrmAbout::FormCreate()
+{
+    ui->imgLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.png")));
+}
+
+void TfrmAbout::ShowAbout(const ListIni &texts, QmvLink &link, const QWidget &mainWindow)
+{
+    static const QString about = QStringLiteral("HELP-ABOUT");
+    const QString qmvVersion = QmvVersionText(link, texts.GetText(about, QStringLiteral("TEXT-NOT_FOUND")));
+
+    setWindowTitle(texts.GetText(about, QStringLiteral("FORM-CAPTION_ABOUT")));
+    ui->lblApplicationName->setText(BuildInfo::description());
+    ui->lblApplicationVersion->setText(QStringLiteral("Version ") + BuildInfo::version());
+    ui->lblCopyright->setText(BuildInfo::legalCopyright());
+    ui->lblCompanyName->setText(BuildInfo::companyName());
+    ui->lblQmvInfo->setText(texts.GetText(about, QStringLiteral("TEXT-QMV_INFO")) + u' ' + qmvVersion);
+
+    ui->mmoInfo->clear();
+    for (const QString &line : ListIni::SplitLines(texts.GetText(about, QStringLiteral("MEMO-CONTACT"))))
+        ui->mmoInfo->appendPlainText(line);
+    ui->btnOk->setText(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("BUTTON-OK")));
+
+    CentreOver(mainWindow);
+    ui->imgLogo->setVisible(true);
+    Modal::exec(*this);
+}
+
+void TfrmAbout::CentreOver(const QWidget &mainWindow)
+{
+    const QRect area = mainWindow.frameGeometry();
+    const QSize own = frameGeometry().size();
+    move(area.left() + (area.width() - own.width()) / 2, area.top() + (area.height() - own.height()) / 2);
+}
