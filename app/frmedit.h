@@ -3,7 +3,10 @@
 #include "config/filecommandhost.h"
 #include "config/filecommands.h"
 #include "config/settingsfile.h"
+#include "device/devicehost.h"
+#include "device/deviceoperations.h"
 #include "lang/listini.h"
+#include "link/qmvlink.h"
 #include "model/editorfields.h"
 #include "model/progdata.h"
 
@@ -20,6 +23,8 @@ class QFileDialog;
 class QLabel;
 class QTimer;
 class BalloonHint;
+class TfrmChangeCode;
+class TfrmReceiveRadio;
 
 namespace Ui {
 class TfrmEdit;
@@ -27,7 +32,7 @@ class TfrmEdit;
 
 // The main window: the tabbed editor of one transmitter configuration, and the owner of the
 // state every command shares. Constructing it runs the whole start-up (FormCreate).
-class TfrmEdit : public QMainWindow, public FileCommandHost
+class TfrmEdit : public QMainWindow, public FileCommandHost, public DeviceHost
 {
     Q_OBJECT
 
@@ -58,6 +63,7 @@ public:
     bool DebugViewAll = false;
     QString ReceivedRadioCode;
     QString NewIdCode;
+    QmvLink Link;
 
     // Non-visual parts. The poll timer is driven by the device operations; PollState is its Tag.
     QFileDialog *sdlgSaveBinFile;
@@ -82,9 +88,9 @@ public:
 
     // Editor <-> image.
     int ConvertMemoryToForm(const ImageBytes &image) override;
-    int MemoryToForm(const ImageBytes &image);
+    int MemoryToForm(const ImageBytes &image) override;
     int ConvertFormToMemory(ImageBytes &image) override;
-    int FormToMemory(ImageBytes &image);
+    int FormToMemory(ImageBytes &image) override;
     void ResetWriteOptions() override;
     // Shows a conversion result of -3 or 0 and above; the converting-data text comes from
     // section ("COMMON" or "DEVICE").
@@ -94,6 +100,18 @@ public:
     void LoadConfiguration(const QString &path);
     bool CheckUnsavedChanges();  // true: leave
     void ProcessPendingEvents() override;
+
+    // Device operations (frmeditdevice.cpp). The wait dialog comes first; the change-ID-code
+    // dialog is built on the operations it returns.
+    DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
+    void AttachChangeCodeDialog(TfrmChangeCode &changeCode);
+    QString RadioIdCodeText() const override;
+    void SetRadioIdCodeText(const QString &text) override;
+    QString FirmwareTypeText() const override;
+    bool DeliveryDateWriteChecked() const override;
+    bool ProductBitsWriteChecked() const override;
+    QWidget &HostWindow() override;
+    void RunCommand(const std::function<void()> &command) override;
 
 signals:
     // A new language file is in force (start-up show and language switch): the change-ID-code
@@ -114,6 +132,15 @@ public slots:
     void edtCheck_0001_to_FFFE_ValueChange(QObject *sender);
     void cbDeliveryDateWriteClick();
     void cbProductBitsWriteClick();
+    void mnuCommReadFromDeviceClick();
+    void mnuCommWriteToDeviceClick();
+    void mnuCommChangeIdCodeClick();
+    void btnGetRadioCodeClick();
+    void tmrPollQmvInfoTimer();
+    void ReadFromDevice();
+    void WriteToDevice();
+    int ChangeIdCode();
+    void ShowChangeCodeDialog();
 
 protected:
     void closeEvent(QCloseEvent *event) override;  // FormClose
@@ -145,6 +172,8 @@ private:
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;
+    std::unique_ptr<DeviceOperations> m_device;
+    TfrmChangeCode *m_changeCodeDialog = nullptr;
     FileCommands m_fileCommands{*this, {CurrentData, CandidateData, SettingsFile, DefaultConfigPath, OpenSaveDirectory,
                                         Loading, LangIni, ProductTypeList, *odlgOpenBinFile, *sdlgSaveBinFile}};
 };

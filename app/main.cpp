@@ -1,11 +1,11 @@
+#include "app/appwindows.h"
 #include "app/errorreport.h"
-#include "app/frmedit.h"
 
 int main(int argc, char *argv[])
 {
     VantiroApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("VANTIRO Programmer"));
-    TfrmEdit frmEdit(QApplication::arguments().mid(1));
-    frmEdit.show();
+    const AppWindows windows = CreateAppWindows(QApplication::arguments().mid(1));
+    windows.frmEdit->show();
     return app.exec();
 }

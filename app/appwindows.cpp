@@ -1,0 +1,13 @@
+#include "app/appwindows.h"
+
+AppWindows CreateAppWindows(const QStringList &arguments)
+{
+    AppWindows windows;
+    windows.frmEdit = std::make_unique<TfrmEdit>(arguments);
+    TfrmEdit &frmEdit = *windows.frmEdit;
+    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(&frmEdit);
+    DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
+    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, &frmEdit);
+    frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
+    return windows;
+}

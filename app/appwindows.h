@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/frmedit.h"
+#include "device/frmchangecode.h"
+#include "device/frmreceiveradio.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// The windows that live for the whole run, main window first; the dialogs stay hidden until
+// shown modally. Destroyed in reverse order.
+struct AppWindows
+{
+    std::unique_ptr<TfrmEdit> frmEdit;
+    std::unique_ptr<TfrmReceiveRadio> frmReceiveRadio;
+    std::unique_ptr<TfrmChangeCode> frmChangeCode;
+};
+
+// Creates and wires the windows; arguments: the command line without the program name.
+AppWindows CreateAppWindows(const QStringList &arguments);

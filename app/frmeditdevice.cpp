@@ -1,0 +1,126 @@
+// The Communication menu of the main window; the operations themselves are DeviceOperations'.
+#include "app/frmedit.h"
+#include "ui_frmedit.h"
+
+#include "app/debuglog.h"
+#include "app/errorreport.h"
+#include "device/frmchangecode.h"
+#include "device/frmreceiveradio.h"
+#include "ui/centreover.h"
+#include "ui/modal.h"
+
+#include <QTimer>
+
+DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
+{
+    m_device = std::make_unique<DeviceOperations>(
+        *this, DeviceContext{CurrentData, LangIni, FirmwareTypeList, Link, SyncWordMode, ReceivedRadioCode, NewIdCode,
+                             *tmrPollQmvInfo, PollState},
+        wait);
+    const auto command = [this](void (TfrmEdit::*handler)()) {
+        return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ui->mnuCommReadFromDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommReadFromDeviceClick));
+    connect(ui->mnuCommWriteToDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommWriteToDeviceClick));
+    connect(ui->mnuCommChangeIdCode, &QAction::triggered, this, command(&TfrmEdit::mnuCommChangeIdCodeClick));
+    connect(ui->btnGetRadioCode, &QPushButton::clicked, this, command(&TfrmEdit::btnGetRadioCodeClick));
+    connect(tmrPollQmvInfo, &QTimer::timeout, this, command(&TfrmEdit::tmrPollQmvInfoTimer));
+    return *m_device;
+}
+
+void TfrmEdit::AttachChangeCodeDialog(TfrmChangeCode &changeCode)
+{
+    m_changeCodeDialog = &changeCode;
+    connect(this, &TfrmEdit::languageFileChanged, &changeCode, &TfrmChangeCode::LoadLanguage);
+}
+
+QString TfrmEdit::RadioIdCodeText() const
+{
+    return ui->edtRadioIdCode->text();
+}
+
+void TfrmEdit::SetRadioIdCodeText(const QString &text)
+{
+    ui->edtRadioIdCode->setText(text);
+}
+
+QString TfrmEdit::FirmwareTypeText() const
+{
+    return ui->edtFirmwareType->text();
+}
+
+bool TfrmEdit::DeliveryDateWriteChecked() const
+{
+    return ui->cbDeliveryDateWrite->isChecked();
+}
+
+bool TfrmEdit::ProductBitsWriteChecked() const
+{
+    return ui->cbProductBitsWrite->isChecked();
+}
+
+QWidget &TfrmEdit::HostWindow()
+{
+    return *this;
+}
+
+void TfrmEdit::RunCommand(const std::function<void()> &command)
+{
+    ErrorReport::guarded(this, command);
+}
+
+void TfrmEdit::mnuCommReadFromDeviceClick()
+{
+    ReadFromDevice();
+}
+
+void TfrmEdit::mnuCommWriteToDeviceClick()
+{
+    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+        WriteToDevice();
+    else
+        DebugOutput(QStringLiteral("mnuCommWriteToDevice(): Invalid firmware type"));
+}
+
+void TfrmEdit::mnuCommChangeIdCodeClick()
+{
+    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+        ShowChangeCodeDialog();
+}
+
+void TfrmEdit::btnGetRadioCodeClick()
+{
+    if (m_device)
+        m_device->GetRadioCode();
+}
+
+void TfrmEdit::tmrPollQmvInfoTimer()
+{
+    if (m_device)
+        m_device->PollTick();
+}
+
+void TfrmEdit::ReadFromDevice()
+{
+    if (m_device)
+        m_device->ReadFromDevice();
+}
+
+void TfrmEdit::WriteToDevice()
+{
+    if (m_device)
+        m_device->WriteToDevice();
+}
+
+int TfrmEdit::ChangeIdCode()
+{
+    return m_device ? m_device->ChangeIdCode() : DeviceOperations::IdNotChanged;
+}
+
+void TfrmEdit::ShowChangeCodeDialog()
+{
+    if (!m_changeCodeDialog)
+        return;
+    CentreOver(*m_changeCodeDialog, *this);
+    Modal::exec(*m_changeCodeDialog);
+}

@@ -1,0 +1,169 @@
+#include "device/frmchangecode.h"
+
+#include "device/devicehost.h"
+#include "device/deviceoperations.h"
+#include "device/frmreceiveradio.h"
+#include "lang/textformat.h"
+#include "ui/keyfilter.h"
+#include "ui/langmessagedlg.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+constexpr QSize ClientSize(396, 306);
+const QString ChangeCode = QStringLiteral("CHANGE_CODE");
+const QString Common = QStringLiteral("COMMON");
+
+template<typename T>
+T *named(T *control, const char *name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+} // namespace
+
+TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      Panel1(named(new QFrame(this), "Panel1")),
+      mmoNote(named(new QPlainTextEdit(Panel1), "mmoNote")),
+      lblNewCode(named(new QLabel(Panel1), "lblNewCode")),
+      edtNewCode(named(new QLineEdit(Panel1), "edtNewCode")),
+      pnlDelimiter(named(new QFrame(Panel1), "pnlDelimiter")),
+      btnChange(named(new QPushButton(Panel1), "btnChange")),
+      btnClose(named(new QPushButton(this), "btnClose")),
+      m_operations(operations)
+{
+    setObjectName(QStringLiteral("frmChangeCode"));
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(ClientSize);
+
+    Panel1->setGeometry(8, 8, 380, 257);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    mmoNote->setGeometry(16, 16, 353, 138);
+    mmoNote->setReadOnly(true);
+    QPalette notePalette = mmoNote->palette();
+    notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Button));
+    mmoNote->setPalette(notePalette);
+    // Up to the entry field, so that longer translations are not cut off.
+    lblNewCode->setGeometry(16, 172, 270, 21);
+    edtNewCode->setGeometry(296, 168, 73, 21);
+    edtNewCode->setMaxLength(4);
+    KeyFilter::install(edtNewCode, &TfrmChangeCode::edtNewCodeKeyPress);
+    pnlDelimiter->setGeometry(16, 198, 353, 4);
+    pnlDelimiter->setFrameShape(QFrame::HLine);
+    pnlDelimiter->setFrameShadow(QFrame::Sunken);
+    btnChange->setGeometry(256, 208, 115, 33);
+    btnClose->setGeometry(313, 271, 75, 25);
+
+    DeviceHost &host = m_operations.Host();
+    connect(btnChange, &QPushButton::clicked, this, [this, &host] { host.RunCommand([this] { btnChangeClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &TfrmChangeCode::btnCloseClick);
+}
+
+bool TfrmChangeCode::edtNewCodeKeyPress(QChar &key)
+{
+    return ValidateRadioIdKeyPress(key);
+}
+
+void TfrmChangeCode::LoadLanguage(const QString &path)
+{
+    DialogTexts.LoadLanguageFile(path);
+}
+
+void TfrmChangeCode::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_operations.Host().RunCommand([this] { FormShow(); });
+}
+
+QString TfrmChangeCode::Text(const QString &section, const QString &key) const
+{
+    return DialogTexts.GetText(section, key);
+}
+
+int TfrmChangeCode::Message(const QString &text, int type, int buttons)
+{
+    return m_operations.Host().LangMessageDlg(text, type, buttons);
+}
+
+void TfrmChangeCode::FormShow()
+{
+    mmoNote->clear();
+    for (const QString &line : ListIni::SplitLines(Text(ChangeCode, QStringLiteral("MEMO-ENTER_NEW_CODE_AND_CLICK_CHANGE_CODE"))))
+        mmoNote->appendPlainText(line);
+    lblNewCode->setText(Text(ChangeCode, QStringLiteral("LABEL-NEW_RADIO_ID_CODE")));
+    setWindowTitle(Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
+    btnChange->setText(Text(ChangeCode, QStringLiteral("BUTTON-CHANGE")));
+    btnClose->setText(Text(Common, QStringLiteral("BUTTON-CLOSE")));
+    edtNewCode->clear();
+    edtNewCode->setFocus();
+}
+
+void TfrmChangeCode::btnChangeClick()
+{
+    const DeviceOperations::Claim claim(m_operations);
+    if (!claim)
+        return;
+    const QString field = edtNewCode->text();
+    if (field.size() != 4) {
+        Message(Text(ChangeCode, QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")), MsgDlg::mtError,
+                MsgDlg::mbOK);
+        return;
+    }
+    if (field == QStringLiteral("0000") || field.toUpper() == QStringLiteral("FFFF")) {
+        Message(FormatText(Text(Common, QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N")),
+                           {QStringLiteral("0001"), QStringLiteral("FFFE")}),
+                MsgDlg::mtError, MsgDlg::mbOK);
+        return;
+    }
+
+    QString &received = m_operations.ReceivedRadioCode();
+    received.clear();
+    m_operations.WaitDialog().SetTitle(Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
+    m_operations.GetRadioCode();
+    if (received.isEmpty())
+        return;
+    if (field.toUpper() == received.toUpper()) {
+        Message(FormatText(Text(ChangeCode, QStringLiteral("MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN")), {received}),
+                MsgDlg::mtInformation, MsgDlg::mbOK);
+        return;
+    }
+    const QString question = FormatText(
+        Text(QStringLiteral("COMMUNICATION"), QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
+        {received, field});
+    // Only an explicit Yes changes the code; closing the box from its title bar does not.
+    if (Message(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo) != MsgDlg::mrYes)
+        return;
+
+    m_operations.NewIdCode() = field;
+    switch (m_operations.ChangeIdCode()) {
+    case DeviceOperations::IdChanged:
+        Message(FormatText(Text(ChangeCode, QStringLiteral("MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN")),
+                           {received, field}),
+                MsgDlg::mtInformation, MsgDlg::mbOK);
+        break;
+    case DeviceOperations::IdChangeFailed:
+        Message(Text(QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_WRITE_DEVICE_RETRY")), MsgDlg::mtError,
+                MsgDlg::mbOK);
+        break;
+    case DeviceOperations::IdChangeTimedOut:
+        Message(Text(Common, QStringLiteral("STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")), MsgDlg::mtError, MsgDlg::mbOK);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmChangeCode::btnCloseClick()
+{
+    done(QDialog::Accepted);
+}

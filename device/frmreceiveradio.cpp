@@ -1,0 +1,125 @@
+#include "device/frmreceiveradio.h"
+
+#include "ui/centreover.h"
+#include "ui/modal.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+constexpr QSize ClientSize(408, 230);
+constexpr QSize PictureSize(100, 160);
+constexpr double ActionWidthShare = 0.58;
+constexpr int DesignActionHeight = 13;
+
+QLabel *createPicture(QWidget *parent, const char *name)
+{
+    auto *picture = new QLabel(parent);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setGeometry(16, 24, PictureSize.width(), PictureSize.height());
+    picture->setAlignment(Qt::AlignCenter);
+    return picture;
+}
+} // namespace
+
+TfrmReceiveRadio::TfrmReceiveRadio(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      gbReceiveRadio(new QGroupBox(this)),
+      lblAction(new QLabel(gbReceiveRadio)),
+      imgTransmitter_STD(createPicture(gbReceiveRadio, "imgTransmitter_STD")),
+      imgTransmitter_ID(createPicture(gbReceiveRadio, "imgTransmitter_ID")),
+      btbtnAbort(new QPushButton(gbReceiveRadio))
+{
+    setObjectName(QStringLiteral("frmReceiveRadio"));
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(ClientSize);
+
+    gbReceiveRadio->setObjectName(QStringLiteral("gbReceiveRadio"));
+    gbReceiveRadio->setGeometry(8, 8, 392, 214);
+
+    lblAction->setObjectName(QStringLiteral("lblAction"));
+    lblAction->setGeometry(144, 40, 96, DesignActionHeight);
+    lblAction->setWordWrap(true);
+    lblAction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // A missing picture leaves the place empty.
+    const QPixmap transmitter(QStringLiteral(":/pictures/transmitter.png"));
+    if (!transmitter.isNull())
+        imgTransmitter_STD->setPixmap(transmitter.scaled(PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    btbtnAbort->setObjectName(QStringLiteral("btbtnAbort"));
+    btbtnAbort->setGeometry(264, 168, 113, 33);
+    btbtnAbort->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btbtnAbort->setText(QStringLiteral("Abort"));
+    connect(btbtnAbort, &QPushButton::clicked, this, &TfrmReceiveRadio::btbtnAbortClick);
+
+    setWindowTitle(QString());
+    gbReceiveRadio->setTitle(QString());
+    lblAction->setText(QString());
+}
+
+void TfrmReceiveRadio::SetTitle(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+void TfrmReceiveRadio::SetGroupCaption(const QString &text)
+{
+    gbReceiveRadio->setTitle(text);
+}
+
+void TfrmReceiveRadio::SetActionText(const QString &text)
+{
+    const int width = static_cast<int>(gbReceiveRadio->width() * ActionWidthShare);
+    lblAction->resize(width, lblAction->height());
+    lblAction->setText(text);
+    // Word wrap needs the height of the wrapped lines, up to the abort button.
+    const int room = btbtnAbort->y() - lblAction->y();
+    lblAction->resize(width, std::min(room, std::max(lblAction->heightForWidth(width), DesignActionHeight)));
+}
+
+void TfrmReceiveRadio::SetAbortText(const QString &text)
+{
+    btbtnAbort->setText(text);
+}
+
+void TfrmReceiveRadio::ShowTransmitterPicture(int kind)
+{
+    imgTransmitter_STD->setVisible(kind == PictureStandard);
+    imgTransmitter_ID->setVisible(kind == PictureId);
+}
+
+void TfrmReceiveRadio::CentreOver(const QWidget &window)
+{
+    ::CentreOver(*this, window);
+}
+
+int TfrmReceiveRadio::ShowModal()
+{
+    const int result = Modal::exec(*this);
+    switch (result) {
+    case mrOk:
+    case mrCancel:
+    case mrIgnore:
+        return result;
+    default:
+        return mrAbort;
+    }
+}
+
+void TfrmReceiveRadio::btbtnAbortClick()
+{
+    done(mrAbort);
+}
+
+void TfrmReceiveRadio::reject()
+{
+    done(mrAbort);
+}
