@@ -1,0 +1,166 @@
+#pragma once
+
+// The program's four windows in a temporary home, with the QMV simulated in-process.
+//
+//   DeviceFixture f;                          // English, default configuration, one simulator
+//   f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+//   f.onWait = [&](int index) { if (index == 1) f.abortWaitAfter(100); };
+//   f.edit().mnuCommReadFromDeviceClick();
+//   QCOMPARE(f.messageTexts(), {...});  QCOMPARE(f.sim.payloads(), {...});
+//
+// Wait dialogs run their real message loop, so the job poll timer ticks and the simulator
+// presses the button by itself (autoPressMs after each wait begins). Message boxes are answered
+// with the button whose COMMON key answer returns ("" closes the box from its title bar;
+// without answer: the default button).
+
+#include "app/appwindows.h"
+#include "device/frmreceiveradio.h"
+#include "sim/qmvsimulator.h"
+#include "tests/app/editorfixture.h"
+#include "ui/modal.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+struct DeviceMessage
+{
+    QString objectName;
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+class DeviceFixture
+{
+public:
+    static constexpr int autoPressMs = 50;
+    // No test waits this long for one wait dialog; the dialog is aborted and the test fails.
+    static constexpr int waitLimitMs = 25000;
+
+    explicit DeviceFixture(const QStringList &arguments = {})
+    {
+        home.shipShippedData();
+        home.setInstallLanguageCode(QStringLiteral("1033"));
+        windows = CreateAppWindows(arguments);
+        edit().Link.factory = sim.transportFactory();
+        // Showing the main window hands the language to the change-ID-code dialog.
+        edit().show();
+        sim.setAutoPressDelay(autoPressMs);
+        m_waitLimit.setSingleShot(true);
+        m_waitLimit.setInterval(waitLimitMs);
+        QObject::connect(&m_waitLimit, &QTimer::timeout, [this] {
+            waitLimitReached = true;
+            wait().btbtnAbort->click();
+        });
+    }
+
+    TfrmEdit &edit() { return *windows.frmEdit; }
+    TfrmReceiveRadio &wait() { return *windows.frmReceiveRadio; }
+    TfrmChangeCode &changeCode() { return *windows.frmChangeCode; }
+    QLineEdit *field(const char *name) { return edit().findChild<QLineEdit *>(QLatin1String(name)); }
+    QString text(const char *section, const char *key) const
+    {
+        return windows.frmEdit->LangIni.GetText(QLatin1String(section), QLatin1String(key));
+    }
+
+    // The default configuration with a radio ID, a firmware type and recognisable bytes at
+    // every address a read does not fetch.
+    static QByteArray transmitterImage(const QByteArray &radioId, int firmwareType)
+    {
+        QFile file(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
+        file.open(QIODevice::ReadOnly);
+        QByteArray image = file.readAll();
+        for (int i = 0; i < 256; ++i) {
+            const bool read = (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
+            if (!read)
+                image[i] = static_cast<char>(0xA0 + i % 16);
+        }
+        image[0x0C] = 1;     // radio band
+        image[0x33] = 9;     // bursts
+        image[0x39] = 12;    // radio test interval
+        image[0x60] = 0x44;  // equipment type
+        image[0x2E] = static_cast<char>(firmwareType);
+        const QByteArray id = QByteArray::fromHex(radioId);
+        image[0x30] = id.at(0);
+        image[0x31] = id.at(1);
+        return image;
+    }
+    int addTransmitter(const QByteArray &image) { return sim.addTransmitter(image); }
+
+    void abortWaitAfter(int ms) { QTimer::singleShot(ms, wait().btbtnAbort, &QPushButton::click); }
+    // For tests that turned the automatic press off.
+    void pressAfter(int ms) { QTimer::singleShot(ms, &sim, [this] { sim.press(); }); }
+
+    // The state every operation leaves behind.
+    bool linkClosedAndPollingStopped()
+    {
+        return !edit().Link.transport && !edit().tmrPollQmvInfo->isActive() && edit().PollState == 0;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const DeviceMessage &message : messages)
+            texts.append(message.text);
+        return texts;
+    }
+    QString statusText() { return edit().StatusText(); }
+
+    EditorFixture home;
+    QmvSimulator sim;
+    AppWindows windows;
+
+    QList<DeviceMessage> messages;
+    std::function<QString(const QString &text)> answer;
+    // Called as each wait dialog opens, before its message loop runs; index counts from 0.
+    std::function<void(int index)> onWait;
+    int waits = 0;
+    QStringList waitTitles;
+    // Answers the change-ID-code dialog while it is shown (default: closed at once).
+    std::function<void(TfrmChangeCode &dialog)> onChangeCode;
+    int changeCodeShows = 0;
+    bool waitLimitReached = false;
+
+private:
+    int handle(QDialog &dialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+            messages.append({box->objectName(), box->icon(), box->text()});
+            QAbstractButton *pressed = box->defaultButton();
+            if (answer) {
+                const QString key = answer(box->text());
+                pressed = nullptr;
+                for (QAbstractButton *button : box->buttons())
+                    if (!key.isEmpty() && button->text() == text("COMMON", qPrintable(key)))
+                        pressed = button;
+            }
+            if (pressed)
+                pressed->click();
+            return box->result();
+        }
+        if (&dialog == windows.frmReceiveRadio.get()) {
+            waitTitles.append(dialog.windowTitle());
+            if (onWait)
+                onWait(waits);
+            ++waits;
+            m_waitLimit.start();
+            const int result = dialog.exec();
+            m_waitLimit.stop();
+            return result;
+        }
+        if (&dialog == windows.frmChangeCode.get()) {
+            ++changeCodeShows;
+            dialog.show();
+            if (onChangeCode)
+                onChangeCode(changeCode());
+            dialog.hide();
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    }
+
+    QTimer m_waitLimit;
+    Modal::ScopedHandler m_handler{[this](QDialog &dialog) { return handle(dialog); }};
+};
