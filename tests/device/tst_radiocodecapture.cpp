@@ -1,0 +1,179 @@
+#include "devicefixture.h"
+
+#include "device/jobpoller.h"
+#include "link/qmvcommands.h"
+
+#include <QTest>
+
+using Payloads = QList<QByteArray>;
+
+class RadioCodeCaptureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void transmitterOfAnotherTypeIsAskedAgain();
+    void endsWithoutCode_data();
+    void endsWithoutCode();
+    void missingOrOldQmvKeepsTheLastCode_data();
+    void missingOrOldQmvKeepsTheLastCode();
+    void thirtyFirstWaitingStatusAsksAgain();
+    void unpluggedQmvWaitsForTheUser();
+    void tickInIdleStateOnlyStopsTheTimer();
+    void tickWaitsForARunningTransaction();
+};
+
+void RadioCodeCaptureTest::transmitterOfAnotherTypeIsAskedAgain()
+{
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("1717", 17));
+    f.addTransmitter(DeviceFixture::transmitterImage("2525", 25));
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(f.waits, 2);
+    QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("2525"));
+    QCOMPARE(f.edit().CurrentData.Image[0x2E], 25);
+    QCOMPARE(f.edit().CurrentData.Received[0x2E], 2);
+    QCOMPARE(f.sim.payloads().count("m0828"), 2);
+    QCOMPARE(f.sim.payloads().count("iFFFF"), 2);
+    QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::endsWithoutCode_data()
+{
+    QTest::addColumn<bool>("userAborts");
+    QTest::newRow("status 04") << false;
+    QTest::newRow("abort") << true;
+}
+
+void RadioCodeCaptureTest::endsWithoutCode()
+{
+    QFETCH(bool, userAborts);
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.sim.setAutoPressDelay(-1);
+    f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
+    f.onWait = [&](int) {
+        if (userAborts)
+            f.abortWaitAfter(100);
+        else
+            f.sim.injectFault(QmvSimulator::Fault::JobsFail);
+    };
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(f.waits, 1);
+    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode_data()
+{
+    QTest::addColumn<QByteArray>("version");  // empty: no QMV at all
+    QTest::addColumn<QString>("messageKey");
+    QTest::newRow("missing") << QByteArray() << "MESSAGE-QMV_NOT_FOUND";
+    QTest::newRow("16-1") << QByteArray("16-1.04.023") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
+    QTest::newRow("17-2") << QByteArray("17-2.04.023") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
+    QTest::newRow("ten characters") << QByteArray("17-1.04.02") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
+}
+
+void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QString, messageKey);
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    if (version.isEmpty())
+        f.edit().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
+    else
+        f.sim.setVersion(version);
+    f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(f.messageTexts(), QStringList{f.text("COMMON", qPrintable(messageKey))});
+    QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("ABCD"));
+    QCOMPARE(f.sim.payloads(), version.isEmpty() ? Payloads() : Payloads{"v"});
+    QCOMPARE(f.waits, 0);
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+// About 16 s: the QMV answers "still waiting" to every poll until the wait gives up.
+void RadioCodeCaptureTest::thirtyFirstWaitingStatusAsksAgain()
+{
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.sim.setAutoPressDelay(-1);
+    f.onWait = [&](int index) {
+        if (index == 1)
+            f.abortWaitAfter(100);
+    };
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(f.waits, 2);
+    QVERIFY(!f.waitLimitReached);
+    const Payloads payloads = f.sim.payloads();
+    const qsizetype firstWait = payloads.indexOf("iFFFF");
+    const qsizetype secondBatch = payloads.indexOf("m", firstWait);
+    QVERIFY(secondBatch > firstWait);
+    QCOMPARE(payloads.mid(firstWait + 1, secondBatch - firstWait - 1), Payloads(JobPoller::MaxWaitingStatuses + 1, "M"));
+    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::unpluggedQmvWaitsForTheUser()
+{
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.sim.setAutoPressDelay(-1);
+    f.onWait = [&](int) {
+        f.sim.injectFault(QmvSimulator::Fault::Vanish);
+        // Two more ticks find no QMV before the user gives up.
+        f.abortWaitAfter(1700);
+    };
+
+    f.edit().btnGetRadioCodeClick();
+
+    QVERIFY(!f.sim.isPlugged());
+    QCOMPARE(f.waits, 1);
+    QVERIFY(!f.waitLimitReached);
+    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::tickInIdleStateOnlyStopsTheTimer()
+{
+    DeviceFixture f;
+    f.edit().tmrPollQmvInfo->start();
+    f.edit().tmrPollQmvInfoTimer();
+    QVERIFY(!f.edit().tmrPollQmvInfo->isActive());
+    QVERIFY(f.sim.payloads().isEmpty());
+}
+
+void RadioCodeCaptureTest::tickWaitsForARunningTransaction()
+{
+    DeviceFixture f;
+    QCOMPARE(OpenQmv(f.edit().Link), QMV_OK);
+    f.edit().PollState = JobPoller::PollGetJobsStart;
+    f.edit().Link.busy = true;
+    f.edit().tmrPollQmvInfoTimer();
+    QVERIFY(f.sim.payloads().isEmpty());
+    QCOMPARE(f.edit().PollState, JobPoller::PollGetJobsStart);
+    f.edit().Link.busy = false;
+    f.edit().tmrPollQmvInfoTimer();
+    QCOMPARE(f.sim.payloads(), Payloads{"M"});
+    QCOMPARE(f.edit().PollState, JobPoller::PollGetJobs);
+    CloseQmv(f.edit().Link);
+    f.edit().PollState = JobPoller::PollIdle;
+}
+
+QTEST_MAIN(RadioCodeCaptureTest)
+#include "tst_radiocodecapture.moc"
