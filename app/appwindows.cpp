@@ -5,6 +5,8 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     AppWindows windows;
     windows.frmEdit = std::make_unique<TfrmEdit>(arguments);
     TfrmEdit &frmEdit = *windows.frmEdit;
+    windows.frmAbout = std::make_unique<TfrmAbout>(&frmEdit);
+    frmEdit.AttachAboutBox(*windows.frmAbout);
     windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(&frmEdit);
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
     windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, &frmEdit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frmabout.h"
 #include "app/frmedit.h"
 #include "device/frmchangecode.h"
 #include "device/frmreceiveradio.h"
@@ -13,6 +14,7 @@
 struct AppWindows
 {
     std::unique_ptr<TfrmEdit> frmEdit;
+    std::unique_ptr<TfrmAbout> frmAbout;
     std::unique_ptr<TfrmReceiveRadio> frmReceiveRadio;
     std::unique_ptr<TfrmChangeCode> frmChangeCode;
 };

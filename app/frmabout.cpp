@@ -5,6 +5,7 @@
 #include "lang/listini.h"
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
+#include "ui/centreover.h"
 #include "ui/modal.h"
 
 #include <QPixmap>
@@ -62,14 +63,7 @@ void TfrmAbout::ShowAbout(const ListIni &texts, QmvLink &link, const QWidget &ma
         ui->mmoInfo->appendPlainText(line);
     ui->btnOk->setText(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("BUTTON-OK")));
 
-    CentreOver(mainWindow);
+    CentreOver(*this, mainWindow);
     ui->imgLogo->setVisible(true);
     Modal::exec(*this);
-}
-
-void TfrmAbout::CentreOver(const QWidget &mainWindow)
-{
-    const QRect area = mainWindow.frameGeometry();
-    const QSize own = frameGeometry().size();
-    move(area.left() + (area.width() - own.width()) / 2, area.top() + (area.height() - own.height()) / 2);
 }

@@ -27,7 +27,6 @@ public:
 
 private:
     void FormCreate();
-    void CentreOver(const QWidget &mainWindow);
 
     std::unique_ptr<Ui::TfrmAbout> ui;
 };

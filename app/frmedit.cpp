@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/datafolders.h"
 #include "app/errorreport.h"
+#include "app/frmabout.h"
 #include "app/installlanguage.h"
 #include "lang/textformat.h"
 #include "ui/balloonhint.h"
@@ -125,6 +126,17 @@ void TfrmEdit::ConnectHandlers()
 
     connect(ui->cbDeliveryDateWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbDeliveryDateWriteClick(); }); });
     connect(ui->cbProductBitsWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbProductBitsWriteClick(); }); });
+}
+
+void TfrmEdit::AttachAboutBox(TfrmAbout &about)
+{
+    m_aboutBox = &about;
+    connect(ui->mnuHelpAbout, &QAction::triggered, this, [this] { Command([this] { mnuHelpAboutClick(); }); });
+}
+
+void TfrmEdit::mnuHelpAboutClick()
+{
+    m_aboutBox->ShowAbout(LangIni, Link, *this);
 }
 
 void TfrmEdit::FormCreate(const QStringList &arguments)

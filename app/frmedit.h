@@ -23,6 +23,7 @@ class QFileDialog;
 class QLabel;
 class QTimer;
 class BalloonHint;
+class TfrmAbout;
 class TfrmChangeCode;
 class TfrmReceiveRadio;
 
@@ -101,6 +102,9 @@ public:
     bool CheckUnsavedChanges();  // true: leave
     void ProcessPendingEvents() override;
 
+    // Help > About shows this box.
+    void AttachAboutBox(TfrmAbout &about);
+
     // Device operations (frmeditdevice.cpp). The wait dialog comes first; the change-ID-code
     // dialog is built on the operations it returns.
     DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
@@ -141,6 +145,7 @@ public slots:
     void WriteToDevice();
     int ChangeIdCode();
     void ShowChangeCodeDialog();
+    void mnuHelpAboutClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;  // FormClose
@@ -174,6 +179,7 @@ private:
     bool m_exitConfirmed = false;
     std::unique_ptr<DeviceOperations> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
+    TfrmAbout *m_aboutBox = nullptr;
     FileCommands m_fileCommands{*this, {CurrentData, CandidateData, SettingsFile, DefaultConfigPath, OpenSaveDirectory,
                                         Loading, LangIni, ProductTypeList, *odlgOpenBinFile, *sdlgSaveBinFile}};
 };
