@@ -93,6 +93,23 @@ public:
     // For tests that turned the automatic press off.
     void pressAfter(int ms) { QTimer::singleShot(ms, &sim, [this] { sim.press(); }); }
 
+    // Lets the capture's wait succeed and ends the operation's own wait (the second) with a QMV
+    // fault, or with the user's abort before the transmitter answers.
+    static constexpr int UserAborts = -1;
+    void endSecondWaitWith(int fault)
+    {
+        if (fault == UserAborts)
+            sim.setAutoPressDelay(-1);
+        onWait = [this, fault](int index) {
+            if (index == 0 && fault == UserAborts)
+                pressAfter(autoPressMs);
+            else if (index == 1 && fault == UserAborts)
+                abortWaitAfter(100);
+            else if (index == 1)
+                sim.injectFault(QmvSimulator::Fault(fault));
+        };
+    }
+
     // The state every operation leaves behind.
     bool linkClosedAndPollingStopped()
     {
@@ -107,6 +124,13 @@ public:
         return texts;
     }
     QString statusText() { return edit().StatusText(); }
+    // The text of "SECTION/KEY"; empty for an empty key.
+    QString textAt(const QString &sectionAndKey) const
+    {
+        if (sectionAndKey.isEmpty())
+            return QString();
+        return windows.frmEdit->LangIni.GetText(sectionAndKey.section(u'/', 0, 0), sectionAndKey.section(u'/', 1));
+    }
 
     EditorFixture home;
     QmvSimulator sim;

@@ -12,14 +12,13 @@ using Payloads = QList<QByteArray>;
 
 namespace {
 constexpr int NoFault = -2;
-constexpr int UserAborts = -1;
+constexpr int UserAborts = DeviceFixture::UserAborts;
 
 // "SECTION/KEY|value|value" -> the formatted text.
 QString Expected(DeviceFixture &f, const QString &message)
 {
     const QStringList parts = message.split('|');
-    const QString key = parts.first();
-    return FormatText(f.text(qPrintable(key.section('/', 0, 0)), qPrintable(key.section('/', 1))), parts.mid(1));
+    return FormatText(f.textAt(parts.first()), parts.mid(1));
 }
 } // namespace
 
@@ -126,16 +125,8 @@ void ChangeIdCodeTest::outcomes()
     QFETCH(QByteArray, idAfter);
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage(transmitterId, 25));
-    if (fault == UserAborts)
-        f.sim.setAutoPressDelay(-1);
-    f.onWait = [&](int index) {
-        if (index == 0 && fault == UserAborts)
-            f.pressAfter(DeviceFixture::autoPressMs);
-        else if (index == 1 && fault == UserAborts)
-            f.abortWaitAfter(100);
-        else if (index == 1 && fault != NoFault)
-            f.sim.injectFault(QmvSimulator::Fault(fault));
-    };
+    if (fault != NoFault)
+        f.endSecondWaitWith(fault);
     f.answer = [&](const QString &) { return answer; };
     f.onChangeCode = [&](TfrmChangeCode &dialog) {
         // Set directly: the key filter would turn ffff into FFFF.

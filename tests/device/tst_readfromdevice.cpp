@@ -68,13 +68,13 @@ void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
 
 void ReadFromDeviceTest::waitOutcomes_data()
 {
-    QTest::addColumn<int>("fault");  // -1: the user aborts
+    QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("messageKey");
     QTest::addColumn<QString>("statusKey");
     QTest::newRow("status 04") << int(QmvSimulator::Fault::JobsFail) << "DEVICE/MESSAGE-ERROR_READ_DEVICE" << "";
     QTest::newRow("status 05") << int(QmvSimulator::Fault::GiveUp)
                                << "COMMON/STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED" << "";
-    QTest::newRow("abort") << -1 << "" << "DEVICE/MESSAGE-USER_ABORTED_READ_OPERATION";
+    QTest::newRow("abort") << DeviceFixture::UserAborts << "" << "DEVICE/MESSAGE-USER_ABORTED_READ_OPERATION";
 }
 
 // A failed read wait keeps what the capture stored, refreshes no field but the radio ID, and
@@ -87,25 +87,12 @@ void ReadFromDeviceTest::waitOutcomes()
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     const QString interval = f.field("edtRadioTestAlarmInterval")->text();
-    // Without a press of the button, the abort comes before the transmitter answers.
-    if (fault < 0)
-        f.sim.setAutoPressDelay(-1);
-    f.onWait = [&](int index) {
-        if (index == 0 && fault < 0)
-            f.pressAfter(DeviceFixture::autoPressMs);
-        else if (index == 1 && fault < 0)
-            f.abortWaitAfter(100);
-        else if (index == 1)
-            f.sim.injectFault(QmvSimulator::Fault(fault));
-    };
+    f.endSecondWaitWith(fault);
 
     f.edit().mnuCommReadFromDeviceClick();
 
-    const auto lookUp = [&](const QString &key) {
-        return key.isEmpty() ? QString() : f.text(qPrintable(key.section('/', 0, 0)), qPrintable(key.section('/', 1)));
-    };
-    QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{lookUp(messageKey)});
-    QCOMPARE(f.statusText(), lookUp(statusKey));
+    QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{f.textAt(messageKey)});
+    QCOMPARE(f.statusText(), f.textAt(statusKey));
     QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("0042"));
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
     QCOMPARE(f.edit().CurrentData.Received[0x39], 0);

@@ -37,11 +37,6 @@ Payloads JobHeads(const Payloads &jobs)
         heads.append(job.left(4));
     return heads;
 }
-
-QString LookUp(DeviceFixture &f, const QString &key)
-{
-    return key.isEmpty() ? QString() : f.text(qPrintable(key.section('/', 0, 0)), qPrintable(key.section('/', 1)));
-}
 } // namespace
 
 class WriteToDeviceTest : public QObject
@@ -204,13 +199,13 @@ void WriteToDeviceTest::fieldsThatDoNotConvertSendNothing()
 
 void WriteToDeviceTest::waitOutcomes_data()
 {
-    QTest::addColumn<int>("fault");  // -1: the user aborts
+    QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("messageKey");
     QTest::addColumn<QString>("statusKey");
     QTest::newRow("status 04") << int(QmvSimulator::Fault::JobsFail) << "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY" << "";
     QTest::newRow("status 05") << int(QmvSimulator::Fault::GiveUp)
                                << "COMMON/STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED" << "";
-    QTest::newRow("abort") << -1 << "" << "DEVICE/MESSAGE-USER_ABORTED_WRITE_OPERATION";
+    QTest::newRow("abort") << DeviceFixture::UserAborts << "" << "DEVICE/MESSAGE-USER_ABORTED_WRITE_OPERATION";
 }
 
 void WriteToDeviceTest::waitOutcomes()
@@ -222,24 +217,14 @@ void WriteToDeviceTest::waitOutcomes()
     f.addTransmitter(BlankTransmitter("0042", 25));
     f.field("edtRadioIdCode")->setText(QStringLiteral("0042"));
     const QString interval = f.field("edtRadioTestAlarmInterval")->text();
-    // Without a press of the button, the abort comes before the transmitter answers.
-    if (fault < 0)
-        f.sim.setAutoPressDelay(-1);
-    f.onWait = [&](int index) {
-        if (index == 0 && fault < 0)
-            f.pressAfter(DeviceFixture::autoPressMs);
-        else if (index == 1 && fault < 0)
-            f.abortWaitAfter(100);
-        else if (index == 1)
-            f.sim.injectFault(QmvSimulator::Fault(fault));
-    };
+    f.endSecondWaitWith(fault);
 
     f.edit().mnuCommWriteToDeviceClick();
 
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.waitTitles.last(), f.text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"));
-    QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{LookUp(f, messageKey)});
-    QCOMPARE(f.statusText(), LookUp(f, statusKey));
+    QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{f.textAt(messageKey)});
+    QCOMPARE(f.statusText(), f.textAt(statusKey));
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
     QCOMPARE(f.sim.transmitterMemory(0), BlankTransmitter("0042", 25));
     QCOMPARE(f.sim.payloads().last(), QByteArray("n"));
