@@ -3,6 +3,8 @@
 #include "device/jobpoller.h"
 #include "link/qmvcommands.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 
 using Payloads = QList<QByteArray>;
@@ -13,6 +15,7 @@ class RadioCodeCaptureTest : public QObject
 
 private slots:
     void transmitterOfAnotherTypeIsAskedAgain();
+    void waitIsCentredWithItsTexts();
     void endsWithoutCode_data();
     void endsWithoutCode();
     void missingOrOldQmvKeepsTheLastCode_data();
@@ -40,6 +43,30 @@ void RadioCodeCaptureTest::transmitterOfAnotherTypeIsAskedAgain()
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.messages.isEmpty());
     QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::waitIsCentredWithItsTexts()
+{
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.edit().move(40, 30);
+    QPoint shownAt;
+    QPoint centred;
+    QStringList texts;
+    f.onWait = [&](int) {
+        TfrmReceiveRadio &wait = f.wait();
+        shownAt = wait.pos();
+        const QRect main = f.edit().frameGeometry();
+        centred = QPoint(main.left() + (main.width() - wait.frameGeometry().width()) / 2,
+                         main.top() + (main.height() - wait.frameGeometry().height()) / 2);
+        texts = QStringList{wait.gbReceiveRadio->title(), wait.lblAction->text(), wait.btbtnAbort->text()};
+    };
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(shownAt, centred);
+    QCOMPARE(texts, QStringList({f.text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION"),
+                                 f.text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"), f.text("COMMON", "BUTTON-ABORT")}));
 }
 
 void RadioCodeCaptureTest::endsWithoutCode_data()

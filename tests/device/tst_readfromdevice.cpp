@@ -33,6 +33,7 @@ private slots:
     void unknownProductTypeIsReportedAndStillRead();
     void malformedTextMidReadStillClosesTheLink();
     void recordsOutsideTheImageAreIgnored();
+    void secondCommandDuringAnOperationIsIgnored();
 };
 
 void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
@@ -204,6 +205,27 @@ void ReadFromDeviceTest::recordsOutsideTheImageAreIgnored()
     const ProgData &data = f.edit().CurrentData;
     QCOMPARE(data.Image[0xFF], 4);
     QCOMPARE(data.Received[0xFF], 2);
+}
+
+// Menu commands can arrive while a transaction lets events through; the QMV serves one
+// operation at a time.
+void ReadFromDeviceTest::secondCommandDuringAnOperationIsIgnored()
+{
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.onWait = [&](int index) {
+        if (index == 0) {
+            f.edit().mnuCommReadFromDeviceClick();
+            f.edit().mnuCommWriteToDeviceClick();
+        }
+    };
+
+    f.edit().mnuCommReadFromDeviceClick();
+
+    QCOMPARE(f.waits, 2);
+    QCOMPARE(f.sim.payloads().count("v"), 1);
+    QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"));
+    QVERIFY(f.linkClosedAndPollingStopped());
 }
 
 QTEST_MAIN(ReadFromDeviceTest)
