@@ -23,6 +23,7 @@
 
 namespace {
 constexpr auto PollInterval = std::chrono::milliseconds(500);
+constexpr QSize EditorPagesMinimumSize(574, 465);
 
 const QString NoLanguageFileText = QStringLiteral(
     "No language files (*.lang) was found in COMMON APPDATA folder.\n\r"
@@ -77,8 +78,10 @@ TfrmEdit::~TfrmEdit() = default;
 void TfrmEdit::SetupControls()
 {
     // The window keeps the size its contents ask for: fixed, yet recomputed whenever a language
-    // or the diagnostic controls change what it holds.
+    // or the diagnostic controls change what it holds. It is never smaller than the classic
+    // 572 x 486 editor, so the layout technicians know stays put in short languages.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ui->pgcEdit->setMinimumSize(EditorPagesMinimumSize);
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
     ui->mnuFile->insertSeparator(ui->mnuFileExit)->setObjectName(QStringLiteral("mnuDelimiter2"));
