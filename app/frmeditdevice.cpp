@@ -2,7 +2,7 @@
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
-#include "app/debuglog.h"
+#include "link/debuglog.h"
 #include "app/errorreport.h"
 #include "device/frmchangecode.h"
 #include "device/frmreceiveradio.h"

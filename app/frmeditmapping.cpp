@@ -3,7 +3,7 @@
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
-#include "app/debuglog.h"
+#include "link/debuglog.h"
 #include "lang/textformat.h"
 #include "ui/langmessagedlg.h"
 

@@ -1,6 +1,6 @@
 #include "link/qmvcommands.h"
 
-#include "app/debuglog.h"
+#include "link/debuglog.h"
 
 namespace {
 

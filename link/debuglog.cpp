@@ -1,4 +1,4 @@
-#include "app/debuglog.h"
+#include "link/debuglog.h"
 
 Q_LOGGING_CATEGORY(vantiroDebug, "vantiro.debug", QtWarningMsg)
 
