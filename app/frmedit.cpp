@@ -70,7 +70,7 @@ TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     ui->setupUi(this);
     SetupControls();
     ConnectHandlers();
-    Command([&] { FormCreate(arguments); });
+    FormCreate(arguments);
 }
 
 TfrmEdit::~TfrmEdit() = default;
@@ -178,15 +178,19 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
         BuildLanguageMenu();
         SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), LanguageFile);
         SettingsFile.WriteString(SettingsSection, QStringLiteral("DefaultVantiroConfig"), DefaultConfigPath);
-        ApplyLanguage(LanguageFolder + ListedSpelling(LanguageFile));
-        UpdateFormCaption();
+        // Each step that can fail on a broken language file reports its error on its own, so
+        // the rest of the start-up still runs.
+        Command([this] {
+            ApplyLanguage(LanguageFolder + ListedSpelling(LanguageFile));
+            UpdateFormCaption();
+        });
     }
 
     CurrentData.Image[MemoryMap::ProductType] = 66;
     CurrentData.Image[MemoryMap::FirmwareType] = 25;
-    mnuFileNewClick(this);
+    Command([this] { mnuFileNewClick(this); });
 
-    ApplyCommandLine(arguments);
+    Command([&] { ApplyCommandLine(arguments); });
     setAcceptDrops(true);
     SetDebugControlsVisible(DebugViewAll);
 
@@ -269,7 +273,7 @@ void TfrmEdit::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        emit languageFileChanged(LanguageFolder + LanguageFile);
+        emit languageFileChanged(LanguageFolder + ListedSpelling(LanguageFile));
 }
 
 void TfrmEdit::closeEvent(QCloseEvent *event)

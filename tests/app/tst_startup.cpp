@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include <QActionGroup>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -31,6 +32,7 @@ private slots:
     void shows_the_default_configuration_on_the_radio_page();
     void command_line_data();
     void command_line();
+    void broken_language_text_ends_only_its_own_step();
     void exit_without_changes_writes_the_open_save_folder();
     void closing_asks_and_cancel_keeps_the_window();
 };
@@ -113,6 +115,11 @@ void StartUp::chooses_the_language()
     // The file as the folder spells it, even when the setting spells it otherwise.
     QVERIFY(window->LangIni.FileName().compare(home.languageFolder() + expectedFile, Qt::CaseInsensitive) == 0);
     QVERIFY(QFileInfo::exists(window->LangIni.FileName()));
+    // The change-ID-code dialog is handed the same file when the window is first shown.
+    QSignalSpy handedOver(window.get(), &TfrmEdit::languageFileChanged);
+    window->show();
+    QCOMPARE(handedOver.size(), 1);
+    QCOMPARE(handedOver[0][0].toString(), window->LangIni.FileName());
 }
 
 void StartUp::without_language_files_reports_and_writes_no_settings()
@@ -199,6 +206,7 @@ void StartUp::command_line_data()
     QTest::newRow("file then switch") << QStringList{"<256>", "-debug_view_all"} << true << false << false;
     QTest::newRow("switch then file") << QStringList{"-debug_view_all", "<256>"} << true << true << false;
     QTest::newRow("255 then 256 bytes") << QStringList{"<255>", "<256>"} << true << false << false;
+    QTest::newRow("FIFO then 256 bytes") << QStringList{"<fifo>", "<256>"} << true << false << false;
     QTest::newRow("view-all in capitals") << QStringList{"-DEBUG_VIEW_ALL"} << false << true << false;
     QTest::newRow("write product alone") << QStringList{"-debug_write_product"} << false << false << false;
     QTest::newRow("write product with view-all")
@@ -225,6 +233,10 @@ void StartUp::command_line()
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(image.left(argument == "<256>" ? 256 : 255));
             argument = name;
+        } else if (argument == "<fifo>") {
+            // Never opened: a FIFO without a writer would block start-up.
+            argument = home.path("pipe.vantiro");
+            QCOMPARE(::mkfifo(QFile::encodeName(argument).constData(), 0600), 0);
         }
     }
 
@@ -240,6 +252,27 @@ void StartUp::command_line()
     QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("edtBatteryLowThreshold")), debugShown);
     QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("cbProductBitsWrite")), productBitsWriteShown);
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("cbDeliveryDateWrite")));
+}
+
+void StartUp::broken_language_text_ends_only_its_own_step()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    QFile english(home.shareFolder() + "English-1033.lang");
+    QVERIFY(english.open(QIODevice::Append));
+    english.write("\r\n[FILE]\r\nSTATUS-CONFIGURATION_NN_LOADED=Loaded %1:s\r\n");
+    english.close();
+    home.setInstallLanguageCode("1033");
+
+    const auto window = home.createWindow({"-debug_view_all"});
+
+    // New stops at its status text and says why; the steps after it still run.
+    QCOMPARE(home.messages.size(), 1);
+    QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
+    QVERIFY(window->acceptDrops());
+    QVERIFY(shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
+    QCOMPARE(window->findChild<QTabWidget *>("pgcEdit")->currentWidget()->objectName(), "tbsRadio");
 }
 
 void StartUp::exit_without_changes_writes_the_open_save_folder()
