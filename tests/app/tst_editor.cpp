@@ -1,37 +1,11 @@
 #include "editorfixture.h"
 
 #include "lang/textformat.h"
+#include "tests/common/debugcapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLoggingCategory>
-
-namespace {
-// Collects the diagnostic lines written while it lives.
-class DebugLines
-{
-public:
-    DebugLines()
-    {
-        s_lines.clear();
-        // "vantiro.debug=true" would name the debug level of a category "vantiro".
-        QLoggingCategory::setFilterRules(QStringLiteral("vantiro.debug.debug=true"));
-        m_previous = qInstallMessageHandler(&DebugLines::collect);
-    }
-    ~DebugLines() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (QLatin1String(context.category) == QLatin1String("vantiro.debug"))
-            s_lines.append(message);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-} // namespace
 
 class Editor : public QObject
 {
@@ -248,7 +222,7 @@ void Editor::unsupported_firmware()
     QCOMPARE(control<QLineEdit>("edtMaxNumberOfBursts")->text(), shownBursts);
 
     const ImageBytes before = image;
-    DebugLines debug;
+    DebugCapture debug;
     QCOMPARE(m_window->ConvertFormToMemory(image), EditorMapping::UnsupportedFirmwareToImage);
     QCOMPARE(image, before);
     QCOMPARE(debug.lines(), QStringList{"ConvertFormToMemory(): Invalid firmware type"});
