@@ -280,7 +280,8 @@ void DeviceOperations::WriteToDevice()
             {received, newCode});
         const int answer = m_host.LangMessageDlg(question, MsgDlg::mtInformation,
                                                  MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbAbort);
-        if (answer == MsgDlg::mrAbort)
+        // Abort, or the box closed from its title bar, stops the write: only Yes or No goes on.
+        if (answer != MsgDlg::mrYes && answer != MsgDlg::mrNo)
             return;
         changeId = answer == MsgDlg::mrYes;
     }

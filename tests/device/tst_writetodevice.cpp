@@ -126,6 +126,7 @@ void WriteToDeviceTest::answersThatStopTheWrite_data()
     QTest::addColumn<int>("transmitterType");
     QTest::addColumn<QString>("answer");
     QTest::newRow("ID change, Abort") << "12AB" << 25 << "BUTTON-ABORT";
+    QTest::newRow("ID change, closed") << "12AB" << 25 << "";
     QTest::newRow("firmware mismatch, No") << "0042" << 29 << "BUTTON-NO";
     QTest::newRow("firmware mismatch, closed") << "0042" << 29 << "";
 }
