@@ -11,8 +11,10 @@
 #
 # Environment: VANTIRO_BUILD_DIR (default build), VANTIRO_QMV_PORT (a real QMV's port: no
 # simulator), VANTIRO_DEMO_HOME (default <build>/demo-home), VANTIRO_DEMO_SYSFS (where to look for
-# an attached QMV, default /sys), VANTIRO_DEMO_SMOKE=1 (check only: start both headless, wait until
-# both are up and the programmer is pointed at the simulator, stop both, exit 0 on success).
+# an attached QMV, default /sys), VANTIRO_DEMO_SMOKE=1 (check only, under its own Xvfb: start both,
+# give the programmer Ctrl+R and wait until the simulator pressed the button and the programmer shows
+# the configuration it read; with a real QMV only until the programmer is up; stop both, exit 0 on
+# success; needs xvfb-run and xdotool).
 set -euo pipefail
 # No cd: configuration files named on the command line are relative to the caller's folder.
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +28,7 @@ smoke=${VANTIRO_DEMO_SMOKE:-}
 qmv_description="Qelt QMV - Active USB Interface"
 demo_radio_id=2B4C
 startup_timeout_s=30
+auto_press_s=3
 
 real_folders=
 programmer_args=()
@@ -36,11 +39,14 @@ done
 say() { echo "demo: $*"; }
 die() { echo "demo: $*" >&2; exit 1; }
 
+[ -z "$smoke" ] || auto_press_s=1
+
 work=$(mktemp -d)
 sim_pid=
 echo_pid=
 forward_pid=
 programmer_pid=
+xvfb_run_pid=
 
 stop_simulator() {
     [ -n "$forward_pid" ] && kill "$forward_pid" 2>/dev/null
@@ -55,7 +61,19 @@ stop_simulator() {
     sim_pid= echo_pid= forward_pid=
 }
 
+# The smoke check's own run under xvfb-run: asked to stop, it stops its programmer and simulator
+# and xvfb-run then stops the X server; if it does not, its whole process group is ended.
+stop_smoke_run() {
+    local inner
+    inner=$(cat "$work/smoke.pid" 2>/dev/null) && kill "$inner" 2>/dev/null
+    for _ in {1..50}; do kill -0 "$xvfb_run_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -- -"$xvfb_run_pid" 2>/dev/null || true
+    wait "$xvfb_run_pid" 2>/dev/null || true
+    xvfb_run_pid=
+}
+
 cleanup() {
+    [ -z "$xvfb_run_pid" ] || stop_smoke_run
     if [ -n "$programmer_pid" ]; then
         kill "$programmer_pid" 2>/dev/null || true
         wait "$programmer_pid" 2>/dev/null || true
@@ -66,6 +84,23 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+if [ -n "$smoke" ]; then
+    if [ -z "${VANTIRO_DEMO_SMOKE_PIDFILE:-}" ]; then
+        # Its own X server, so that the keys it types never reach a real desktop. setsid gives the
+        # run a process group of its own (a background job of a script is no group leader).
+        command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
+            die "the smoke check needs xvfb-run and xdotool (scripts/setup.sh installs them)"
+        VANTIRO_DEMO_SMOKE_PIDFILE=$work/smoke.pid \
+            setsid xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" &
+        xvfb_run_pid=$!
+        status=0
+        wait "$xvfb_run_pid" || status=$?
+        xvfb_run_pid=
+        exit "$status"
+    fi
+    echo $$ >"$VANTIRO_DEMO_SMOKE_PIDFILE"
+fi
 
 # Prints the device of the first tty whose USB device carries the QMV's product string.
 find_attached_qmv() {
@@ -93,7 +128,7 @@ start_simulator() {
     [ -x "$bin_dir/qmv-sim" ] || die "no simulator at $bin_dir/qmv-sim (build first: scripts/setup.sh)"
     mkfifo "$work/sim-in"
     "$bin_dir/qmv-sim" --transmitter "$share_dir/Default_VANTIRO.vantiro:$demo_radio_id" \
-        --auto-press 3 <"$work/sim-in" >"$work/sim.log" 2>&1 &
+        --auto-press "$auto_press_s" <"$work/sim-in" >"$work/sim.log" 2>&1 &
     sim_pid=$!
     exec 3>"$work/sim-in" # held open so that the simulator's input stays open until we stop it
     tail -n +1 -f --pid="$sim_pid" "$work/sim.log" | sed -u 's/^/[qmv-sim] /' &
@@ -115,6 +150,66 @@ start_simulator() {
     fi
 }
 
+# Smoke check helpers. The programmer's visible windows are its main window and any open dialog.
+programmer_windows() {
+    xdotool search --onlyvisible --pid "$programmer_pid" --name . 2>/dev/null || true
+}
+
+# Polls a condition for up to startup_timeout_s; stops early if the programmer or simulator ends.
+await() { # description command...
+    local what=$1
+    shift
+    for _ in $(seq $((startup_timeout_s * 10))); do
+        kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited before $what"
+        [ -z "$sim_pid" ] || kill -0 "$sim_pid" 2>/dev/null || die "the simulator exited before $what"
+        "$@" && return 0
+        sleep 0.1
+    done
+    die "no $what within ${startup_timeout_s} s"
+}
+
+main_window_shown() {
+    local windows
+    windows=$(programmer_windows)
+    [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" -eq 1 ] && main_window=$windows
+}
+
+send_read_key() {
+    xdotool windowfocus --sync "$main_window" 2>/dev/null && xdotool key ctrl+r
+}
+
+# Done when the simulator pressed the button and the wait dialog gave way to the configuration
+# read, which renames the main window. Ctrl+R is typed again when no dialog came up for a while.
+read_completed() {
+    local pressed
+    grep -q "^Pressing the button of transmitter $demo_radio_id\$" "$work/sim.log" && pressed=1
+    if [ "$(programmer_windows | wc -l)" -eq 1 ] &&
+        [ "$(xdotool getwindowname "$main_window" 2>/dev/null)" != "$title_before_read" ]; then
+        [ -n "${pressed:-}" ] && return 0
+    fi
+    if [ -z "${pressed:-}" ] && ((++read_polls % 30 == 0)) && [ "$(programmer_windows | wc -l)" -eq 1 ]; then
+        send_read_key || true
+    fi
+    return 1
+}
+
+smoke_check() {
+    main_window=
+    await "programmer main window" main_window_shown
+    port=$(tr '\0' '\n' <"/proc/$programmer_pid/environ" | sed -n 's/^VANTIRO_QMV_PORT=//p')
+    [ "$port" = "${VANTIRO_QMV_PORT:-}" ] ||
+        die "the programmer's port is '$port', expected '${VANTIRO_QMV_PORT:-}'"
+    if [ -z "$sim_pid" ]; then
+        say "smoke check passed: programmer up, QMV port '${VANTIRO_QMV_PORT:-found by the programmer}'"
+        return
+    fi
+    title_before_read=$(xdotool getwindowname "$main_window")
+    read_polls=0
+    send_read_key || true
+    await "read from the simulated transmitter" read_completed
+    say "smoke check passed: the programmer read transmitter $demo_radio_id from the simulator on $VANTIRO_QMV_PORT"
+}
+
 sim_port=
 if [ -n "${VANTIRO_QMV_PORT:-}" ]; then
     say "using the QMV at $VANTIRO_QMV_PORT (VANTIRO_QMV_PORT); no simulator"
@@ -123,7 +218,7 @@ elif attached=$(find_attached_qmv); then
 else
     start_simulator
     export VANTIRO_QMV_PORT=$sim_port
-    say "simulated QMV on $sim_port with transmitter $demo_radio_id; its button is pressed 3 s after each wait begins"
+    say "simulated QMV on $sim_port with transmitter $demo_radio_id; its button is pressed $auto_press_s s after each wait begins"
     if [ -n "$forward_pid" ]; then say "type press, status, fault NAME or quit here to drive the simulator"; fi
 fi
 
@@ -138,25 +233,17 @@ programmer=("$bin_dir/vantiro-programmer")
 [ -x "${programmer[0]}" ] || die "no programmer at ${programmer[0]} (build first: scripts/setup.sh)"
 
 if [ -n "$smoke" ]; then
-    export QT_QPA_PLATFORM=offscreen
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    # A first start without a language setting opens a notice box; the check is about the link.
+    settings_dir="${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT/VANTIRO Programmer"
+    if [ ! -e "$settings_dir/VantiroProg.ini" ]; then
+        mkdir -p "$settings_dir"
+        printf '[VANTIRO Programmer]\r\nLanguage=English-1033.lang\r\n' >"$settings_dir/VantiroProg.ini"
+    fi
     "${programmer[@]}" "${programmer_args[@]}" &
     programmer_pid=$!
-    # Up means: its language folder is provisioned and it is still running.
-    data_base=${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}
-    up=
-    for _ in $(seq $((startup_timeout_s * 10))); do
-        kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited during start-up"
-        if [ -n "$(find "$data_base/QELT" -name '*.lang' -print -quit 2>/dev/null)" ]; then
-            up=1
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$up" ] || die "the programmer did not provision its language folder within ${startup_timeout_s} s"
-    port=$(tr '\0' '\n' <"/proc/$programmer_pid/environ" | sed -n 's/^VANTIRO_QMV_PORT=//p')
-    [ "$port" = "${VANTIRO_QMV_PORT:-}" ] ||
-        die "the programmer's port is '$port', expected '${VANTIRO_QMV_PORT:-}'"
-    say "smoke check passed: programmer up, QMV port '${VANTIRO_QMV_PORT:-found by the programmer}'"
+    smoke_check
     exit 0
 fi
 

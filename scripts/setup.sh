@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt Core, Gui, Widgets, Test and their tools
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
-    xvfb xauth                                  # real windows without a screen (demo, screenshots)
+    xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
     dpkg-dev fakeroot file                      # the DEB package
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the demo script in its smoke mode twice: with no QMV attached it must wire the programmer to
-# a simulator; with a QMV in (a fake) sysfs it must start no simulator.
+# Runs the demo script in its smoke mode twice: with no QMV attached the programmer must read the
+# simulator's transmitter through the simulator's pseudo-terminal; with a QMV in (a fake) sysfs no
+# simulator may start and the programmer must come up.
 # Usage: check-demo.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -23,7 +24,7 @@ expect() { # name pattern
 mkdir -p "$scratch/no-qmv-sys/class/tty"
 run_demo simulated "$scratch/no-qmv-sys"
 expect simulated "simulated QMV on /dev/pts/"
-expect simulated "smoke check passed"
+expect simulated "smoke check passed: the programmer read transmitter 2B4C from the simulator"
 
 usb_device=$scratch/qmv-sys/devices/pci0000:00/usb1/1-1
 mkdir -p "$usb_device/1-1:1.0/ttyUSB0" "$scratch/qmv-sys/class/tty/ttyUSB0"
@@ -31,7 +32,7 @@ echo "Qelt QMV - Active USB Interface" >"$usb_device/product"
 ln -s "$usb_device/1-1:1.0/ttyUSB0" "$scratch/qmv-sys/class/tty/ttyUSB0/device"
 run_demo attached "$scratch/qmv-sys"
 expect attached "QMV attached at /dev/ttyUSB0; no simulator"
-expect attached "smoke check passed"
+expect attached "smoke check passed: programmer up"
 if grep -q "qmv-sim" "$scratch/attached.log"; then
     echo "FAIL (attached): a simulator was started:"; cat "$scratch/attached.log"; exit 1
 fi
