@@ -56,6 +56,13 @@ void TfrmEdit::Command(F &&command)
     ErrorReport::guarded(this, std::forward<F>(command));
 }
 
+void TfrmEdit::WindowCommand(const std::function<void()> &command)
+{
+    if (m_device && m_device->Running())
+        return;
+    Command(command);
+}
+
 TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -109,13 +116,14 @@ void TfrmEdit::SetupControls()
 
 void TfrmEdit::ConnectHandlers()
 {
-    connect(ui->mnuFileNew, &QAction::triggered, this, [this] { Command([this] { mnuFileNewClick(ui->mnuFileNew); }); });
-    connect(ui->mnuFileOpen, &QAction::triggered, this, [this] { Command([this] { mnuFileOpenClick(); }); });
-    connect(ui->mnuFileSave, &QAction::triggered, this, [this] { Command([this] { mnuFileSaveClick(); }); });
-    connect(ui->mnuFileSaveAs, &QAction::triggered, this, [this] { Command([this] { mnuFileSaveAsClick(); }); });
+    connect(ui->mnuFileNew, &QAction::triggered, this,
+            [this] { WindowCommand([this] { mnuFileNewClick(ui->mnuFileNew); }); });
+    connect(ui->mnuFileOpen, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileOpenClick(); }); });
+    connect(ui->mnuFileSave, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileSaveClick(); }); });
+    connect(ui->mnuFileSaveAs, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileSaveAsClick(); }); });
     connect(ui->mnuFileChangeDefaultConfig, &QAction::triggered, this,
-            [this] { Command([this] { mnuFileChangeDefaultConfigClick(); }); });
-    connect(ui->mnuFileExit, &QAction::triggered, this, [this] { Command([this] { mnuFileExitClick(); }); });
+            [this] { WindowCommand([this] { mnuFileChangeDefaultConfigClick(); }); });
+    connect(ui->mnuFileExit, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileExitClick(); }); });
 
     auto onChange = [this](QLineEdit *edit, void (TfrmEdit::*handler)(QObject *)) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { Command([&] { (this->*handler)(edit); }); });
@@ -134,7 +142,7 @@ void TfrmEdit::ConnectHandlers()
 void TfrmEdit::AttachAboutBox(TfrmAbout &about)
 {
     m_aboutBox = &about;
-    connect(ui->mnuHelpAbout, &QAction::triggered, this, [this] { Command([this] { mnuHelpAboutClick(); }); });
+    connect(ui->mnuHelpAbout, &QAction::triggered, this, [this] { WindowCommand([this] { mnuHelpAboutClick(); }); });
 }
 
 void TfrmEdit::mnuHelpAboutClick()
@@ -243,7 +251,8 @@ void TfrmEdit::BuildLanguageMenu()
         item->setData(int(i));
         item->setChecked(name == LanguageFile);
         m_languageGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { Command([&] { LanguageMenuItemClick(item); }); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { WindowCommand([this, item] { LanguageMenuItemClick(item); }); });
     }
     ui->mnuFileLanguage->setEnabled(true);
 }
@@ -280,7 +289,7 @@ void TfrmEdit::closeEvent(QCloseEvent *event)
 {
     bool leave = m_exitConfirmed;
     if (!leave)
-        Command([&] { leave = CheckUnsavedChanges(); });
+        WindowCommand([&] { leave = CheckUnsavedChanges(); });
     if (leave)
         event->accept();
     else

@@ -166,6 +166,9 @@ private:
     // Runs a command with the general error report.
     template<typename F>
     void Command(F &&command);
+    // Runs a command the user gives the window (a menu item or its shortcut, a drop, the close
+    // box); ignored while a device operation runs, since its transactions let such events through.
+    void WindowCommand(const std::function<void()> &command);
     void CheckRange(QObject *sender, int lowest, int highest);
     void ShowRangeMessage(const QString &lowest, const QString &highest);
     EditorFields ReadFields() const;

@@ -18,13 +18,14 @@ DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
                              *tmrPollQmvInfo, PollState},
         wait);
     const auto command = [this](void (TfrmEdit::*handler)()) {
-        return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { WindowCommand([this, handler] { (this->*handler)(); }); };
     };
     connect(ui->mnuCommReadFromDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommReadFromDeviceClick));
     connect(ui->mnuCommWriteToDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommWriteToDeviceClick));
     connect(ui->mnuCommChangeIdCode, &QAction::triggered, this, command(&TfrmEdit::mnuCommChangeIdCodeClick));
     connect(ui->btnGetRadioCode, &QPushButton::clicked, this, command(&TfrmEdit::btnGetRadioCodeClick));
-    connect(tmrPollQmvInfo, &QTimer::timeout, this, command(&TfrmEdit::tmrPollQmvInfoTimer));
+    // The poll timer drives the running operation's waits.
+    connect(tmrPollQmvInfo, &QTimer::timeout, this, [this] { RunCommand([this] { tmrPollQmvInfoTimer(); }); });
     return *m_device;
 }
 
@@ -90,7 +91,10 @@ void TfrmEdit::mnuCommChangeIdCodeClick()
 
 void TfrmEdit::btnGetRadioCodeClick()
 {
-    if (m_device)
+    if (!m_device)
+        return;
+    const DeviceOperations::Claim claim(*m_device);
+    if (claim)
         m_device->GetRadioCode();
 }
 

@@ -1,7 +1,6 @@
 // The File menu of the main window; the commands themselves are FileCommands'.
 #include "app/frmedit.h"
 
-#include "app/errorreport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -62,5 +61,5 @@ void TfrmEdit::dropEvent(QDropEvent *event)
     for (const QUrl &url : event->mimeData()->urls())
         paths.append(url.toLocalFile());
     event->acceptProposedAction();
-    ErrorReport::guarded(this, [&] { m_fileCommands.DropFiles(paths); });
+    WindowCommand([&] { m_fileCommands.DropFiles(paths); });
 }

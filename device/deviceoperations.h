@@ -55,6 +55,8 @@ public:
     int ChangeIdCode();
     // tmrPollQmvInfoTimer.
     void PollTick();
+    // True from the start of an operation to its end, its waits and transactions included.
+    bool Running() const { return m_running; }
 
     // Count and address as two hex digits each, then the count image bytes from address.
     static QByteArray SetJobText(const ImageBytes &image, int count, int address);

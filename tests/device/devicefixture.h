@@ -145,6 +145,8 @@ public:
     // Answers the change-ID-code dialog while it is shown (default: closed at once).
     std::function<void(TfrmChangeCode &dialog)> onChangeCode;
     int changeCodeShows = 0;
+    // Any other dialog (About box, file dialogs) is closed at once; its objectName is kept here.
+    QStringList otherDialogs;
     bool waitLimitReached = false;
 
 private:
@@ -182,6 +184,7 @@ private:
             dialog.hide();
             return QDialog::Accepted;
         }
+        otherDialogs.append(dialog.objectName());
         return QDialog::Rejected;
     }
 

@@ -5,6 +5,8 @@
 #include "link/qmvframe.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,8 @@ private slots:
     void malformedTextMidReadStillClosesTheLink();
     void recordsOutsideTheImageAreIgnored();
     void secondCommandDuringAnOperationIsIgnored();
+    void windowCommandsDuringAnOperationAreIgnored_data();
+    void windowCommandsDuringAnOperationAreIgnored();
 };
 
 void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
@@ -222,6 +226,63 @@ void ReadFromDeviceTest::secondCommandDuringAnOperationIsIgnored()
 
     f.edit().mnuCommReadFromDeviceClick();
 
+    QCOMPARE(f.waits, 2);
+    QCOMPARE(f.sim.payloads().count("v"), 1);
+    QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"));
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void ReadFromDeviceTest::windowCommandsDuringAnOperationAreIgnored_data()
+{
+    QTest::addColumn<QString>("command");  // a menu item's objectName, "drop" or "close"
+    QTest::newRow("Help > About") << "mnuHelpAbout";
+    QTest::newRow("File > Open") << "mnuFileOpen";
+    QTest::newRow("File > New") << "mnuFileNew";
+    QTest::newRow("File > Exit") << "mnuFileExit";
+    QTest::newRow("a language") << "Language_0";
+    QTest::newRow("Change ID code") << "mnuCommChangeIdCode";
+    QTest::newRow("dropped files") << "drop";
+    QTest::newRow("close box") << "close";
+}
+
+// The main menu and the window stay live while a transaction lets events through: About would
+// close the link the read uses, Open would mix another file into the image being read.
+void ReadFromDeviceTest::windowCommandsDuringAnOperationAreIgnored()
+{
+    QFETCH(QString, command);
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    const QString language = f.edit().LanguageFile;
+    // A byte the read does not fetch: another configuration loaded mid-read would replace it.
+    f.edit().CurrentData.Image[0xF0] = 0x5A;
+    f.onWait = [&](int index) {
+        if (index != 0)
+            return;
+        if (command == u"drop") {
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.vantiro")),
+                           QUrl::fromLocalFile(QStringLiteral("/tmp/b.vantiro"))});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.edit(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.edit(), &drop);
+        } else if (command == u"close") {
+            f.edit().close();
+        } else {
+            QAction *action = f.edit().findChild<QAction *>(command);
+            QVERIFY(action);
+            action->trigger();
+        }
+    };
+
+    f.edit().mnuCommReadFromDeviceClick();
+
+    QCOMPARE(f.otherDialogs, QStringList());
+    QCOMPARE(f.messageTexts(), QStringList());
+    QCOMPARE(f.changeCodeShows, 0);
+    QVERIFY(f.edit().isVisible());
+    QCOMPARE(f.edit().LanguageFile, language);
+    QCOMPARE(f.edit().CurrentData.Image[0xF0], 0x5A);
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.sim.payloads().count("v"), 1);
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"));
