@@ -1,71 +1,171 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots from the real program: the main window in English and German, and
-# the wait dialog of Read from device, each in a real X window under Xvfb.
+# Takes the README's screenshots from the real program: the main window in English and German after
+# Read from device (radio ID filled in), and the wait dialog of that read, each in a real X window
+# under Xvfb, with the QMV simulator as the device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
-# Needs a build (scripts/setup.sh) and installs xdotool and imagemagick when missing.
+# Needs a build (scripts/setup.sh; VANTIRO_BUILD_DIR names another build folder) and installs
+# xvfb, xauth, xdotool and imagemagick when missing (through sudo unless run as root).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshots}
-bin=$root/${VANTIRO_BUILD_DIR:-build}/bin
-mkdir -p "$out"
+[[ $out == /* ]] || out=$PWD/$out
+build_dir=${VANTIRO_BUILD_DIR:-build}
+[[ $build_dir == /* ]] || build_dir=$root/$build_dir
+bin=$build_dir/bin
+wait_s=30
+radio_id=2B4C
 
-missing=()
-for p in xvfb xauth xdotool imagemagick; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+die() { echo "screenshots: $*" >&2; exit 1; }
 
 if [ -z "${SCREENSHOT_UNDER_XVFB:-}" ]; then
-    SCREENSHOT_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$out"
+    [ -x "$bin/vantiro-programmer" ] && [ -x "$bin/qmv-sim" ] || die "no build in $build_dir (scripts/setup.sh)"
+    missing=()
+    for p in xvfb xauth xdotool imagemagick; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+        $sudo apt-get update
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+    mkdir -p "$out"
+    # A process group of its own (a script's background job is no group leader), so that an
+    # interrupted run ends the X server and both programs with it. -noreset: the server would
+    # reset, refusing connections for a moment, when the first programmer (its last client) ends.
+    SCREENSHOT_UNDER_XVFB=1 setsid xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$out" &
+    run=$!
+    trap 'kill -- -"$run" 2>/dev/null; wait "$run"; exit 130' INT
+    trap 'kill -- -"$run" 2>/dev/null; wait "$run"; exit 143' TERM
+    status=0
+    wait "$run" || status=$?
+    exit "$status"
 fi
 
 work=$(mktemp -d)
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+cleanup() {
+    exec 3>&-
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# Waits for a window whose title matches and prints its id.
-window_named() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1) && [ -n "$id" ] && { echo "$id"; return; }
+# Polls a condition (a command) for up to wait_s; gives up early when the programmer has exited.
+await() { # description command...
+    local what=$1
+    shift
+    for _ in $(seq $((wait_s * 10))); do
+        [ -z "${programmer:-}" ] || kill -0 "$programmer" 2>/dev/null || die "the programmer exited before $what"
+        "$@" && return 0
         sleep 0.1
     done
-    echo "no window named '$1'" >&2
-    return 1
+    die "no $what within $wait_s s"
 }
 
-# Starts the programmer in its own home with the given language and the simulator's port.
+# The programmer's visible top-level windows: its main window and any open dialog.
+visible_windows() {
+    xdotool search --onlyvisible --pid "$programmer" --name . 2>/dev/null || true
+}
+
+main_window_only() {
+    local windows
+    windows=$(visible_windows)
+    [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" -eq 1 ] && echo "$windows"
+}
+
+dialog_window() {
+    local dialogs
+    dialogs=$(visible_windows | grep -vx "$main" || true)
+    [ -n "$dialogs" ] && [ "$(wc -l <<<"$dialogs")" -eq 1 ] && echo "$dialogs"
+}
+
+# Saves a window as PNG once two captures in a row agree, so painting has finished. The window is
+# looked up again for every capture, and a capture that fails or hangs is retried within the bound.
+shoot() { # file window-finder
+    local file=$1 finder=$2 window previous=$work/previous.png current=$work/current.png
+    rm -f "$previous"
+    for _ in $(seq 40); do
+        if window=$($finder) && timeout 5 import -window "$window" -strip "$current" 2>/dev/null; then
+            if [ -f "$previous" ] && cmp -s "$previous" "$current"; then
+                mv "$current" "$file"
+                echo "Saved $file"
+                return 0
+            fi
+            mv "$current" "$previous"
+        fi
+        sleep 0.25
+    done
+    die "no steady picture for $file"
+}
+
+# Starts the programmer with the given language and the simulator as its QMV; sets $programmer and
+# $main once its main window is up.
 start_programmer() {
     local language=$1 home=$work/$1
     mkdir -p "$home/appdata/QELT/VANTIRO Programmer"
     printf '[VANTIRO Programmer]\r\nLanguage=%s\r\n' "$language" >"$home/appdata/QELT/VANTIRO Programmer/VantiroProg.ini"
     VANTIRO_APPDATA_DIR=$home/appdata VANTIRO_DOCUMENTS_DIR=$home/documents VANTIRO_QMV_PORT=$work/qmv \
-        "$bin/vantiro-programmer" &
-    pids+=($!)
+        QT_QPA_PLATFORM=xcb "$bin/vantiro-programmer" &
+    programmer=$!
+    pids+=("$programmer")
+    main=$(await "main window of the programmer in $language" main_window_only)
 }
 
-"$bin/qmv-sim" --transmitter "$root/data/Default_VANTIRO.vantiro:2B4C" --link "$work/qmv" >/dev/null &
+stop_programmer() {
+    kill "$programmer"
+    wait "$programmer" 2>/dev/null || true
+    programmer=
+}
+
+# Ctrl+R, typed again while no wait dialog has come up.
+wait_dialog_opened() {
+    ((++polls % 30 == 1)) && { xdotool windowfocus --sync "$main" 2>/dev/null && xdotool key ctrl+r || true; }
+    dialog_window >/dev/null
+}
+
+# The simulated button is pressed until the read has replaced the configuration, which renames the
+# main window.
+read_finished() {
+    ((++polls % 5 == 1)) && echo "press $radio_id" >&3
+    [ "$(main_window_only)" = "$main" ] && [ "$(xdotool getwindowname "$main")" != "$title_before_read" ]
+}
+
+start_read() {
+    title_before_read=$(xdotool getwindowname "$main")
+    polls=0
+    await "wait dialog after Ctrl+R" wait_dialog_opened
+}
+
+finish_read() {
+    polls=0
+    await "finished read" read_finished
+}
+
+mkfifo "$work/sim-in"
+"$bin/qmv-sim" --transmitter "$root/data/Default_VANTIRO.vantiro:$radio_id" --link "$work/qmv" \
+    <"$work/sim-in" >"$work/sim.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -e "$work/qmv" ] && break; sleep 0.1; done
+exec 3>"$work/sim-in" # the simulator's input stays open until the end
+await "simulator link" test -e "$work/qmv"
 
 start_programmer English-1033.lang
-main=$(window_named "VANTIRO Programmer")
-sleep 1  # let the first paint finish
-import -window "$main" "$out/main-window-en.png"
-
-# Read from device opens the wait dialog; nobody presses the button, so it stays.
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-xdotool key --window "$main" ctrl+r
-wait_dialog=$(window_named "Read")
-sleep 1
-import -window "$wait_dialog" "$out/wait-dialog.png"
-kill "${pids[-1]}"
+start_read
+shoot "$out/wait-dialog.png" dialog_window
+finish_read
+shoot "$out/main-window-en.png" main_window_only
+stop_programmer
 
 start_programmer Deutsch-1031.lang
-main=$(window_named "VANTIRO Programmer")
-sleep 1
-import -window "$main" "$out/main-window-de.png"
+start_read
+finish_read
+shoot "$out/main-window-de.png" main_window_only
+stop_programmer
 echo "Screenshots in $out"
