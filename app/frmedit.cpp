@@ -22,7 +22,6 @@
 #include <QTimer>
 
 namespace {
-constexpr auto PollInterval = std::chrono::milliseconds(500);
 constexpr QSize EditorPagesMinimumSize(574, 465);
 
 const QString NoLanguageFileText = QStringLiteral(
@@ -100,7 +99,7 @@ void TfrmEdit::SetupControls()
     ui->sbStatus->addWidget(m_statusText, 1);
 
     tmrPollQmvInfo->setObjectName(QStringLiteral("tmrPollQmvInfo"));
-    tmrPollQmvInfo->setInterval(PollInterval);
+    tmrPollQmvInfo->setInterval(JobPoller::Interval);
     bllnHint->setObjectName(QStringLiteral("bllnHint"));
     for (QWidget *control : {static_cast<QWidget *>(ui->cbbxAlarmTypeNormal), static_cast<QWidget *>(ui->cbbxAlarmTypeBattery),
                              static_cast<QWidget *>(ui->cbbxAlarmTypeRadioTest), static_cast<QWidget *>(ui->cbbxLinkMode)})

@@ -143,7 +143,6 @@ public slots:
     void tmrPollQmvInfoTimer();
     void ReadFromDevice();
     void WriteToDevice();
-    int ChangeIdCode();
     void ShowChangeCodeDialog();
     void mnuHelpAboutClick();
 

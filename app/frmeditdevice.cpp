@@ -116,11 +116,6 @@ void TfrmEdit::WriteToDevice()
         m_device->WriteToDevice();
 }
 
-int TfrmEdit::ChangeIdCode()
-{
-    return m_device ? m_device->ChangeIdCode() : DeviceOperations::IdNotChanged;
-}
-
 void TfrmEdit::ShowChangeCodeDialog()
 {
     if (!m_changeCodeDialog)

@@ -31,8 +31,6 @@ public:
     void Stop();
     void Tick();
 
-    int StatusPollCount() const { return m_statusPollCount; }
-
 private:
     void PollGetJobStatus();
     void PollSetJobStatus();

@@ -156,10 +156,16 @@ void ChangeIdCodeTest::refusedNewCodeChangesNothing()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.edit().ReceivedRadioCode = QStringLiteral("0042");
+    TfrmEdit &edit = f.edit();
+    // The dialog refuses these codes itself; the operation must not rely on that.
+    DeviceOperations operations(edit,
+                                {edit.CurrentData, edit.LangIni, edit.FirmwareTypeList, edit.Link, edit.SyncWordMode,
+                                 edit.ReceivedRadioCode, edit.NewIdCode, *edit.tmrPollQmvInfo, edit.PollState},
+                                f.wait());
+    edit.ReceivedRadioCode = QStringLiteral("0042");
     for (const char *code : {"0000", "fFFf", "123", "12345"}) {
-        f.edit().NewIdCode = QString::fromLatin1(code);
-        QCOMPARE(f.edit().ChangeIdCode(), DeviceOperations::IdNotChanged);
+        edit.NewIdCode = QString::fromLatin1(code);
+        QCOMPARE(operations.ChangeIdCode(), DeviceOperations::IdNotChanged);
     }
     QVERIFY(f.sim.payloads().isEmpty());
 }
