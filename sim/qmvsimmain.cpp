@@ -38,13 +38,13 @@ QByteArray BuiltInTransmitter()
 }
 
 // FILE or FILE:RADIOID, where RADIOID is four hex digits.
-bool LoadTransmitter(QmvSimulator &simulator, const QString &spec)
+bool LoadTransmitter(QmvSimulator &simulator, const QString &argument)
 {
     static const QRegularExpression withId(QStringLiteral("^(.+):([0-9A-Fa-f]{4})$"));
-    const QRegularExpressionMatch match = withId.match(spec);
-    if (match.hasMatch() && !QFile::exists(spec))
+    const QRegularExpressionMatch match = withId.match(argument);
+    if (match.hasMatch() && !QFile::exists(argument))
         return simulator.loadTransmitter(match.captured(1), match.captured(2).toLatin1().toUpper());
-    return simulator.loadTransmitter(spec);
+    return simulator.loadTransmitter(argument);
 }
 
 } // namespace
@@ -72,9 +72,9 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QmvSimulator simulator;
-    for (const QString &spec : parser.values(transmitterOption)) {
-        if (!LoadTransmitter(simulator, spec)) {
-            std::fprintf(stderr, "qmv-sim: cannot load transmitter %s\n", qPrintable(spec));
+    for (const QString &argument : parser.values(transmitterOption)) {
+        if (!LoadTransmitter(simulator, argument)) {
+            std::fprintf(stderr, "qmv-sim: cannot load transmitter %s\n", qPrintable(argument));
             return 2;
         }
     }
