@@ -10,7 +10,7 @@ packages=(
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
-    dpkg-dev fakeroot file                      # the DEB package
+    dpkg-dev fakeroot file desktop-file-utils   # the DEB package and its checks
 )
 
 missing=()

@@ -41,6 +41,10 @@ for package in qt6-qpa-plugins libqt6core6 libqt6widgets6; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
+dpkg-deb -x "${deb[0]}" "$scratch/root"
+desktop_check=$(desktop-file-validate "$scratch/root/usr/share/applications/vantiro-programmer.desktop" 2>&1) ||
+    fail "desktop entry: $desktop_check"
+
 dpkg-deb -e "${deb[0]}" "$scratch/control"
 for script in postinst postrm; do
     [ -x "$scratch/control/$script" ] || fail "no executable $script"
