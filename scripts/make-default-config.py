@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes data/Default_VANTIRO.vantiro, the 256-byte template configuration for New."""
+"""Writes data/Default_VANTIRO.vantiro, the 256-byte template configuration for New.
+
+A one-off generator: the written file is kept in the repository, so python3 is needed only to
+regenerate it, not to build or run anything.
+"""
 import pathlib
 
 image = bytearray(256)
