@@ -2,10 +2,8 @@
 #include "devicefixture.h"
 
 #include "link/serialtransport.h"
+#include "tests/link/qmvsimprocess.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,18 +16,13 @@ private slots:
     void writeThenReadBack();
 
 private:
-    QProcess m_simulator;
+    QmvSimProcess m_simulator;
 };
 
 void DeviceOverSerialPortTest::cleanup()
 {
     qunsetenv(QmvPortVariable);
-    if (m_simulator.state() != QProcess::NotRunning) {
-        m_simulator.write("quit\n");
-        if (!m_simulator.waitForFinished(2000))
-            m_simulator.kill();
-        m_simulator.waitForFinished();
-    }
+    m_simulator.stop();
 }
 
 void DeviceOverSerialPortTest::writeThenReadBack()
@@ -41,18 +34,9 @@ void DeviceOverSerialPortTest::writeThenReadBack()
     file.write(DeviceFixture::transmitterImage("0042", 25));
     file.close();
 
-    m_simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
-    m_simulator.setArguments({"--transmitter", transmitter, "--auto-press", "0.05"});
-    m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_simulator.start();
-    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_simulator.canReadLine() && clock.elapsed() < 5000)
-        m_simulator.waitForReadyRead(100);
-    const QString first = QString::fromLocal8Bit(m_simulator.readLine()).trimmed();
-    QVERIFY2(first.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(first));
-    qputenv(QmvPortVariable, first.section(QLatin1Char(' '), 3).toLocal8Bit());
+    const QString port = m_simulator.start({"--transmitter", transmitter, "--auto-press", "0.05"});
+    QVERIFY2(!port.isEmpty(), qPrintable(m_simulator.error()));
+    qputenv(QmvPortVariable, port.toLocal8Bit());
 
     DeviceFixture f;
     f.edit().Link.factory = &MakeSerialQmvTransport;

@@ -1,11 +1,10 @@
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
+#include "tests/link/qmvsimprocess.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +25,7 @@ private slots:
     void simulatorPressesByItselfBehindALink();
 
 private:
-    void startSimulator(const QStringList &arguments);
-    QString readSimulatorLine();
-
-    QProcess m_simulator;
+    QmvSimProcess m_simulator;
 };
 
 void QmvOpenTest::init()
@@ -40,12 +36,7 @@ void QmvOpenTest::init()
 void QmvOpenTest::cleanup()
 {
     qunsetenv(QmvPortVariable);
-    if (m_simulator.state() != QProcess::NotRunning) {
-        m_simulator.write("quit\n");
-        if (!m_simulator.waitForFinished(2000))
-            m_simulator.kill();
-        m_simulator.waitForFinished();
-    }
+    m_simulator.stop();
 }
 
 void QmvOpenTest::qmvIsChosenByItsUsbDescription_data()
@@ -97,31 +88,12 @@ void QmvOpenTest::openFailsOnAMissingNamedPort()
     CloseQmv(link);
 }
 
-void QmvOpenTest::startSimulator(const QStringList &arguments)
-{
-    m_simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
-    m_simulator.setArguments(arguments);
-    m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_simulator.start();
-    QVERIFY2(m_simulator.waitForStarted(), qPrintable(m_simulator.errorString()));
-}
-
-QString QmvOpenTest::readSimulatorLine()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_simulator.canReadLine() && clock.elapsed() < 5000)
-        m_simulator.waitForReadyRead(100);
-    return QString::fromLocal8Bit(m_simulator.readLine()).trimmed();
-}
-
 void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
 {
     const QString transmitter = QStringLiteral(VANTIRO_FIXTURE_DIR "/link/transmitter-4321-type25.vantiro");
-    startSimulator({"--transmitter", transmitter + ":ABCD", "--version", "18-1.00.001"});
-    const QString first = readSimulatorLine();
-    QVERIFY2(first.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(first));
-    qputenv(QmvPortVariable, first.section(QLatin1Char(' '), 3).toLocal8Bit());
+    const QString port = m_simulator.start({"--transmitter", transmitter + ":ABCD", "--version", "18-1.00.001"});
+    QVERIFY2(!port.isEmpty(), qPrintable(m_simulator.error()));
+    qputenv(QmvPortVariable, port.toLocal8Bit());
 
     QmvLink link;
     QCOMPARE(OpenQmv(link), QMV_OK);
@@ -141,7 +113,7 @@ void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
     QCOMPARE(PollGetStatus_X(link, status), QMV_OK);
     QCOMPARE(status, QByteArray("02"));
     m_simulator.write("press\n");
-    QCOMPARE(readSimulatorLine(), QStringLiteral("Pressing the button of transmitter ABCD"));
+    QCOMPARE(m_simulator.readLine(), QStringLiteral("Pressing the button of transmitter ABCD"));
     QCOMPARE(PollGetStatus_X(link, status), QMV_OK);
     QCOMPARE(status, QByteArray("03"));
     QByteArray record;
@@ -151,14 +123,14 @@ void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
 
     // Unplugging ends the transaction at once and closes the port; the simulator serves anew.
     m_simulator.write("fault vanish\nstatus\n");
-    QVERIFY(readSimulatorLine().startsWith(QLatin1String("version 18-1.00.001")));
+    QVERIFY(m_simulator.readLine().startsWith(QLatin1String("version 18-1.00.001")));
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(StopRadio(link), QMV_NO_ACK);
     QVERIFY(clock.elapsed() < QmvFirstWait.count());
     QVERIFY(!link.transport->isOpen());
-    const QString replugged = readSimulatorLine();
-    QVERIFY2(replugged.startsWith(QLatin1String("QMV simulator on /dev/")), qPrintable(replugged));
+    const QString replugged = m_simulator.readLine();
+    QVERIFY2(QmvSimProcess::IsAnnouncement(replugged), qPrintable(replugged));
     CloseQmv(link);
 }
 
@@ -166,22 +138,21 @@ void QmvOpenTest::simulatorPressesByItselfBehindALink()
 {
     QTemporaryDir folder;
     const QString linkPath = folder.filePath(QStringLiteral("qmv"));
-    startSimulator({"--auto-press", "0.1", "--link", linkPath});
-    QVERIFY(readSimulatorLine().startsWith(QLatin1String("QMV simulator on /dev/")));
+    const QString port = m_simulator.start({"--auto-press", "0.1", "--link", linkPath});
+    QVERIFY2(!port.isEmpty(), qPrintable(m_simulator.error()));
 
     QmvLink link;
     link.factory = [linkPath] { return std::make_unique<SerialQmvTransport>(linkPath); };
     QCOMPARE(OpenQmv(link), QMV_OK);
     QCOMPARE(SetParameter_X(link, "016005"), QMV_OK);
     QCOMPARE(DefineSource_X(link, "1234"), QMV_OK);
-    QCOMPARE(readSimulatorLine(), QStringLiteral("Pressing the button of transmitter 1234"));
+    QCOMPARE(m_simulator.readLine(), QStringLiteral("Pressing the button of transmitter 1234"));
     QByteArray status;
     QCOMPARE(PollSetParameter_X(link, status), QMV_OK);
     QCOMPARE(status, QByteArray("03"));
     CloseQmv(link);
 
-    m_simulator.write("quit\n");
-    QVERIFY(m_simulator.waitForFinished(2000));
+    QVERIFY(m_simulator.stop());
     QVERIFY(!QFileInfo::exists(linkPath));
 }
 
