@@ -38,6 +38,8 @@ done
 
 say() { echo "demo: $*"; }
 die() { echo "demo: $*" >&2; exit 1; }
+# shellcheck source=programmer-x11.sh
+source "$root/scripts/programmer-x11.sh"
 
 [ -z "$smoke" ] || auto_press_s=1
 
@@ -150,52 +152,22 @@ start_simulator() {
     fi
 }
 
-# Smoke check helpers. The programmer's visible windows are its main window and any open dialog.
-programmer_windows() {
-    xdotool search --onlyvisible --pid "$programmer_pid" --name . 2>/dev/null || true
-}
-
-# Polls a condition for up to startup_timeout_s; stops early if the programmer or simulator ends.
-await() { # description command...
-    local what=$1
-    shift
-    for _ in $(seq $((startup_timeout_s * 10))); do
-        kill -0 "$programmer_pid" 2>/dev/null || die "the programmer exited before $what"
-        [ -z "$sim_pid" ] || kill -0 "$sim_pid" 2>/dev/null || die "the simulator exited before $what"
-        "$@" && return 0
-        sleep 0.1
-    done
-    die "no $what within ${startup_timeout_s} s"
-}
-
-main_window_shown() {
-    local windows
-    windows=$(programmer_windows)
-    [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" -eq 1 ] && main_window=$windows
-}
-
-send_read_key() {
-    xdotool windowfocus --sync "$main_window" 2>/dev/null && xdotool key ctrl+r
-}
-
-# Done when the simulator pressed the button and the wait dialog gave way to the configuration
-# read, which renames the main window. Ctrl+R is typed again when no dialog came up for a while.
+# Done when the simulator pressed the button and the programmer shows the configuration it read.
+# Ctrl+R is typed again when no dialog came up for a while.
 read_completed() {
-    local pressed
+    local pressed=
     grep -q "^Pressing the button of transmitter $demo_radio_id\$" "$work/sim.log" && pressed=1
-    if [ "$(programmer_windows | wc -l)" -eq 1 ] &&
-        [ "$(xdotool getwindowname "$main_window" 2>/dev/null)" != "$title_before_read" ]; then
-        [ -n "${pressed:-}" ] && return 0
-    fi
-    if [ -z "${pressed:-}" ] && ((++read_polls % 30 == 0)) && [ "$(programmer_windows | wc -l)" -eq 1 ]; then
-        send_read_key || true
+    [ -n "$pressed" ] && main_window_renamed && return 0
+    if [ -z "$pressed" ] && ((++read_polls % 30 == 0)) && [ -n "$(main_window_only)" ]; then
+        type_read_key || true
     fi
     return 1
 }
 
 smoke_check() {
-    main_window=
-    await "programmer main window" main_window_shown
+    await_s=$startup_timeout_s
+    await_watch=("${sim_pid:+$sim_pid:simulator}")
+    main_window=$(await "programmer main window" main_window_only)
     port=$(tr '\0' '\n' <"/proc/$programmer_pid/environ" | sed -n 's/^VANTIRO_QMV_PORT=//p')
     [ "$port" = "${VANTIRO_QMV_PORT:-}" ] ||
         die "the programmer's port is '$port', expected '${VANTIRO_QMV_PORT:-}'"
@@ -205,7 +177,7 @@ smoke_check() {
     fi
     title_before_read=$(xdotool getwindowname "$main_window")
     read_polls=0
-    send_read_key || true
+    type_read_key || true
     await "read from the simulated transmitter" read_completed
     say "smoke check passed: the programmer read transmitter $demo_radio_id from the simulator on $VANTIRO_QMV_PORT"
 }

@@ -14,10 +14,13 @@ out=${1:-$root/docs/screenshots}
 build_dir=${VANTIRO_BUILD_DIR:-build}
 [[ $build_dir == /* ]] || build_dir=$root/$build_dir
 bin=$build_dir/bin
-wait_s=30
+await_s=30
+await_watch=()
 radio_id=2B4C
 
 die() { echo "screenshots: $*" >&2; exit 1; }
+# shellcheck source=programmer-x11.sh
+source "$root/scripts/programmer-x11.sh"
 
 if [ -z "${SCREENSHOT_UNDER_XVFB:-}" ]; then
     [ -x "$bin/vantiro-programmer" ] && [ -x "$bin/qmv-sim" ] || die "no build in $build_dir (scripts/setup.sh)"
@@ -58,32 +61,9 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Polls a condition (a command) for up to wait_s; gives up early when the programmer has exited.
-await() { # description command...
-    local what=$1
-    shift
-    for _ in $(seq $((wait_s * 10))); do
-        [ -z "${programmer:-}" ] || kill -0 "$programmer" 2>/dev/null || die "the programmer exited before $what"
-        "$@" && return 0
-        sleep 0.1
-    done
-    die "no $what within $wait_s s"
-}
-
-# The programmer's visible top-level windows: its main window and any open dialog.
-visible_windows() {
-    xdotool search --onlyvisible --pid "$programmer" --name . 2>/dev/null || true
-}
-
-main_window_only() {
-    local windows
-    windows=$(visible_windows)
-    [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" -eq 1 ] && echo "$windows"
-}
-
 dialog_window() {
     local dialogs
-    dialogs=$(visible_windows | grep -vx "$main" || true)
+    dialogs=$(programmer_windows | grep -vx "$main_window" || true)
     [ -n "$dialogs" ] && [ "$(wc -l <<<"$dialogs")" -eq 1 ] && echo "$dialogs"
 }
 
@@ -106,40 +86,39 @@ shoot() { # file window-finder
     die "no steady picture for $file"
 }
 
-# Starts the programmer with the given language and the simulator as its QMV; sets $programmer and
-# $main once its main window is up.
+# Starts the programmer with the given language and the simulator as its QMV; sets programmer_pid
+# and, once its main window is up, main_window.
 start_programmer() {
     local language=$1 home=$work/$1
     mkdir -p "$home/appdata/QELT/VANTIRO Programmer"
     printf '[VANTIRO Programmer]\r\nLanguage=%s\r\n' "$language" >"$home/appdata/QELT/VANTIRO Programmer/VantiroProg.ini"
     VANTIRO_APPDATA_DIR=$home/appdata VANTIRO_DOCUMENTS_DIR=$home/documents VANTIRO_QMV_PORT=$work/qmv \
         QT_QPA_PLATFORM=xcb "$bin/vantiro-programmer" &
-    programmer=$!
-    pids+=("$programmer")
-    main=$(await "main window of the programmer in $language" main_window_only)
+    programmer_pid=$!
+    pids+=("$programmer_pid")
+    main_window=$(await "main window of the programmer in $language" main_window_only)
 }
 
 stop_programmer() {
-    kill "$programmer"
-    wait "$programmer" 2>/dev/null || true
-    programmer=
+    kill "$programmer_pid"
+    wait "$programmer_pid" 2>/dev/null || true
+    programmer_pid=
 }
 
 # Ctrl+R, typed again while no wait dialog has come up.
 wait_dialog_opened() {
-    ((++polls % 30 == 1)) && { xdotool windowfocus --sync "$main" 2>/dev/null && xdotool key ctrl+r || true; }
+    ((++polls % 30 == 1)) && { type_read_key || true; }
     dialog_window >/dev/null
 }
 
-# The simulated button is pressed until the read has replaced the configuration, which renames the
-# main window.
+# The simulated button is pressed until the read has finished.
 read_finished() {
     ((++polls % 5 == 1)) && echo "press $radio_id" >&3
-    [ "$(main_window_only)" = "$main" ] && [ "$(xdotool getwindowname "$main")" != "$title_before_read" ]
+    main_window_renamed
 }
 
 start_read() {
-    title_before_read=$(xdotool getwindowname "$main")
+    title_before_read=$(xdotool getwindowname "$main_window")
     polls=0
     await "wait dialog after Ctrl+R" wait_dialog_opened
 }
