@@ -24,16 +24,7 @@ source "$root/scripts/programmer-x11.sh"
 
 if [ -z "${SCREENSHOT_UNDER_XVFB:-}" ]; then
     [ -x "$bin/vantiro-programmer" ] && [ -x "$bin/qmv-sim" ] || die "no build in $build_dir (scripts/setup.sh)"
-    missing=()
-    for p in xvfb xauth xdotool imagemagick; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    if ((${#missing[@]})); then
-        echo "Installing: ${missing[*]}"
-        if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-        $sudo apt-get update
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-    fi
+    "$root/scripts/install-packages.sh" xvfb xauth xdotool imagemagick
     mkdir -p "$out"
     # A process group of its own (a script's background job is no group leader), so that an
     # interrupted run ends the X server and both programs with it. -noreset: the server would

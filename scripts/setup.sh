@@ -11,18 +11,10 @@ packages=(
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
     dpkg-dev fakeroot file desktop-file-utils   # the DEB package and its checks
+    clang libclang-rt-14-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 build_dir=${VANTIRO_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
