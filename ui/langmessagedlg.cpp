@@ -1,6 +1,7 @@
 #include "ui/langmessagedlg.h"
 
 #include "lang/listini.h"
+#include "ui/centreover.h"
 #include "ui/modal.h"
 
 #include <QCloseEvent>
@@ -61,11 +62,8 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);  // gives the box its final size
-        if (!m_over)
-            return;
-        const QRect area = m_over->frameGeometry();
-        const QSize own = frameGeometry().size();
-        move(area.left() + (area.width() - own.width()) / 2, area.top() + (area.height() - own.height()) / 2);
+        if (m_over)
+            CentreOver(*this, *m_over);
     }
 
 private:
