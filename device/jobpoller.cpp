@@ -6,15 +6,6 @@
 
 #include <QTimer>
 
-namespace {
-// Job status values of the QMV.
-constexpr int StatusWaiting = 0x02;
-constexpr int StatusDone = 0x03;
-constexpr int StatusFailed = 0x04;
-constexpr int StatusGaveUp = 0x05;
-constexpr qsizetype StatusTextLength = 2;
-} // namespace
-
 JobPoller::JobPoller(QTimer &timer, int &state, QmvLink &link, TfrmReceiveRadio &wait)
     : m_timer(timer), m_state(state), m_link(link), m_wait(wait)
 {
@@ -58,7 +49,7 @@ void JobPoller::Tick()
 
 int JobPoller::StatusValue(int result, const QByteArray &status)
 {
-    if (result != QMV_OK || status.size() != StatusTextLength)
+    if (result != QMV_OK || status.size() != QmvJobStatus::TextLength)
         return -1;
     return ProgData::HexPairToByte(status.at(0), status.at(1));
 }
@@ -67,7 +58,7 @@ void JobPoller::PollGetJobStatus()
 {
     QByteArray status;
     const int value = StatusValue(PollGetStatus_X(m_link, status), status);
-    if (value == StatusWaiting) {
+    if (value == QmvJobStatus::Waiting) {
         if (++m_statusPollCount > MaxWaitingStatuses)
             EndWait(TfrmReceiveRadio::mrIgnore);
         return;
@@ -84,13 +75,13 @@ void JobPoller::PollSetJobStatus()
 void JobPoller::EndWaitFor(int status)
 {
     switch (status) {
-    case StatusDone:
+    case QmvJobStatus::Done:
         EndWait(TfrmReceiveRadio::mrOk);
         break;
-    case StatusFailed:
+    case QmvJobStatus::Failed:
         EndWait(TfrmReceiveRadio::mrCancel);
         break;
-    case StatusGaveUp:
+    case QmvJobStatus::GaveUp:
         EndWait(TfrmReceiveRadio::mrIgnore);
         break;
     default:

@@ -19,6 +19,15 @@ inline constexpr char NoJobFound = 0x04;
 inline constexpr char NoFreeJob = 0x1B;
 }
 
+// Job status values of a status poll (two hex digits).
+namespace QmvJobStatus {
+inline constexpr int Waiting = 0x02;  // no transmitter heard yet
+inline constexpr int Done = 0x03;
+inline constexpr int Failed = 0x04;
+inline constexpr int GaveUp = 0x05;
+inline constexpr qsizetype TextLength = 2;
+}
+
 inline constexpr int QmvVersionLength = 11;
 
 const char *QmvStatusName(int status);

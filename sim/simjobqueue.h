@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/qmvcommands.h"
 #include "sim/simtransmitter.h"
 
 #include <QByteArray>
@@ -10,7 +11,13 @@
 class SimJobQueue
 {
 public:
-    enum Status : int { Idle = 0x00, Waiting = 0x02, Done = 0x03, Failed = 0x04, GaveUp = 0x05 };
+    enum Status : int {
+        Idle = 0x00,
+        Waiting = QmvJobStatus::Waiting,
+        Done = QmvJobStatus::Done,
+        Failed = QmvJobStatus::Failed,
+        GaveUp = QmvJobStatus::GaveUp,
+    };
     enum class AddResult { Added, Full, Malformed };
     enum class Kind { Get, Set };
 
