@@ -2,8 +2,8 @@
 
 #include "app/frmabout.h"
 #include "app/frmedit.h"
-#include "device/frmchangecode.h"
-#include "device/frmreceiveradio.h"
+#include "ui/frmchangecode.h"
+#include "ui/frmreceiveradio.h"
 
 #include <QStringList>
 

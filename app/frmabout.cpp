@@ -1,7 +1,7 @@
 #include "app/frmabout.h"
 #include "ui_frmabout.h"
 
-#include "app/buildinfo.h"
+#include "config/buildinfo.h"
 #include "lang/listini.h"
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"

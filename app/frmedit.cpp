@@ -2,10 +2,10 @@
 #include "ui_frmedit.h"
 
 #include "app/commandline.h"
-#include "app/datafolders.h"
+#include "config/datafolders.h"
 #include "app/errorreport.h"
 #include "app/frmabout.h"
-#include "app/installlanguage.h"
+#include "config/installlanguage.h"
 #include "lang/textformat.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/filecommandhost.h"
-#include "config/filecommands.h"
+#include "app/filecommandhost.h"
+#include "app/filecommands.h"
 #include "config/settingsfile.h"
 #include "device/devicehost.h"
 #include "device/deviceoperations.h"

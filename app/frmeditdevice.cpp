@@ -4,8 +4,8 @@
 
 #include "link/debuglog.h"
 #include "app/errorreport.h"
-#include "device/frmchangecode.h"
-#include "device/frmreceiveradio.h"
+#include "ui/frmchangecode.h"
+#include "ui/frmreceiveradio.h"
 #include "ui/centreover.h"
 #include "ui/modal.h"
 

@@ -1,7 +1,7 @@
 #include "device/deviceoperations.h"
 
 #include "device/devicehost.h"
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
 #include "link/qmvcommands.h"

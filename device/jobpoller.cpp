@@ -1,6 +1,6 @@
 #include "device/jobpoller.h"
 
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 #include "link/qmvcommands.h"
 #include "model/progdata.h"
 

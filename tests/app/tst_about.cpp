@@ -1,7 +1,7 @@
 #include "editorfixture.h"
 
 #include "app/appwindows.h"
-#include "app/buildinfo.h"
+#include "config/buildinfo.h"
 #include "sim/qmvsimulator.h"
 #include "sim/simtransport.h"
 

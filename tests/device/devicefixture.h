@@ -14,7 +14,7 @@
 // without answer: the default button).
 
 #include "app/appwindows.h"
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 #include "sim/qmvsimulator.h"
 #include "tests/app/editorfixture.h"
 #include "ui/modal.h"

@@ -1,6 +1,6 @@
 #include "devicefixture.h"
 
-#include "device/frmchangecode.h"
+#include "ui/frmchangecode.h"
 #include "lang/textformat.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 #include "ui/modal.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 
 #include "ui/centreover.h"
 #include "ui/modal.h"

@@ -1,6 +1,6 @@
-#include "config/filecommands.h"
+#include "app/filecommands.h"
 
-#include "config/filecommandhost.h"
+#include "app/filecommandhost.h"
 #include "config/imagefile.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"

@@ -1,4 +1,4 @@
-#include "app/datafolders.h"
+#include "config/datafolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

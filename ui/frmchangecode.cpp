@@ -1,8 +1,8 @@
-#include "device/frmchangecode.h"
+#include "ui/frmchangecode.h"
 
 #include "device/devicehost.h"
 #include "device/deviceoperations.h"
-#include "device/frmreceiveradio.h"
+#include "ui/frmreceiveradio.h"
 #include "lang/textformat.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"

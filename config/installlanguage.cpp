@@ -1,4 +1,4 @@
-#include "app/installlanguage.h"
+#include "config/installlanguage.h"
 
 #include <QSettings>
 
