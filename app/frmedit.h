@@ -157,6 +157,7 @@ private:
     void ChooseLanguage();
     void BuildLanguageMenu();
     QString ListedSpelling(const QString &fileName) const;
+    std::shared_ptr<const ListIni> FallbackTexts() const;
     void ApplyCommandLine(const QStringList &arguments);
     void SetDebugControlsVisible(bool visible);
     void CentreOnScreen();

@@ -2,6 +2,7 @@
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
+#include "lang/commanderror.h"
 #include "lang/shortcuttext.h"
 #include "lang/textformat.h"
 
@@ -100,9 +101,25 @@ void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
 }
 } // namespace
 
+// The English file supplies the texts that a translation written for an older version lacks.
+std::shared_ptr<const ListIni> TfrmEdit::FallbackTexts() const
+{
+    const QString english = ListedSpelling(QStringLiteral("English-1033.lang"));
+    if (!LanguageFileList.contains(english))
+        return nullptr;
+    auto texts = std::make_shared<ListIni>();
+    try {
+        texts->LoadLanguageFile(LanguageFolder + english);
+    } catch (const CommandError &) {
+        return nullptr;  // the built-in English stands in
+    }
+    return texts;
+}
+
 void TfrmEdit::ApplyLanguage(const QString &path)
 {
     LangIni.LoadLanguageFile(path);
+    LangIni.SetFallback(FallbackTexts());
 
     for (const LanguageText &row : LanguageTexts) {
         const QString value = LangIni.GetText(text(row.section), text(row.key));

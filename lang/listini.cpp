@@ -1,5 +1,6 @@
 #include "lang/listini.h"
 
+#include "lang/addedtexts.h"
 #include "lang/commanderror.h"
 
 #include <QDir>
@@ -178,6 +179,10 @@ QString ListIni::GetText(const QString &section, const QString &key) const
 {
     if (const QString *value = find(section, key))
         return *value;
+    if (const QString english = AddedTexts::builtIn(section, key); !english.isEmpty()) {
+        const QString *fallback = m_fallback ? m_fallback->find(section, key) : nullptr;
+        return fallback ? *fallback : english;
+    }
     return "[" + section + "] '" + key + "' IS UNDEFINED";
 }
 

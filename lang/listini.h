@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Reads one language file at a time and answers text look-ups by section and key.
@@ -29,8 +30,11 @@ public:
     // the file name, keeps the previous contents and throws CommandError.
     void LoadLanguageFile(const QString &path);
 
-    // Never empty: an undefined or empty value gives "[section] 'key' IS UNDEFINED".
+    // Never empty: an undefined or empty value gives "[section] 'key' IS UNDEFINED", except for
+    // the texts the program added (AddedTexts), which come from the fallback reader (the English
+    // file) or, failing that, from the built-in English.
     QString GetText(const QString &section, const QString &key) const;
+    void SetFallback(std::shared_ptr<const ListIni> fallback) { m_fallback = std::move(fallback); }
     bool IsTextDefined(const QString &section, const QString &key) const;
     // Every entry of the section in file order as "key=value" (a key-less entry as its line).
     void ReadList(const QString &section, QStringList &list) const;
@@ -62,6 +66,7 @@ private:
     QString m_fileName;
     Sections m_sections;
     std::optional<TextEncoding> m_encoding;
+    std::shared_ptr<const ListIni> m_fallback;
 };
 
 // "English-1033.lang" -> "English": cut before the first "." then before the first "-".

@@ -1,3 +1,4 @@
+#include "lang/addedtexts.h"
 #include "lang/commanderror.h"
 #include "lang/listini.h"
 #include "lang/shortcuttext.h"
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,8 @@ private slots:
     void everyFileIsUtf8WithByteOrderMark();
     void everyLookedUpTextIsDefinedAndTakesItsValues_data() { fileRows(); }
     void everyLookedUpTextIsDefinedAndTakesItsValues();
+    void addedTextsAreDefinedAndEnglishMatchesTheBuiltIn_data() { fileRows(); }
+    void addedTextsAreDefinedAndEnglishMatchesTheBuiltIn();
     void shortcutsNameTheirKeys_data() { fileRows(); }
     void shortcutsNameTheirKeys();
     void codedListsHoldTheSharedCodes_data() { fileRows(); }
@@ -221,6 +226,7 @@ private slots:
 private:
     static void fileRows();
     static ListIni load(const QString &file);
+    static void checkTexts(const QString &file, std::span<const Text> texts);
 };
 
 void TestShippedLanguageFiles::initTestCase()
@@ -256,8 +262,29 @@ void TestShippedLanguageFiles::everyFileIsUtf8WithByteOrderMark()
 void TestShippedLanguageFiles::everyLookedUpTextIsDefinedAndTakesItsValues()
 {
     QFETCH(QString, file);
+    checkTexts(file, kInventory);
+}
+
+// The shipped files carry the added texts too; the built-in English is the English file's, so
+// an outdated translation shows the same words that an English user reads.
+void TestShippedLanguageFiles::addedTextsAreDefinedAndEnglishMatchesTheBuiltIn()
+{
+    QFETCH(QString, file);
+    std::vector<Text> added;
+    for (const AddedTexts::Text &t : AddedTexts::all())
+        added.push_back({t.section, t.key, t.values});
+    checkTexts(file, added);
+    if (file != "English-1033.lang")
+        return;
     const ListIni ini = load(file);
-    for (const Text &t : kInventory) {
+    for (const AddedTexts::Text &t : AddedTexts::all())
+        QCOMPARE(ini.GetText(t.section, t.key), QString::fromUtf8(t.english));
+}
+
+void TestShippedLanguageFiles::checkTexts(const QString &file, std::span<const Text> texts)
+{
+    const ListIni ini = load(file);
+    for (const Text &t : texts) {
         const QString where = file + " [" + t.section + "] " + t.key;
         QVERIFY2(ini.IsTextDefined(t.section, t.key), qPrintable(where + " is not defined"));
         const QString text = ini.GetText(t.section, t.key);

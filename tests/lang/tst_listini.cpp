@@ -1,3 +1,4 @@
+#include "lang/addedtexts.h"
 #include "lang/commanderror.h"
 #include "lang/listini.h"
 
@@ -41,6 +42,8 @@ private slots:
     void lookupFollowsFileFormatRules_data();
     void lookupFollowsFileFormatRules();
     void readListGivesEveryEntryInFileOrder();
+    void addedTextsFallBackToEnglish_data();
+    void addedTextsFallBackToEnglish();
     void everyEncodingLoadsAlikeAsFirstFile_data();
     void everyEncodingLoadsAlikeAsFirstFile();
     void firstFileFixesEncodingForLaterLoads_data();
@@ -119,6 +122,48 @@ void TestListIni::readListGivesEveryEntryInFileOrder()
 
     ini.ReadList("no such section", list);
     QVERIFY(list.isEmpty());
+}
+
+void TestListIni::addedTextsFallBackToEnglish_data()
+{
+    QTest::addColumn<QByteArray>("translation");
+    QTest::addColumn<QByteArray>("english");  // empty: no fallback reader
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");    // empty: the built-in English text
+
+    const QByteArray busy = "MESSAGE-QMV_PORT_BUSY_NN";
+    const QString busyKey = QString::fromLatin1(busy);
+    QTest::newRow("translation's own text") << "[COMMON]\n" + busy + "=eigener Text\n"
+                                            << "[COMMON]\n" + busy + "=English file\n" << busyKey << "eigener Text";
+    QTest::newRow("missing: English file") << QByteArray("[COMMON]\n") << "[COMMON]\n" + busy + "=English file\n"
+                                           << busyKey << "English file";
+    QTest::newRow("empty: English file") << "[COMMON]\n" + busy + "=\n" << "[COMMON]\n" + busy + "=English file\n"
+                                         << busyKey << "English file";
+    QTest::newRow("missing in both: built-in") << QByteArray("[COMMON]\n") << QByteArray("[COMMON]\n") << busyKey << "";
+    QTest::newRow("no English reader: built-in") << QByteArray("[COMMON]\n") << QByteArray() << busyKey << "";
+    QTest::newRow("fixed text keeps the marker") << QByteArray("[COMMON]\n")
+                                                 << QByteArray("[COMMON]\nMESSAGE-QMV_NOT_FOUND=English file\n")
+                                                 << "MESSAGE-QMV_NOT_FOUND" << marker("common", "MESSAGE-QMV_NOT_FOUND");
+}
+
+void TestListIni::addedTextsFallBackToEnglish()
+{
+    QFETCH(QByteArray, translation);
+    QFETCH(QByteArray, english);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QTemporaryDir dir;
+    writeFile(dir.filePath("Deutsch-1031.lang"), translation);
+    ListIni ini;
+    ini.LoadLanguageFile(dir.filePath("Deutsch-1031.lang"));
+    if (!english.isEmpty()) {
+        writeFile(dir.filePath("English-1033.lang"), english);
+        auto fallback = std::make_shared<ListIni>();
+        fallback->LoadLanguageFile(dir.filePath("English-1033.lang"));
+        ini.SetFallback(fallback);
+    }
+    QCOMPARE(ini.GetText("common", key), expected.isEmpty() ? AddedTexts::builtIn(u"COMMON", key) : expected);
+    QVERIFY(!AddedTexts::builtIn(u"COMMON", u"MESSAGE-QMV_PORT_BUSY_NN").isEmpty());
 }
 
 void TestListIni::everyEncodingLoadsAlikeAsFirstFile_data()
