@@ -7,9 +7,9 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     TfrmEdit &frmEdit = *windows.frmEdit;
     windows.frmAbout = std::make_unique<TfrmAbout>(&frmEdit);
     frmEdit.AttachAboutBox(*windows.frmAbout);
-    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(&frmEdit);
+    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(*frmEdit.tmrPollQmvInfo, &frmEdit);
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
-    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, &frmEdit);
+    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.CurrentData, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
     return windows;
 }

@@ -1,12 +1,14 @@
 #include "app/filecommands.h"
 
-#include "app/filecommandhost.h"
+#include "app/editorhost.h"
+#include "app/programmerstate.h"
 #include "config/imagefile.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
 #include "ui/modal.h"
+#include "ui/outcomemessage.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 
 namespace {
 const QString FileSection = QStringLiteral("FILE");
-const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
 const QString Extension = QStringLiteral(".vantiro");
 constexpr qint64 MinimumDroppedSize = MemoryMap::ImageSize;
 
@@ -72,19 +73,19 @@ void presetFileName(QFileDialog &dialog, const QString &name)
 }
 } // namespace
 
-FileCommands::FileCommands(FileCommandHost &host, const FileCommandContext &context)
-    : m_host(host), m_context(context)
+FileCommands::FileCommands(EditorHost &host, ProgrammerState &state, QFileDialog &open, QFileDialog &save)
+    : m_host(host), m_state(state), m_open(open), m_save(save)
 {
 }
 
 QString FileCommands::Text(const char *key) const
 {
-    return m_context.LangIni.GetText(FileSection, QString::fromLatin1(key));
+    return m_state.LangIni.GetText(FileSection, QString::fromLatin1(key));
 }
 
 QString FileCommands::ProductTypeName() const
 {
-    return ListIni::TextOfCode(m_context.ProductTypeList, m_context.CurrentData.Image[MemoryMap::ProductType]);
+    return ListIni::TextOfCode(m_state.ProductTypeList, m_state.CurrentData.Image[MemoryMap::ProductType]);
 }
 
 void FileCommands::ShowError(const char *key)
@@ -99,7 +100,7 @@ void FileCommands::ShowNamedStatus(const char *key, const QString &path)
 
 void FileCommands::WriteSetting(const QString &key, const QString &value)
 {
-    m_context.SettingsFile.WriteString(SettingsSection, key, value);
+    m_state.SettingsFile.WriteString(ProgrammerState::SettingsSection, key, value);
 }
 
 std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QString &title, const QString &folder,
@@ -122,18 +123,18 @@ std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QStri
 
 void FileCommands::New(bool fromMenuItem)
 {
-    if (m_context.Loading)
+    if (m_state.Loading)
         return;
-    ProgData &current = m_context.CurrentData;
+    ProgData &current = m_state.CurrentData;
     int firmwareType = fromMenuItem ? current.Image[MemoryMap::FirmwareType] : 0;
     if (!MemoryMap::IsSupportedFirmware(firmwareType))
         firmwareType = 25;
 
-    if (!exists(m_context.DefaultConfigPath)) {
+    if (!exists(m_state.DefaultConfigPath)) {
         current.Image[MemoryMap::FirmwareType] = static_cast<std::uint8_t>(firmwareType);
         ChangeDefaultConfig();
     }
-    const QString &path = m_context.DefaultConfigPath;
+    const QString &path = m_state.DefaultConfigPath;
     if (!LoadImageFile(path, current.Image)) {
         // A default file still missing means the user gave up choosing one: nothing to add.
         if (exists(path))
@@ -151,15 +152,15 @@ void FileCommands::New(bool fromMenuItem)
 
 void FileCommands::Open()
 {
-    const ProgData &current = m_context.CurrentData;
+    const ProgData &current = m_state.CurrentData;
     const bool unnamed = current.FileName.isEmpty();
-    QString folder = unnamed ? m_context.OpenSaveDirectory : folderPart(current.FileName);
+    QString folder = unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName);
     QString name = unnamed ? QString() : namePart(current.FileName);
     for (;;) {
-        const std::optional<QString> chosen = ChooseFile(m_context.odlgOpenBinFile, Text("TITLE-OPEN"), folder, name);
+        const std::optional<QString> chosen = ChooseFile(m_open, Text("TITLE-OPEN"), folder, name);
         if (!chosen)
             return;
-        m_context.OpenSaveDirectory = openSaveFolderOf(*chosen);
+        m_state.OpenSaveDirectory = openSaveFolderOf(*chosen);
         QString path = *chosen;
         if (!exists(path))
             path = withDefaultExtension(path);
@@ -181,7 +182,7 @@ void FileCommands::LoadConfiguration(const QString &path)
 // the editor is filled (a drop arrives in the middle of the drag source's own handling).
 void FileCommands::Load(const QString &path, bool settleFirst)
 {
-    ProgData &current = m_context.CurrentData;
+    ProgData &current = m_state.CurrentData;
     if (!LoadImageFile(path, current.Image)) {
         ShowError("MESSAGE-COULD_NOT_LOAD_SELECTED_CONFIGURATION");
         return;
@@ -204,7 +205,7 @@ void FileCommands::Load(const QString &path, bool settleFirst)
 // nothing is written.
 bool FileCommands::ConvertForSave()
 {
-    ImageBytes &image = m_context.CurrentData.Image;
+    ImageBytes &image = m_state.CurrentData.Image;
     const int result = m_host.ConvertFormToMemory(image);
     if (result == EditorMapping::Converted)
         return true;
@@ -213,16 +214,15 @@ bool FileCommands::ConvertForSave()
         m_host.ReportConversionResult(EditorMapping::UnsupportedFirmwareToForm, image, QStringLiteral("COMMON"));
         return false;
     }
-    m_host.LangMessageDlg(FormatText(m_context.LangIni.GetText(QStringLiteral("DEVICE"),
-                                                               QStringLiteral("MESSAGE_ERROR_CONVERTING_FORM")),
-                                     {QString::number(result)}),
-                          MsgDlg::mtError, MsgDlg::mbOK);
+    // The words a write uses when the editor holds a value it cannot store.
+    ShowOutcome(m_host, m_state.LangIni, DeviceOperation::Write,
+                {DeviceOutcome::ConversionRefused, {QString::number(result)}});
     return false;
 }
 
 bool FileCommands::Write(const QString &path)
 {
-    ProgData &current = m_context.CurrentData;
+    ProgData &current = m_state.CurrentData;
     if (!SaveImageFile(path, current.Image)) {
         ShowError("MESSAGE-COULD_NOT_SAVE_CONFIGURATION");
         return false;
@@ -236,7 +236,7 @@ bool FileCommands::Write(const QString &path)
 
 void FileCommands::Save()
 {
-    const ProgData &current = m_context.CurrentData;
+    const ProgData &current = m_state.CurrentData;
     if (current.Origin != ProgData::OriginLoaded && current.Origin != ProgData::OriginSaved) {
         SaveAs();
         return;
@@ -255,15 +255,15 @@ bool FileCommands::SaveAs()
 
 bool FileCommands::ChooseAndWrite()
 {
-    const ProgData &current = m_context.CurrentData;
+    const ProgData &current = m_state.CurrentData;
     const bool unnamed = current.FileName.isEmpty();
     const std::optional<QString> chosen
-        = ChooseFile(m_context.sdlgSaveBinFile, Text("TITLE-SAVE_AS"),
-                     unnamed ? m_context.OpenSaveDirectory : folderPart(current.FileName),
+        = ChooseFile(m_save, Text("TITLE-SAVE_AS"),
+                     unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName),
                      unnamed ? QStringLiteral("*") + Extension : namePart(current.FileName));
     if (!chosen)
         return false;
-    m_context.OpenSaveDirectory = openSaveFolderOf(*chosen);
+    m_state.OpenSaveDirectory = openSaveFolderOf(*chosen);
     const QString path = withDefaultExtension(*chosen);
     return MayReplace(path) && Write(path);
 }
@@ -284,9 +284,9 @@ bool FileCommands::MayReplace(const QString &path)
 
 void FileCommands::ChangeDefaultConfig()
 {
-    if (!MemoryMap::IsSupportedFirmware(m_context.CurrentData.Image[MemoryMap::FirmwareType]))
+    if (!MemoryMap::IsSupportedFirmware(m_state.CurrentData.Image[MemoryMap::FirmwareType]))
         return;
-    const QString candidate = m_context.DefaultConfigPath;
+    const QString candidate = m_state.DefaultConfigPath;
     const QString productType = ProductTypeName();
     if (!exists(candidate))
         m_host.LangMessageDlg(FormatText(Text("MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN"),
@@ -298,7 +298,7 @@ void FileCommands::ChangeDefaultConfig()
         m_host.SetStatusText(QString());
         return;
     }
-    m_context.DefaultConfigPath = *accepted;
+    m_state.DefaultConfigPath = *accepted;
     WriteSetting(QStringLiteral("DefaultVantiroConfig"), *accepted);
     m_host.SetStatusText(FormatText(Text("STATUS-NEW_DEFAULT_CONFIG_FOR_NN_IS_NOW_NN"), {productType, namePart(*accepted)}));
 }
@@ -307,11 +307,11 @@ void FileCommands::ChangeDefaultConfig()
 std::optional<QString> FileCommands::ChooseDefaultConfig(QString candidate, const QString &productType)
 {
     const QString title = FormatText(Text("TITLE-SELECT_NEW_DEFAULT_CONFIG_FOR_NN"), {productType});
-    const std::uint8_t wantedType = m_context.CurrentData.Image[MemoryMap::FirmwareType];
-    ImageBytes &scratch = m_context.CandidateData.Image;
+    const std::uint8_t wantedType = m_state.CurrentData.Image[MemoryMap::FirmwareType];
+    ImageBytes &scratch = m_state.CandidateData.Image;
     for (;;) {
         const std::optional<QString> chosen
-            = ChooseFile(m_context.odlgOpenBinFile, title, folderPart(candidate), namePart(candidate));
+            = ChooseFile(m_open, title, folderPart(candidate), namePart(candidate));
         if (!chosen)
             return std::nullopt;
         candidate = *chosen;
@@ -343,7 +343,7 @@ void FileCommands::DropFiles(const QStringList &paths)
 
 bool FileCommands::CheckUnsavedChanges()
 {
-    ProgData &current = m_context.CurrentData;
+    ProgData &current = m_state.CurrentData;
     m_host.ConvertFormToMemory(current.CheckImage);
     if (!current.IsUnchanged()) {
         const int answer = m_host.LangMessageDlg(Text("MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"), MsgDlg::mtInformation,
@@ -353,6 +353,6 @@ bool FileCommands::CheckUnsavedChanges()
         if (!leave)
             return false;
     }
-    WriteSetting(QStringLiteral("OpenSaveDirectory"), m_context.OpenSaveDirectory);
+    WriteSetting(QStringLiteral("OpenSaveDirectory"), m_state.OpenSaveDirectory);
     return true;
 }

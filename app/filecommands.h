@@ -1,31 +1,12 @@
 #pragma once
 
-#include "config/settingsfile.h"
-#include "model/progdata.h"
-
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
-class FileCommandHost;
-class ListIni;
+class EditorHost;
 class QFileDialog;
-
-// The window's members the file commands read and change; all of them outlive the commands.
-struct FileCommandContext
-{
-    ProgData &CurrentData;
-    ProgData &CandidateData;  // scratch image of Change default config
-    ::SettingsFile &SettingsFile;
-    QString &DefaultConfigPath;
-    QString &OpenSaveDirectory;
-    const bool &Loading;
-    const ListIni &LangIni;
-    const QStringList &ProductTypeList;
-    QFileDialog &odlgOpenBinFile;
-    QFileDialog &sdlgSaveBinFile;
-};
+struct ProgrammerState;
 
 // The File menu: New, Open, Save, Save as, Change default config, dropped files and the
 // unsaved-changes check. Every failure ends in a message and leaves the image, its file name,
@@ -33,7 +14,8 @@ struct FileCommandContext
 class FileCommands
 {
 public:
-    FileCommands(FileCommandHost &host, const FileCommandContext &context);
+    // open: the dialog of Open and Change default config; save: the dialog of Save as.
+    FileCommands(EditorHost &host, ProgrammerState &state, QFileDialog &open, QFileDialog &save);
 
     // Loads the default configuration. From a menu item, a missing default file is asked for
     // with the firmware type of the image being edited; otherwise with type 25.
@@ -65,6 +47,8 @@ private:
     bool Write(const QString &path);
     void WriteSetting(const QString &key, const QString &value);
 
-    FileCommandHost &m_host;
-    FileCommandContext m_context;
+    EditorHost &m_host;
+    ProgrammerState &m_state;
+    QFileDialog &m_open;
+    QFileDialog &m_save;
 };

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "app/filecommandhost.h"
+#include "app/devicecommands.h"
+#include "app/editorhost.h"
 #include "app/filecommands.h"
-#include "config/settingsfile.h"
-#include "device/devicehost.h"
-#include "device/deviceoperations.h"
-#include "lang/listini.h"
-#include "link/qmvlink.h"
+#include "app/programmerstate.h"
 #include "model/editorfields.h"
-#include "model/progdata.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -32,8 +28,9 @@ class TfrmEdit;
 }
 
 // The main window: the tabbed editor of one transmitter configuration, and the owner of the
-// state every command shares. Constructing it runs the whole start-up (FormCreate).
-class TfrmEdit : public QMainWindow, public FileCommandHost, public DeviceHost
+// state every command shares (its ProgrammerState). Constructing it runs the whole start-up
+// (FormCreate).
+class TfrmEdit : public QMainWindow, public ProgrammerState, public EditorHost
 {
     Q_OBJECT
 
@@ -42,38 +39,11 @@ public:
     explicit TfrmEdit(const QStringList &arguments, QWidget *parent = nullptr);
     ~TfrmEdit() override;
 
-    // Shared state.
-    ListIni LangIni;
-    ProgData CurrentData;
-    ProgData CandidateData;
-    QStringList RadioBandList;
-    QStringList YesNoList;
-    QStringList AlarmTypeList;
-    QStringList ProductTypeList;
-    QStringList FirmwareTypeList;
-    QStringList LinkModeList;
-    QStringList LanguageFileList;
-    ::SettingsFile SettingsFile;
-    char SyncWordMode = '1';
-    QString OpenSaveDirectory;
-    QString LanguageFolder;
-    QString ConfigFolder;
-    QString LanguageFile;
-    QString DefaultConfigPath;
-    bool Loading = false;
-    bool DebugViewAll = false;
-    QString ReceivedRadioCode;
-    QString NewIdCode;
-    QmvLink Link;
-
-    // Non-visual parts. The poll timer is driven by the device operations; PollState is its Tag.
+    // Non-visual parts. The poll timer ticks while the wait dialog is shown.
     QFileDialog *sdlgSaveBinFile;
     QFileDialog *odlgOpenBinFile;
     QTimer *tmrPollQmvInfo;
-    int PollState = 0;
     BalloonHint *bllnHint;
-
-    static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
 
     // Localised message box centred over this window (help context unused).
     int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0) override;
@@ -109,12 +79,12 @@ public:
     // dialog is built on the operations it returns.
     DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
     void AttachChangeCodeDialog(TfrmChangeCode &changeCode);
+    DeviceCommands &Device() { return *m_device; }
     QString RadioIdCodeText() const override;
     void SetRadioIdCodeText(const QString &text) override;
     QString FirmwareTypeText() const override;
     bool DeliveryDateWriteChecked() const override;
     bool ProductBitsWriteChecked() const override;
-    QWidget &HostWindow() override;
     void RunCommand(const std::function<void()> &command) override;
 
 signals:
@@ -140,7 +110,6 @@ public slots:
     void mnuCommWriteToDeviceClick();
     void mnuCommChangeIdCodeClick();
     void btnGetRadioCodeClick();
-    void tmrPollQmvInfoTimer();
     void ReadFromDevice();
     void WriteToDevice();
     void ShowChangeCodeDialog();
@@ -180,9 +149,8 @@ private:
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;
-    std::unique_ptr<DeviceOperations> m_device;
+    std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
-    FileCommands m_fileCommands{*this, {CurrentData, CandidateData, SettingsFile, DefaultConfigPath, OpenSaveDirectory,
-                                        Loading, LangIni, ProductTypeList, *odlgOpenBinFile, *sdlgSaveBinFile}};
+    FileCommands m_fileCommands{*this, *this, *odlgOpenBinFile, *sdlgSaveBinFile};
 };

@@ -1,22 +1,17 @@
-// The Communication menu of the main window; the operations themselves are DeviceOperations'.
+// The Communication menu of the main window; the commands themselves are DeviceCommands'.
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
-#include "link/debuglog.h"
 #include "app/errorreport.h"
+#include "link/debuglog.h"
+#include "ui/centreover.h"
 #include "ui/frmchangecode.h"
 #include "ui/frmreceiveradio.h"
-#include "ui/centreover.h"
 #include "ui/modal.h"
-
-#include <QTimer>
 
 DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
 {
-    m_device = std::make_unique<DeviceOperations>(
-        *this, DeviceContext{CurrentData, LangIni, FirmwareTypeList, Link, SyncWordMode, ReceivedRadioCode, NewIdCode,
-                             *tmrPollQmvInfo, PollState},
-        wait);
+    m_device = std::make_unique<DeviceCommands>(*this, *this, wait);
     const auto command = [this](void (TfrmEdit::*handler)()) {
         return [this, handler] { WindowCommand([this, handler] { (this->*handler)(); }); };
     };
@@ -24,9 +19,7 @@ DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
     connect(ui->mnuCommWriteToDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommWriteToDeviceClick));
     connect(ui->mnuCommChangeIdCode, &QAction::triggered, this, command(&TfrmEdit::mnuCommChangeIdCodeClick));
     connect(ui->btnGetRadioCode, &QPushButton::clicked, this, command(&TfrmEdit::btnGetRadioCodeClick));
-    // The poll timer drives the running operation's waits.
-    connect(tmrPollQmvInfo, &QTimer::timeout, this, [this] { RunCommand([this] { tmrPollQmvInfoTimer(); }); });
-    return *m_device;
+    return m_device->Operations();
 }
 
 void TfrmEdit::AttachChangeCodeDialog(TfrmChangeCode &changeCode)
@@ -60,11 +53,6 @@ bool TfrmEdit::ProductBitsWriteChecked() const
     return ui->cbProductBitsWrite->isChecked();
 }
 
-QWidget &TfrmEdit::HostWindow()
-{
-    return *this;
-}
-
 void TfrmEdit::RunCommand(const std::function<void()> &command)
 {
     ErrorReport::guarded(this, command);
@@ -91,17 +79,8 @@ void TfrmEdit::mnuCommChangeIdCodeClick()
 
 void TfrmEdit::btnGetRadioCodeClick()
 {
-    if (!m_device)
-        return;
-    const DeviceOperations::Claim claim(*m_device);
-    if (claim)
-        m_device->GetRadioCode();
-}
-
-void TfrmEdit::tmrPollQmvInfoTimer()
-{
     if (m_device)
-        m_device->PollTick();
+        m_device->GetRadioCode();
 }
 
 void TfrmEdit::ReadFromDevice()

@@ -1,42 +1,64 @@
 #include "device/deviceoperations.h"
 
-#include "device/devicehost.h"
-#include "ui/frmreceiveradio.h"
 #include "lang/listini.h"
-#include "lang/textformat.h"
 #include "link/qmvcommands.h"
-#include "ui/langmessagedlg.h"
 
 #include <array>
 #include <functional>
 
 namespace {
-const QString Common = QStringLiteral("COMMON");
-const QString Device = QStringLiteral("DEVICE");
-const QString Communication = QStringLiteral("COMMUNICATION");
-const QString ChangeCode = QStringLiteral("CHANGE_CODE");
-
 const QByteArray RequiredQmvVersion = "17-1";
 const QByteArray AnyTransmitter = "FFFF";
 
 // The identification block, 0x08-0x2F, which holds the firmware type.
 constexpr std::array<const char *, 5> IdentificationJobs = {"0808", "0810", "0818", "0820", "0828"};
-constexpr std::array<const char *, 6> ReadJobs = {"0709", "0822", "062A", "0432", "0639", "0560"};
 
-// A misbehaving QMV must not keep a data loop going for ever; a batch brings far fewer records.
-constexpr int MaxRecordsPerBatch = MemoryMap::ImageSize;
-
-struct WriteBlock
+struct Block
 {
     int count;
     int address;
 };
-constexpr WriteBlock IdAndTxBlock{6, MemoryMap::RadioId};
-constexpr WriteBlock TxBlock{4, MemoryMap::TxCounts};
-constexpr WriteBlock AlarmBlock{6, MemoryMap::RadioTestInterval};
-constexpr WriteBlock EquipmentBlock{1, MemoryMap::EquipmentType};
-constexpr WriteBlock DeliveryDateBlock{3, MemoryMap::DeliveryDate};
-constexpr WriteBlock ProductBitsBlock{1, MemoryMap::ProductBits};
+
+// The configuration blocks a read fetches, and with them the radio code every record carries.
+constexpr std::array<Block, 6> ReadBlocks = {{{7, 0x09}, {8, 0x22}, {6, 0x2A}, {4, 0x32}, {6, 0x39}, {5, 0x60}}};
+constexpr Block RadioIdBlock{2, MemoryMap::RadioId};
+
+constexpr Block IdAndTxBlock{6, MemoryMap::RadioId};
+constexpr Block TxBlock{4, MemoryMap::TxCounts};
+constexpr Block AlarmBlock{6, MemoryMap::RadioTestInterval};
+constexpr Block EquipmentBlock{1, MemoryMap::EquipmentType};
+constexpr Block DeliveryDateBlock{3, MemoryMap::DeliveryDate};
+constexpr Block ProductBitsBlock{1, MemoryMap::ProductBits};
+
+// A misbehaving QMV must not keep a data loop going for ever; a batch brings far fewer records.
+constexpr int MaxRecordsPerBatch = MemoryMap::ImageSize;
+
+QByteArray JobText(const Block &block)
+{
+    return ProgData::ByteToHexChars(static_cast<std::uint8_t>(block.count))
+           + ProgData::ByteToHexChars(static_cast<std::uint8_t>(block.address));
+}
+
+bool BlockReceived(const ProgData &data, const Block &block)
+{
+    for (int i = 0; i < block.count; ++i) {
+        if (data.Received[static_cast<std::size_t>(block.address + i)] != MemoryMap::ReceivedMarker)
+            return false;
+    }
+    return true;
+}
+
+bool AllReadBlocksReceived(const ProgData &data)
+{
+    return BlockReceived(data, RadioIdBlock)
+           && std::all_of(ReadBlocks.begin(), ReadBlocks.end(),
+                          [&data](const Block &block) { return BlockReceived(data, block); });
+}
+
+bool HasSupportedFirmware(const ProgData &data)
+{
+    return MemoryMap::IsSupportedFirmware(data.Image[MemoryMap::FirmwareType]);
+}
 
 using JobListFunction = int (*)(QmvLink &, const QByteArray &);
 
@@ -58,321 +80,302 @@ public:
     bool Open() { return OpenQmv(m_link) == QMV_OK; }
     void FinishWith(std::function<void()> finish) { m_finish = std::move(finish); }
 
+    // Opens a job batch: the sync-word mode and an empty job list, which is emptied again on
+    // every way out. False when the QMV could not be opened.
+    bool OpenBatch(char syncWordMode, JobListFunction jobList)
+    {
+        if (!Open())
+            return false;
+        SetRadioSyncWordMode(m_link, syncWordMode);
+        jobList(m_link, QByteArray());
+        FinishWith([this, jobList] { jobList(m_link, QByteArray()); });
+        return true;
+    }
+
 private:
     QmvLink &m_link;
     std::function<void()> m_finish;
 };
-
-// Opens a job batch: the sync-word mode and an empty job list, which is emptied again on every
-// way out. False when the QMV could not be opened.
-bool OpenBatch(LinkSession &session, QmvLink &link, char syncWordMode, JobListFunction jobList)
-{
-    if (!session.Open())
-        return false;
-    SetRadioSyncWordMode(link, syncWordMode);
-    jobList(link, QByteArray());
-    session.FinishWith([&link, jobList] { jobList(link, QByteArray()); });
-    return true;
-}
 
 // Radio ID texts a write refuses: zero in one to four digits, and FFFF.
 bool IsRefusedRadioIdText(const QString &text)
 {
     static const QStringList zeros = {QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000"),
                                       QStringLiteral("0000")};
-    return zeros.contains(text) || text.toUpper() == AnyTransmitter;
+    return zeros.contains(text) || text.toUpper() == QLatin1String(AnyTransmitter);
 }
 
 bool IsValidNewIdCode(const QString &code)
 {
-    return code.size() == 4 && code != QStringLiteral("0000") && code.toUpper() != AnyTransmitter;
+    return code.size() == 4 && code != QStringLiteral("0000") && code.toUpper() != QLatin1String(AnyTransmitter);
+}
+
+bool IsOpenFailure(DeviceOutcome outcome)
+{
+    return outcome == DeviceOutcome::QmvNotFound || outcome == DeviceOutcome::QmvAccessDenied
+           || outcome == DeviceOutcome::QmvBusy;
 }
 } // namespace
 
-DeviceOperations::DeviceOperations(DeviceHost &host, const DeviceContext &context, TfrmReceiveRadio &wait)
-    : m_host(host), m_context(context), m_wait(wait),
-      m_poller(context.tmrPollQmvInfo, context.PollState, context.Link, wait)
+DeviceOperations::DeviceOperations(QmvLink &link, QString &receivedRadioCode, const ListIni &texts,
+                                   const QStringList &firmwareTypes, TransmitterWait &wait, DeviceOperator &person)
+    : m_link(link), m_received(receivedRadioCode), m_texts(texts), m_firmwareTypes(firmwareTypes), m_wait(wait),
+      m_person(person), m_poller(link)
 {
 }
 
-QString DeviceOperations::Text(const QString &section, const QString &key) const
+QString DeviceOperations::Text(const char *section, const char *key) const
 {
-    return m_context.LangIni.GetText(section, key);
+    return m_texts.GetText(QLatin1String(section), QLatin1String(key));
 }
 
-void DeviceOperations::ShowError(const QString &text)
-{
-    m_host.LangMessageDlg(text, MsgDlg::mtError, MsgDlg::mbOK);
-}
-
-bool DeviceOperations::HasSupportedFirmware() const
-{
-    return MemoryMap::IsSupportedFirmware(m_context.CurrentData.Image[MemoryMap::FirmwareType]);
-}
-
-QByteArray DeviceOperations::ReceivedCodeBytes() const
-{
-    return ProgData::TextToBytes(m_context.ReceivedRadioCode);
-}
-
-void DeviceOperations::PollTick()
-{
-    m_poller.Tick();
-}
-
-int DeviceOperations::Wait(JobPoller::State state, const QString &actionText, bool centre)
+WaitEnd DeviceOperations::Wait(JobPoller::State state, WaitPrompt prompt)
 {
     const ActivePolling polling(m_poller, state);
-    m_wait.SetGroupCaption(Text(Device, QStringLiteral("LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION")));
-    m_wait.SetActionText(actionText);
-    m_host.ProcessPendingEvents();
-    if (centre)
-        m_wait.CentreOver(m_host.HostWindow());
-    return m_wait.ShowModal();
+    prompt.groupCaption = Text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION");
+    return m_wait.WaitForTransmitter(prompt, m_poller);
 }
 
-void DeviceOperations::FetchRecords(bool rememberSender)
+void DeviceOperations::FetchRecords(ProgData &data, bool rememberSender)
 {
-    QmvLink &link = m_context.Link;
     QByteArray record;
-    for (int fetched = 0; fetched < MaxRecordsPerBatch && GetData_X(link, record) == QMV_OK; ++fetched) {
-        m_context.CurrentData.StoreDataReply(record, MemoryMap::ReceivedMarker);
+    for (int fetched = 0; fetched < MaxRecordsPerBatch && GetData_X(m_link, record) == QMV_OK; ++fetched) {
+        data.StoreDataReply(record, MemoryMap::ReceivedMarker);
         if (rememberSender)
-            m_context.ReceivedRadioCode = ProgData::ReplyRadioId(record);
+            m_received = ProgData::ReplyRadioId(record);
     }
 }
 
-void DeviceOperations::GetRadioCode()
+OperationResult DeviceOperations::OpenFailure() const
 {
-    QmvLink &link = m_context.Link;
-    LinkSession session(link);
-    if (!session.Open()) {
-        ShowError(Text(Common, QStringLiteral("MESSAGE-QMV_NOT_FOUND")));
-        return;
-    }
-    if (CheckQmvVersion(link, RequiredQmvVersion) != QMV_OK) {
-        CloseQmv(link);
-        ShowError(Text(Common, QStringLiteral("MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE")));
-        return;
-    }
-    session.FinishWith([&link] { StopRadio(link); });
-    SetRadioSyncWordMode(link, m_context.SyncWordMode);
+    return {DeviceOutcome::QmvNotFound, {}, DeviceOutcome::Done};
+}
 
-    const ProgData &data = m_context.CurrentData;
+// Opening the link again after the capture: when the capture itself could not open it, the
+// operator has heard why already.
+OperationResult DeviceOperations::ReopenFailure(const OperationResult &capture) const
+{
+    if (IsOpenFailure(capture.outcome))
+        return {DeviceOutcome::Stopped, {}, capture.outcome};
+    OperationResult failure = OpenFailure();
+    failure.capture = capture.outcome;
+    return failure;
+}
+
+OperationResult DeviceOperations::JobsRefused() const
+{
+    return {DeviceOutcome::JobNotAccepted};
+}
+
+OperationResult DeviceOperations::Ended(WaitEnd end)
+{
+    switch (end) {
+    case WaitEnd::JobsDone:
+        return {DeviceOutcome::Done};
+    case WaitEnd::JobsFailed:
+        return {DeviceOutcome::JobFailed};
+    case WaitEnd::GaveUp:
+        return {DeviceOutcome::TimedOut};
+    case WaitEnd::QmvGone:
+        return {DeviceOutcome::QmvNotFound};
+    case WaitEnd::UserAborted:
+        break;
+    }
+    return {DeviceOutcome::UserAborted};
+}
+
+bool DeviceOperations::Choose(ProgData &data, DeviceOperation operation, const QString &title,
+                              std::optional<WaitPrompt::Picture> picture, OperationResult &capture)
+{
+    capture = CaptureRadioCode(data, title, picture);
+    if (m_received.isEmpty())
+        return false;
+    m_person.TransmitterChosen(operation, m_received);
+    return true;
+}
+
+OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString &title,
+                                                   std::optional<WaitPrompt::Picture> picture)
+{
+    LinkSession session(m_link);
+    const auto fail = [this](OperationResult result) {
+        result.capture = result.outcome;
+        m_person.CaptureFailed(result);
+        return result;
+    };
+    if (!session.Open())
+        return fail(OpenFailure());
+    if (CheckQmvVersion(m_link, RequiredQmvVersion) != QMV_OK) {
+        CloseQmv(m_link);
+        return fail({DeviceOutcome::QmvTooOld});
+    }
+    session.FinishWith([this] { StopRadio(m_link); });
+    SetRadioSyncWordMode(m_link, SyncWordMode);
+
+    const WaitPrompt prompt{title, {}, Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"),
+                            Text("COMMON", "BUTTON-ABORT"), picture, true};
     for (;;) {
-        GetParameter_X(link, QByteArray());
+        GetParameter_X(m_link, QByteArray());
         for (const char *job : IdentificationJobs)
-            GetParameter_X(link, job);
-        DefineSource_X(link, AnyTransmitter);
+            GetParameter_X(m_link, job);
+        DefineSource_X(m_link, AnyTransmitter);
 
-        m_wait.SetAbortText(Text(Common, QStringLiteral("BUTTON-ABORT")));
-        m_context.ReceivedRadioCode.clear();
-        const int result = Wait(JobPoller::PollGetJobsStart,
-                                Text(Device, QStringLiteral("LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE")), true);
-        if (result == TfrmReceiveRadio::mrCancel || result == TfrmReceiveRadio::mrAbort)
-            return;
-        if (result == TfrmReceiveRadio::mrOk) {
-            FetchRecords(true);
+        m_received.clear();
+        switch (const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, prompt)) {
+        case WaitEnd::JobsFailed:
+        case WaitEnd::UserAborted:
+            return {DeviceOutcome::NoTransmitter, {}, Ended(end).outcome};
+        case WaitEnd::QmvGone:
+            return fail({DeviceOutcome::QmvNotFound});
+        case WaitEnd::JobsDone:
+            FetchRecords(data, true);
             // A transmitter of another firmware type is ignored: the user is asked again.
-            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware())
-                return;
+            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware(data))
+                return {DeviceOutcome::Done};
+            break;
+        case WaitEnd::GaveUp:
+            break;
         }
     }
 }
 
-void DeviceOperations::ReadFromDevice()
+OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
 {
-    const Claim claim(*this);
-    if (!claim)
-        return;
-    ProgData &data = m_context.CurrentData;
-    m_host.SetStatusText(QString());
+    const ProgData before = data;
     data.ClearReceived();
-    m_wait.ShowTransmitterPicture(HasSupportedFirmware() ? TfrmReceiveRadio::PictureStandard : 0);
-    m_wait.SetTitle(Text(Communication, QStringLiteral("TITLE-READ_FROM_DEVICE")));
-    GetRadioCode();
-    if (m_context.ReceivedRadioCode.isEmpty()) {
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
-        return;
-    }
-    m_host.SetRadioIdCodeText(m_context.ReceivedRadioCode);
+    OperationResult capture;
+    if (!Choose(data, DeviceOperation::Read, Text("COMMUNICATION", "TITLE-READ_FROM_DEVICE"),
+                HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
+        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
 
-    QmvLink &link = m_context.Link;
-    LinkSession session(link);
-    if (!OpenBatch(session, link, m_context.SyncWordMode, &GetParameter_X))
-        return;
-    if (HasSupportedFirmware()) {
-        for (const char *job : ReadJobs)
-            GetParameter_X(link, job);
+    LinkSession session(m_link);
+    if (!session.OpenBatch(SyncWordMode, &GetParameter_X))
+        return ReopenFailure(capture);
+    if (HasSupportedFirmware(data)) {
+        for (const Block &block : ReadBlocks)
+            GetParameter_X(m_link, JobText(block));
     }
-    if (DefineSource_X(link, ReceivedCodeBytes()) != QMV_OK) {
-        ShowError(Text(Device, QStringLiteral("MESSAGE-QMV_GET_JOB_ERROR")));
-        return;
-    }
+    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+        return JobsRefused();
 
-    m_wait.SetTitle(Text(Communication, QStringLiteral("TITLE-READ_FROM_DEVICE")));
-    switch (Wait(JobPoller::PollGetJobsStart,
-                 Text(Device, QStringLiteral("LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION")), true)) {
-    case TfrmReceiveRadio::mrOk:
-        break;
-    case TfrmReceiveRadio::mrCancel:
-        GetParameter_X(link, QByteArray());
-        ShowError(Text(Device, QStringLiteral("MESSAGE-ERROR_READ_DEVICE")));
-        return;
-    case TfrmReceiveRadio::mrAbort:
-        GetParameter_X(link, QByteArray());
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-USER_ABORTED_READ_OPERATION")));
-        return;
-    default:
-        GetParameter_X(link, QByteArray());
-        ShowError(Text(Common, QStringLiteral("STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")));
-        return;
+    const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart,
+                             {Text("COMMUNICATION", "TITLE-READ_FROM_DEVICE"), {},
+                              Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION"), {}, {}, true});
+    if (end != WaitEnd::JobsDone) {
+        GetParameter_X(m_link, QByteArray());
+        return Ended(end);
     }
-
-    FetchRecords(false);
-    m_host.ResetWriteOptions();
-    const int result = m_host.MemoryToForm(data.Image);
-    // The editor shows the transmitter's configuration whether or not every byte converted.
-    data.Origin = ProgData::OriginDevice;
-    m_host.UpdateFormCaption();
-    if (result == -1)
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-READ_FROM_DEVICE_COMPLETE")));
-    else
-        m_host.ReportConversionResult(result, data.Image, Device);
+    FetchRecords(data, false);
+    // A read that stopped short would show the previous configuration's bytes as read values.
+    if (!AllReadBlocksReceived(data)) {
+        data = before;
+        return {DeviceOutcome::ReadIncomplete};
+    }
+    return {DeviceOutcome::Done};
 }
 
 QByteArray DeviceOperations::SetJobText(const ImageBytes &image, int count, int address)
 {
-    QByteArray job = ProgData::ByteToHexChars(static_cast<std::uint8_t>(count))
-                     + ProgData::ByteToHexChars(static_cast<std::uint8_t>(address));
+    QByteArray job = JobText({count, address});
     for (int i = 0; i < count; ++i)
         job += ProgData::ByteToHexChars(image.at(static_cast<std::size_t>(address + i)));
     return job;
 }
 
-void DeviceOperations::WriteToDevice()
+OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteRequest &request)
 {
-    const Claim claim(*this);
-    if (!claim)
-        return;
-    ProgData &data = m_context.CurrentData;
     data.ClearReceived();
-    m_host.SetStatusText(QString());
-    if (IsRefusedRadioIdText(m_host.RadioIdCodeText())) {
-        ShowError(FormatText(Text(Common, QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N")),
-                             {QStringLiteral("0001"), QStringLiteral("FFFE")}));
-        return;
-    }
-    m_wait.ShowTransmitterPicture(TfrmReceiveRadio::PictureStandard);
-    m_wait.SetTitle(Text(Communication, QStringLiteral("TITLE-WRITE_TO_DEVICE")));
-    GetRadioCode();
-    const QString &received = m_context.ReceivedRadioCode;
-    if (received.isEmpty()) {
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
-        return;
-    }
+    if (IsRefusedRadioIdText(request.radioIdText))
+        return {DeviceOutcome::RadioIdRefused, {QStringLiteral("0001"), QStringLiteral("FFFE")}};
+    OperationResult capture;
+    if (!Choose(data, DeviceOperation::Write, Text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"),
+                WaitPrompt::Picture::Standard, capture))
+        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
 
     bool changeId = false;
-    const QString newCode = m_host.RadioIdCodeText();
-    if (newCode.size() == 4 && newCode != received) {
-        const QString question = FormatText(
-            Text(Communication, QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
-            {received, newCode});
-        const int answer = m_host.LangMessageDlg(question, MsgDlg::mtInformation,
-                                                 MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbAbort);
-        // Abort, or the box closed from its title bar, stops the write: only Yes or No goes on.
-        if (answer != MsgDlg::mrYes && answer != MsgDlg::mrNo)
-            return;
-        changeId = answer == MsgDlg::mrYes;
-    }
-
-    const std::uint8_t transmitterType = data.Image[MemoryMap::FirmwareType];
-    if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker) {
-        const QString configurationType = m_host.FirmwareTypeText();
-        if (ListIni::CodeOfText(m_context.FirmwareTypeList, configurationType) != transmitterType) {
-            const QString question = FormatText(
-                Text(Communication, QStringLiteral("MESSAGE-CONFIGURATION_FOR_NN_DOES_NOT_MATCH_ACTIVATED_MM")),
-                {configurationType, ListIni::TextOfCode(m_context.FirmwareTypeList, transmitterType)});
-            // Only an explicit Yes writes into a transmitter of another type.
-            if (m_host.LangMessageDlg(question, MsgDlg::mtError, MsgDlg::mbYes | MsgDlg::mbNo) != MsgDlg::mrYes)
-                return;
+    const QString &wanted = request.radioIdText;
+    if (wanted.size() == 4 && wanted != m_received) {
+        switch (request.idPolicy) {
+        case WriteRequest::IdPolicy::Ask:
+            switch (m_person.ConfirmIdChange(m_received, wanted)) {
+            case DeviceOperator::IdChange::Stop:
+                return {DeviceOutcome::Stopped};
+            case DeviceOperator::IdChange::Change:
+                changeId = true;
+                break;
+            case DeviceOperator::IdChange::Keep:
+                break;
+            }
+            break;
+        case WriteRequest::IdPolicy::Change:
+            changeId = true;
+            break;
+        case WriteRequest::IdPolicy::Keep:
+            break;
+        case WriteRequest::IdPolicy::Refuse:
+            return {DeviceOutcome::IdDiffers, {m_received, wanted}};
         }
     }
 
-    const int converted = m_host.FormToMemory(data.Image);
-    if (converted != -1) {
-        ShowError(FormatText(Text(Device, QStringLiteral("MESSAGE_ERROR_CONVERTING_FORM")), {QString::number(converted)}));
-        return;
+    const std::uint8_t transmitterType = data.Image[MemoryMap::FirmwareType];
+    if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && request.firmwareType != transmitterType) {
+        const QString transmitterTypeText = ListIni::TextOfCode(m_firmwareTypes, transmitterType);
+        if (request.firmwarePolicy == WriteRequest::FirmwarePolicy::Refuse)
+            return {DeviceOutcome::FirmwareMismatch, {request.firmwareTypeText, transmitterTypeText}};
+        // Only an explicit yes writes into a transmitter of another type.
+        if (!m_person.ConfirmFirmwareMismatch(request.firmwareTypeText, transmitterTypeText))
+            return {DeviceOutcome::Stopped};
     }
 
-    QmvLink &link = m_context.Link;
-    LinkSession session(link);
-    if (!OpenBatch(session, link, m_context.SyncWordMode, &SetParameter_X))
-        return;
-    const auto queue = [&](const WriteBlock &block) {
-        SetParameter_X(link, SetJobText(data.Image, block.count, block.address));
+    const int converted = request.convert ? request.convert(data.Image) : -1;
+    if (converted != -1)
+        return {DeviceOutcome::ConversionRefused, {QString::number(converted)}};
+
+    LinkSession session(m_link);
+    if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
+        return ReopenFailure(capture);
+    const auto queue = [&](const Block &block) {
+        SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address));
     };
-    if (HasSupportedFirmware()) {
+    if (HasSupportedFirmware(data)) {
         queue(changeId ? IdAndTxBlock : TxBlock);
         queue(AlarmBlock);
         queue(EquipmentBlock);
     }
-    if (m_host.DeliveryDateWriteChecked())
+    if (request.writeDeliveryDate)
         queue(DeliveryDateBlock);
-    if (m_host.ProductBitsWriteChecked())
+    if (request.writeProductBits)
         queue(ProductBitsBlock);
-    if (DefineSource_X(link, ReceivedCodeBytes()) != QMV_OK)
-        return;
+    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+        return JobsRefused();
 
-    m_wait.SetTitle(Text(Communication, QStringLiteral("TITLE-WRITE_TO_DEVICE")));
-    switch (Wait(JobPoller::PollSetJobs, Text(Device, QStringLiteral("LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION")),
-                 false)) {
-    case TfrmReceiveRadio::mrOk:
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-WRITE_COMPLETE")));
-        break;
-    case TfrmReceiveRadio::mrCancel:
-        ShowError(Text(Device, QStringLiteral("MESSAGE-ERROR_WRITE_DEVICE_RETRY")));
-        break;
-    case TfrmReceiveRadio::mrAbort:
-        m_host.SetStatusText(Text(Device, QStringLiteral("MESSAGE-USER_ABORTED_WRITE_OPERATION")));
-        break;
-    default:
-        ShowError(Text(Common, QStringLiteral("STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")));
-        break;
-    }
+    return Ended(Wait(JobPoller::State::PollSetJobs,
+                      {Text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"), {},
+                       Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION"), {}, {}, false}));
 }
 
-int DeviceOperations::ChangeIdCode()
+OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &newCode)
 {
-    m_host.SetStatusText(QString());
-    if (m_context.ReceivedRadioCode.isEmpty()) {
-        GetRadioCode();
-        if (m_context.ReceivedRadioCode.isEmpty())
-            return IdNotChanged;
-    }
-    const QString &newCode = m_context.NewIdCode;
+    OperationResult capture;
+    if (m_received.isEmpty()
+        && !Choose(data, DeviceOperation::ChangeId, Text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE"), {}, capture))
+        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
     if (!IsValidNewIdCode(newCode))
-        return IdNotChanged;
+        return {DeviceOutcome::Stopped};
 
-    QmvLink &link = m_context.Link;
-    LinkSession session(link);
-    if (!OpenBatch(session, link, m_context.SyncWordMode, &SetParameter_X))
-        return IdNotChanged;
-    SetParameter_X(link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
-                                               + newCode.toUpper()));
-    if (DefineSource_X(link, ReceivedCodeBytes()) != QMV_OK)
-        return IdNotChanged;
+    LinkSession session(m_link);
+    if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
+        return OpenFailure();
+    SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
+                                                 + newCode.toUpper()));
+    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+        return JobsRefused();
 
-    m_wait.SetTitle(Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
-    switch (Wait(JobPoller::PollSetJobs, Text(ChangeCode, QStringLiteral("MESSAGE_PRESS_DEVICE_BUTTON_TO_CHANGE_CODE")),
-                 false)) {
-    case TfrmReceiveRadio::mrOk:
-        return IdChanged;
-    case TfrmReceiveRadio::mrCancel:
-        return IdChangeFailed;
-    case TfrmReceiveRadio::mrIgnore:
-        return IdChangeTimedOut;
-    default:
-        return IdNotChanged;
-    }
+    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs,
+                                        {Text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE"), {},
+                                         Text("CHANGE_CODE", "MESSAGE_PRESS_DEVICE_BUTTON_TO_CHANGE_CODE"), {}, {},
+                                         false}));
+    if (result.done())
+        result.values = {m_received, newCode};
+    return result;
 }

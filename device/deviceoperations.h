@@ -1,65 +1,85 @@
 #pragma once
 
+#include "device/deviceoperator.h"
+#include "device/deviceoutcome.h"
 #include "device/jobpoller.h"
+#include "device/transmitterwait.h"
 #include "model/progdata.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
-class DeviceHost;
 class ListIni;
-class QTimer;
-class TfrmReceiveRadio;
 struct QmvLink;
 
-// The main window's members the device operations read and change; all of them outlive the
-// operations.
-struct DeviceContext
+// What a write takes from the configuration it writes.
+struct WriteRequest
 {
-    ProgData &CurrentData;
-    const ListIni &LangIni;
-    const QStringList &FirmwareTypeList;
-    QmvLink &Link;
-    const char &SyncWordMode;
-    QString &ReceivedRadioCode;
-    QString &NewIdCode;
-    QTimer &tmrPollQmvInfo;
-    int &PollState;  // the poll timer's Tag
+    // When the transmitter answers with another radio ID than the configuration's.
+    enum class IdPolicy {
+        Ask,     // the operator decides: change it, keep it, or stop
+        Change,  // write the configuration's ID (the caller said yes beforehand)
+        Keep,    // never write the ID
+        Refuse,  // stop with IdDiffers
+    };
+    // When the transmitter is of another firmware type than the configuration.
+    enum class FirmwarePolicy { Ask, Refuse };
+
+    QString radioIdText;  // the radio ID code the configuration names, as the editor shows it
+    IdPolicy idPolicy = IdPolicy::Ask;
+    int firmwareType = 0;      // the configuration's firmware type code; 0 when it names none
+    QString firmwareTypeText;  // its name, as the question and the refusal show it
+    FirmwarePolicy firmwarePolicy = FirmwarePolicy::Ask;
+    // Puts the configuration into the image, after the capture stored the transmitter's
+    // identification block there: -1 when it could, else the position that it could not convert.
+    std::function<int(ImageBytes &image)> convert;
+    bool writeDeliveryDate = false;
+    bool writeProductBits = false;
 };
 
-// The operations on a transmitter through the QMV: the radio code capture that each of them
-// starts with, Read from device, Write to device and Change ID code. Each runs to completion
-// inside one user command; on every way out of it, an error included, the poll timer is idle,
-// the job list it opened is reset and the link is closed.
+// The operations on a transmitter through the QMV, without any window: the radio code capture
+// that each of them starts with, the read, the write and the change of the radio ID code. Each
+// runs to completion, waiting for the transmitter through TransmitterWait and asking the
+// DeviceOperator, and returns how it ended; the front end shows that (MessageFor). On every way
+// out, an error raised by a broken language text included, the poller is idle, the job list the
+// operation opened is reset and the link is closed.
 class DeviceOperations
 {
 public:
-    // Results of ChangeIdCode.
-    static constexpr int IdChanged = 0;
-    static constexpr int IdNotChanged = 1;  // nothing done, or aborted by the user
-    static constexpr int IdChangeFailed = 2;
-    static constexpr int IdChangeTimedOut = 3;
+    // receivedRadioCode: the code of the last capture, which outlives the operations (a read or
+    // write goes on with it when a new capture finds the QMV missing or too old). firmwareTypes:
+    // the coded list that names firmware types. texts: the language of the wait prompts.
+    DeviceOperations(QmvLink &link, QString &receivedRadioCode, const ListIni &texts, const QStringList &firmwareTypes,
+                     TransmitterWait &wait, DeviceOperator &person);
 
-    DeviceOperations(DeviceHost &host, const DeviceContext &context, TfrmReceiveRadio &wait);
+    char SyncWordMode = '1';
 
-    // btnGetRadioCodeClick: waits for any transmitter of a supported firmware type and leaves its
-    // code in ReceivedRadioCode (empty after an abort or a QMV failure; unchanged when the QMV is
-    // missing or too old). The caller sets the wait dialog's title first.
-    void GetRadioCode();
-    void ReadFromDevice();
-    void WriteToDevice();
-    // Writes NewIdCode as the radio ID of the transmitter whose code was captured.
-    int ChangeIdCode();
-    // tmrPollQmvInfoTimer.
-    void PollTick();
-    // True from the start of an operation to its end, its waits and transactions included.
-    bool Running() const { return m_running; }
+    // Waits for any transmitter of a supported firmware type, stores its identification block
+    // (0x08-0x2F and its radio code) into data and leaves its code in ReceivedRadioCode: empty
+    // when the user aborted or the QMV reported a failure, unchanged when the QMV is missing or
+    // too old (those failures the operator hears of at once).
+    // title: the operation's, for the wait (empty: as before).
+    OperationResult CaptureRadioCode(ProgData &data, const QString &title,
+                                     std::optional<WaitPrompt::Picture> picture = {});
+    // Captures, then reads the transmitter's configuration blocks into data. A read that stops
+    // short of any block (the QMV vanished, records missing) puts data back as it was.
+    OperationResult ReadFromDevice(ProgData &data);
+    // Captures, then writes the request's configuration blocks into the transmitter.
+    OperationResult WriteToDevice(ProgData &data, const WriteRequest &request);
+    // Gives the transmitter of the last capture (capturing first when there is none) the new code.
+    OperationResult ChangeIdCode(ProgData &data, const QString &newCode);
 
     // Count and address as two hex digits each, then the count image bytes from address.
     static QByteArray SetJobText(const ImageBytes &image, int count, int address);
+
+    QString &ReceivedRadioCode() { return m_received; }
+    JobPoller &Poller() { return m_poller; }
+    // True from the start of an operation to its end, its waits and transactions included.
+    bool Running() const { return m_running; }
 
     // Marks an operation as running for its scope, unless one already runs (a second command
     // can arrive while a transaction lets events through); test it before going on.
@@ -84,25 +104,28 @@ public:
         bool m_owned;
     };
 
-    DeviceHost &Host() { return m_host; }
-    TfrmReceiveRadio &WaitDialog() { return m_wait; }
-    QString &ReceivedRadioCode() { return m_context.ReceivedRadioCode; }
-    QString &NewIdCode() { return m_context.NewIdCode; }
-
 private:
-    QString Text(const QString &section, const QString &key) const;
-    void ShowError(const QString &text);
-    // Shows the wait dialog while the poll timer runs in state; returns its result.
-    int Wait(JobPoller::State state, const QString &actionText, bool centre);
+    QString Text(const char *section, const char *key) const;
+    // The capture that begins an operation; true when the operation has a transmitter to go on
+    // with (the operator is told which).
+    bool Choose(ProgData &data, DeviceOperation operation, const QString &title,
+                std::optional<WaitPrompt::Picture> picture, OperationResult &capture);
+    WaitEnd Wait(JobPoller::State state, WaitPrompt prompt);
     // Stores the data records of a finished get batch; with rememberSender, the radio code of
     // each record becomes ReceivedRadioCode.
-    void FetchRecords(bool rememberSender);
-    bool HasSupportedFirmware() const;
-    QByteArray ReceivedCodeBytes() const;
+    void FetchRecords(ProgData &data, bool rememberSender);
+    // Why the link could not be opened, as an outcome with the port's name for its message.
+    OperationResult OpenFailure() const;
+    OperationResult ReopenFailure(const OperationResult &capture) const;
+    OperationResult JobsRefused() const;
+    static OperationResult Ended(WaitEnd end);
 
-    DeviceHost &m_host;
-    DeviceContext m_context;
-    TfrmReceiveRadio &m_wait;
+    QmvLink &m_link;
+    QString &m_received;
+    const ListIni &m_texts;
+    const QStringList &m_firmwareTypes;
+    TransmitterWait &m_wait;
+    DeviceOperator &m_person;
     JobPoller m_poller;
     bool m_running = false;
 };

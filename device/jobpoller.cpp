@@ -1,97 +1,63 @@
 #include "device/jobpoller.h"
 
-#include "ui/frmreceiveradio.h"
 #include "link/qmvcommands.h"
 #include "model/progdata.h"
 
-#include <QTimer>
-
-JobPoller::JobPoller(QTimer &timer, int &state, QmvLink &link, TfrmReceiveRadio &wait)
-    : m_timer(timer), m_state(state), m_link(link), m_wait(wait)
-{
-}
-
-void JobPoller::Start(State state)
-{
-    m_state = state;
-    m_timer.setInterval(Interval);
-    m_timer.start();
-}
-
-void JobPoller::Stop()
-{
-    m_state = PollIdle;
-    m_timer.stop();
-}
-
-void JobPoller::Tick()
+std::optional<WaitEnd> JobPoller::Tick()
 {
     // A poll cannot start while another transaction waits for its reply.
     if (IsTransactionRunning(m_link))
-        return;
+        return std::nullopt;
     switch (m_state) {
-    case PollGetJobsStart:
+    case State::PollGetJobsStart:
         m_statusPollCount = 0;
-        m_state = PollGetJobs;
-        PollGetJobStatus();
-        break;
-    case PollGetJobs:
-        PollGetJobStatus();
-        break;
-    case PollSetJobs:
-        PollSetJobStatus();
-        break;
-    default:
-        m_timer.stop();
+        m_state = State::PollGetJobs;
+        return PollGetJobStatus();
+    case State::PollGetJobs:
+        return PollGetJobStatus();
+    case State::PollSetJobs:
+        return PollSetJobStatus();
+    case State::PollIdle:
         break;
     }
+    return std::nullopt;
 }
 
-int JobPoller::StatusValue(int result, const QByteArray &status)
+namespace {
+// The status value of a poll answer, or -1 when the poll brought none.
+int StatusValue(int result, const QByteArray &status)
 {
     if (result != QMV_OK || status.size() != QmvJobStatus::TextLength)
         return -1;
     return ProgData::HexPairToByte(status.at(0), status.at(1));
 }
+} // namespace
 
-void JobPoller::PollGetJobStatus()
+std::optional<WaitEnd> JobPoller::PollGetJobStatus()
 {
     QByteArray status;
     const int value = StatusValue(PollGetStatus_X(m_link, status), status);
-    if (value == QmvJobStatus::Waiting) {
-        if (++m_statusPollCount > MaxWaitingStatuses)
-            EndWait(TfrmReceiveRadio::mrIgnore);
-        return;
-    }
-    EndWaitFor(value);
+    if (value == QmvJobStatus::Waiting)
+        return ++m_statusPollCount > MaxWaitingStatuses ? std::optional(WaitEnd::GaveUp) : std::nullopt;
+    return EndFor(value);
 }
 
-void JobPoller::PollSetJobStatus()
+std::optional<WaitEnd> JobPoller::PollSetJobStatus()
 {
     QByteArray status;
-    EndWaitFor(StatusValue(PollSetParameter_X(m_link, status), status));
+    return EndFor(StatusValue(PollSetParameter_X(m_link, status), status));
 }
 
-void JobPoller::EndWaitFor(int status)
+std::optional<WaitEnd> JobPoller::EndFor(int status) const
 {
     switch (status) {
     case QmvJobStatus::Done:
-        EndWait(TfrmReceiveRadio::mrOk);
-        break;
+        return WaitEnd::JobsDone;
     case QmvJobStatus::Failed:
-        EndWait(TfrmReceiveRadio::mrCancel);
-        break;
+        return WaitEnd::JobsFailed;
     case QmvJobStatus::GaveUp:
-        EndWait(TfrmReceiveRadio::mrIgnore);
-        break;
+        return WaitEnd::GaveUp;
     default:
-        break;
+        return std::nullopt;
     }
-}
-
-void JobPoller::EndWait(int result)
-{
-    // The user may have ended the wait while the poll waited for its reply; the first answer stands.
-    if (m_wait.isVisible())
-        m_wait.done(result);
 }

@@ -1,21 +1,27 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <chrono>
+#include <optional>
 
 struct QmvLink;
-class QTimer;
-class TfrmReceiveRadio;
 
-// The job poll timer's state machine. While a wait dialog is shown, each tick asks the QMV for
-// the status of the queued jobs and ends the wait with the outcome: 1 done, 2 failed, 5 given up
-// (or, for get jobs, more than MaxWaitingStatuses still-waiting answers).
+// How a wait for the transmitter ended. The values are the wait dialog's modal results.
+enum class WaitEnd {
+    JobsDone = 1,
+    JobsFailed = 2,
+    UserAborted = 3,
+    GaveUp = 5,
+    QmvGone = 6,  // the QMV vanished during the wait
+};
+
+// The job poll state machine. While a wait is shown, each tick asks the QMV for the status of the
+// queued jobs and tells whether the wait ends: done, failed, given up (or, for get jobs, more
+// than MaxWaitingStatuses still-waiting answers).
 class JobPoller
 {
 public:
-    // The poll states, kept in the timer's Tag.
-    enum State : int {
+    // The poll states, with the numbers the job poll timer's Tag has always held.
+    enum class State : int {
         PollIdle = 0,
         PollSetJobs = 200,
         PollGetJobsStart = 300,
@@ -24,29 +30,29 @@ public:
     static constexpr int MaxWaitingStatuses = 30;
     static constexpr std::chrono::milliseconds Interval{500};
 
-    JobPoller(QTimer &timer, int &state, QmvLink &link, TfrmReceiveRadio &wait);
+    explicit JobPoller(QmvLink &link) : m_link(link) {}
 
-    void Start(State state);
-    // Back to PollIdle with the timer disabled.
-    void Stop();
-    void Tick();
+    void Start(State state) { m_state = state; }
+    void Stop() { m_state = State::PollIdle; }
+    State CurrentState() const { return m_state; }
+    bool IsIdle() const { return m_state == State::PollIdle; }
+
+    // One tick: how the wait ends, or nothing while it goes on. A tick while another transaction
+    // waits for its reply asks nothing; so does a tick in PollIdle, after which the caller stops
+    // its timer.
+    std::optional<WaitEnd> Tick();
 
 private:
-    void PollGetJobStatus();
-    void PollSetJobStatus();
-    // The status value of a poll answer, or -1 when the poll brought none.
-    static int StatusValue(int result, const QByteArray &status);
-    void EndWaitFor(int status);
-    void EndWait(int result);
+    std::optional<WaitEnd> PollGetJobStatus();
+    std::optional<WaitEnd> PollSetJobStatus();
+    std::optional<WaitEnd> EndFor(int status) const;
 
-    QTimer &m_timer;
-    int &m_state;
     QmvLink &m_link;
-    TfrmReceiveRadio &m_wait;
+    State m_state = State::PollIdle;
     int m_statusPollCount = 0;
 };
 
-// Polls from construction to the end of the scope, however the scope is left.
+// Polls in a state from construction to the end of the scope, however the scope is left.
 class ActivePolling
 {
 public:

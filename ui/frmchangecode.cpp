@@ -1,11 +1,11 @@
 #include "ui/frmchangecode.h"
 
-#include "device/devicehost.h"
 #include "device/deviceoperations.h"
-#include "ui/frmreceiveradio.h"
 #include "lang/textformat.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
+#include "ui/messagehost.h"
+#include "ui/outcomemessage.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,7 +27,7 @@ T *named(T *control, const char *name)
 }
 } // namespace
 
-TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, QWidget *parent)
+TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, ProgData &data, MessageHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       Panel1(named(new QFrame(this), "Panel1")),
@@ -37,7 +37,9 @@ TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, QWidget *parent)
       pnlDelimiter(named(new QFrame(Panel1), "pnlDelimiter")),
       btnChange(named(new QPushButton(Panel1), "btnChange")),
       btnClose(named(new QPushButton(this), "btnClose")),
-      m_operations(operations)
+      m_operations(operations),
+      m_data(data),
+      m_host(host)
 {
     setObjectName(QStringLiteral("frmChangeCode"));
     QFont font = this->font();
@@ -63,8 +65,7 @@ TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, QWidget *parent)
     btnChange->setGeometry(256, 208, 115, 33);
     btnClose->setGeometry(313, 271, 75, 25);
 
-    DeviceHost &host = m_operations.Host();
-    connect(btnChange, &QPushButton::clicked, this, [this, &host] { host.RunCommand([this] { btnChangeClick(); }); });
+    connect(btnChange, &QPushButton::clicked, this, [this] { m_host.RunCommand([this] { btnChangeClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &TfrmChangeCode::btnCloseClick);
 }
 
@@ -82,7 +83,7 @@ void TfrmChangeCode::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        m_operations.Host().RunCommand([this] { FormShow(); });
+        m_host.RunCommand([this] { FormShow(); });
 }
 
 QString TfrmChangeCode::Text(const QString &section, const QString &key) const
@@ -92,7 +93,7 @@ QString TfrmChangeCode::Text(const QString &section, const QString &key) const
 
 int TfrmChangeCode::Message(const QString &text, int type, int buttons)
 {
-    return m_operations.Host().LangMessageDlg(text, type, buttons);
+    return m_host.LangMessageDlg(text, type, buttons);
 }
 
 void TfrmChangeCode::FormShow()
@@ -128,8 +129,7 @@ void TfrmChangeCode::btnChangeClick()
 
     QString &received = m_operations.ReceivedRadioCode();
     received.clear();
-    m_operations.WaitDialog().SetTitle(Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
-    m_operations.GetRadioCode();
+    m_operations.CaptureRadioCode(m_data, Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
     if (received.isEmpty())
         return;
     if (field.toUpper() == received.toUpper()) {
@@ -144,23 +144,9 @@ void TfrmChangeCode::btnChangeClick()
     if (Message(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo) != MsgDlg::mrYes)
         return;
 
-    m_operations.NewIdCode() = field;
-    switch (m_operations.ChangeIdCode()) {
-    case DeviceOperations::IdChanged:
-        Message(FormatText(Text(ChangeCode, QStringLiteral("MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN")),
-                           {received, field}),
-                MsgDlg::mtInformation, MsgDlg::mbOK);
-        break;
-    case DeviceOperations::IdChangeFailed:
-        Message(Text(QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_WRITE_DEVICE_RETRY")), MsgDlg::mtError,
-                MsgDlg::mbOK);
-        break;
-    case DeviceOperations::IdChangeTimedOut:
-        Message(Text(Common, QStringLiteral("STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")), MsgDlg::mtError, MsgDlg::mbOK);
-        break;
-    default:
-        break;
-    }
+    m_host.SetStatusText(QString());
+    const OperationResult result = m_operations.ChangeIdCode(m_data, field);
+    ShowOutcome(m_host, DialogTexts, DeviceOperation::ChangeId, result);
 }
 
 void TfrmChangeCode::btnCloseClick()

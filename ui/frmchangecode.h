@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class DeviceOperations;
+class MessageHost;
+class ProgData;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -19,7 +21,9 @@ class TfrmChangeCode : public QDialog
     Q_OBJECT
 
 public:
-    TfrmChangeCode(DeviceOperations &operations, QWidget *parent = nullptr);
+    // data: the configuration being edited, into which the capture stores the transmitter's
+    // identification block.
+    TfrmChangeCode(DeviceOperations &operations, ProgData &data, MessageHost &host, QWidget *parent = nullptr);
 
     ListIni DialogTexts;
 
@@ -48,4 +52,6 @@ private:
     int Message(const QString &text, int type, int buttons);
 
     DeviceOperations &m_operations;
+    ProgData &m_data;
+    MessageHost &m_host;
 };

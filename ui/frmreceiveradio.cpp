@@ -3,11 +3,13 @@
 #include "ui/centreover.h"
 #include "ui/modal.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,13 +29,14 @@ QLabel *createPicture(QWidget *parent, const char *name)
 }
 } // namespace
 
-TfrmReceiveRadio::TfrmReceiveRadio(QWidget *parent)
+TfrmReceiveRadio::TfrmReceiveRadio(QTimer &pollTimer, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       gbReceiveRadio(new QGroupBox(this)),
       lblAction(new QLabel(gbReceiveRadio)),
       imgTransmitter_STD(createPicture(gbReceiveRadio, "imgTransmitter_STD")),
       imgTransmitter_ID(createPicture(gbReceiveRadio, "imgTransmitter_ID")),
-      btbtnAbort(new QPushButton(gbReceiveRadio))
+      btbtnAbort(new QPushButton(gbReceiveRadio)),
+      m_pollTimer(pollTimer)
 {
     setObjectName(QStringLiteral("frmReceiveRadio"));
     QFont font = this->font();
@@ -59,6 +62,7 @@ TfrmReceiveRadio::TfrmReceiveRadio(QWidget *parent)
     btbtnAbort->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     btbtnAbort->setText(QStringLiteral("Abort"));
     connect(btbtnAbort, &QPushButton::clicked, this, &TfrmReceiveRadio::btbtnAbortClick);
+    connect(&m_pollTimer, &QTimer::timeout, this, &TfrmReceiveRadio::tmrPollQmvInfoTimer);
 
     setWindowTitle(QString());
     gbReceiveRadio->setTitle(QString());
@@ -90,10 +94,10 @@ void TfrmReceiveRadio::SetAbortText(const QString &text)
     btbtnAbort->setText(text);
 }
 
-void TfrmReceiveRadio::ShowTransmitterPicture(int kind)
+void TfrmReceiveRadio::ShowTransmitterPicture(WaitPrompt::Picture kind)
 {
-    imgTransmitter_STD->setVisible(kind == PictureStandard);
-    imgTransmitter_ID->setVisible(kind == PictureId);
+    imgTransmitter_STD->setVisible(kind == WaitPrompt::Picture::Standard);
+    imgTransmitter_ID->setVisible(kind == WaitPrompt::Picture::Id);
 }
 
 void TfrmReceiveRadio::CentreOver(const QWidget &window)
@@ -101,25 +105,60 @@ void TfrmReceiveRadio::CentreOver(const QWidget &window)
     ::CentreOver(*this, window);
 }
 
-int TfrmReceiveRadio::ShowModal()
+WaitEnd TfrmReceiveRadio::ShowModal()
 {
-    const int result = Modal::exec(*this);
-    switch (result) {
-    case mrOk:
-    case mrCancel:
-    case mrIgnore:
-        return result;
-    default:
-        return mrAbort;
+    switch (const auto end = static_cast<WaitEnd>(Modal::exec(*this))) {
+    case WaitEnd::JobsDone:
+    case WaitEnd::JobsFailed:
+    case WaitEnd::GaveUp:
+    case WaitEnd::QmvGone:
+        return end;
+    case WaitEnd::UserAborted:
+        break;
     }
+    return WaitEnd::UserAborted;
+}
+
+WaitEnd TfrmReceiveRadio::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller)
+{
+    if (!prompt.title.isEmpty())
+        SetTitle(prompt.title);
+    if (prompt.picture)
+        ShowTransmitterPicture(*prompt.picture);
+    SetGroupCaption(prompt.groupCaption);
+    SetActionText(prompt.action);
+    if (!prompt.abortText.isEmpty())
+        SetAbortText(prompt.abortText);
+    QCoreApplication::processEvents();
+    if (prompt.centre && parentWidget())
+        CentreOver(*parentWidget());
+
+    m_poller = &poller;
+    m_pollTimer.start(JobPoller::Interval);
+    const WaitEnd end = ShowModal();
+    m_pollTimer.stop();
+    m_poller = nullptr;
+    return end;
+}
+
+void TfrmReceiveRadio::tmrPollQmvInfoTimer()
+{
+    if (!m_poller || m_poller->IsIdle()) {
+        m_pollTimer.stop();
+        return;
+    }
+    const std::optional<WaitEnd> end = m_poller->Tick();
+    // The user may have ended the wait while the poll waited for its reply; the first answer stands.
+    if (end && isVisible())
+        done(static_cast<int>(*end));
 }
 
 void TfrmReceiveRadio::btbtnAbortClick()
 {
-    done(mrAbort);
+    done(static_cast<int>(WaitEnd::UserAborted));
 }
 
 void TfrmReceiveRadio::reject()
 {
-    done(mrAbort);
+    done(static_cast<int>(WaitEnd::UserAborted));
 }

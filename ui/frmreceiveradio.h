@@ -1,40 +1,39 @@
 #pragma once
 
+#include "device/transmitterwait.h"
+
 #include <QDialog>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
-// The wait dialog: asks the user to activate the transmitter while the job poll timer waits for
-// the QMV. It ends with 1 (OK, jobs done), 2 (Cancel, jobs failed), 3 (Abort, the user) or
-// 5 (Ignore, timed out); Escape and closing the window count as Abort.
-class TfrmReceiveRadio : public QDialog
+// The wait dialog: asks the user to activate the transmitter while the job poll timer (the main
+// window's tmrPollQmvInfo) polls the QMV. It ends with a WaitEnd: 1 (jobs done), 2 (jobs
+// failed), 3 (the user aborted), 5 (given up) or 6 (the QMV vanished); Escape and closing the
+// window count as Abort.
+class TfrmReceiveRadio : public QDialog, public TransmitterWait
 {
     Q_OBJECT
 
 public:
-    static constexpr int mrOk = 1;
-    static constexpr int mrCancel = 2;
-    static constexpr int mrAbort = 3;
-    static constexpr int mrIgnore = 5;
+    // pollTimer ticks every JobPoller::Interval while the dialog is shown; parent is the window
+    // the dialog is centred over.
+    explicit TfrmReceiveRadio(QTimer &pollTimer, QWidget *parent = nullptr);
 
-    // Kinds of ShowTransmitterPicture.
-    static constexpr int PictureStandard = 1;
-    static constexpr int PictureId = 2;
-
-    explicit TfrmReceiveRadio(QWidget *parent = nullptr);
+    WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
 
     void SetTitle(const QString &text);
     void SetGroupCaption(const QString &text);
     // Narrows the label to 58 % of the group box before setting its text.
     void SetActionText(const QString &text);
     void SetAbortText(const QString &text);
-    void ShowTransmitterPicture(int kind);
+    void ShowTransmitterPicture(WaitPrompt::Picture kind);
     // Centres the dialog over window, halves truncated toward zero.
     void CentreOver(const QWidget &window);
-    // Shows the dialog modally; any answer other than 1, 2, 3 or 5 counts as Abort.
-    int ShowModal();
+    // Shows the dialog modally; any answer that is no WaitEnd counts as the user's abort.
+    WaitEnd ShowModal();
 
     QGroupBox *gbReceiveRadio;
     QLabel *lblAction;
@@ -45,4 +44,10 @@ public:
 public slots:
     void btbtnAbortClick();
     void reject() override;
+    // A tick of the poll timer: one poll, which may end the wait.
+    void tmrPollQmvInfoTimer();
+
+private:
+    QTimer &m_pollTimer;
+    JobPoller *m_poller = nullptr;  // while a wait is shown
 };

@@ -113,7 +113,8 @@ public:
     // The state every operation leaves behind.
     bool linkClosedAndPollingStopped()
     {
-        return !edit().Link.transport && !edit().tmrPollQmvInfo->isActive() && edit().PollState == 0;
+        return !edit().Link.transport && !edit().tmrPollQmvInfo->isActive()
+               && edit().Device().Operations().Poller().IsIdle();
     }
 
     QStringList messageTexts() const

@@ -72,7 +72,6 @@ void ChangeIdCodeTest::changeSendsOneJobForTheCapturedTransmitter()
     QCOMPARE(polls, Payloads(polls.size(), "N"));
     QCOMPARE(f.sim.transmitterId(0), QByteArray("1234"));
     QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("0042"));
-    QCOMPARE(f.edit().NewIdCode, QStringLiteral("1234"));
     QCOMPARE(f.waitTitles, QStringList(2, f.text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE")));
     // The capture stores the identification block; the change itself leaves the editor alone.
     QCOMPARE(f.edit().CurrentData.Image[0x10], editorImage[0x10]);
@@ -158,15 +157,10 @@ void ChangeIdCodeTest::refusedNewCodeChangesNothing()
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     TfrmEdit &edit = f.edit();
     // The dialog refuses these codes itself; the operation must not rely on that.
-    DeviceOperations operations(edit,
-                                {edit.CurrentData, edit.LangIni, edit.FirmwareTypeList, edit.Link, edit.SyncWordMode,
-                                 edit.ReceivedRadioCode, edit.NewIdCode, *edit.tmrPollQmvInfo, edit.PollState},
-                                f.wait());
+    DeviceOperations &operations = edit.Device().Operations();
     edit.ReceivedRadioCode = QStringLiteral("0042");
-    for (const char *code : {"0000", "fFFf", "123", "12345"}) {
-        edit.NewIdCode = QString::fromLatin1(code);
-        QCOMPARE(operations.ChangeIdCode(), DeviceOperations::IdNotChanged);
-    }
+    for (const char *code : {"0000", "fFFf", "123", "12345"})
+        QCOMPARE(operations.ChangeIdCode(edit.CurrentData, QString::fromLatin1(code)).outcome, DeviceOutcome::Stopped);
     QVERIFY(f.sim.payloads().isEmpty());
 }
 

@@ -180,7 +180,7 @@ void RadioCodeCaptureTest::tickInIdleStateOnlyStopsTheTimer()
 {
     DeviceFixture f;
     f.edit().tmrPollQmvInfo->start();
-    f.edit().tmrPollQmvInfoTimer();
+    f.wait().tmrPollQmvInfoTimer();
     QVERIFY(!f.edit().tmrPollQmvInfo->isActive());
     QVERIFY(f.sim.payloads().isEmpty());
 }
@@ -188,18 +188,19 @@ void RadioCodeCaptureTest::tickInIdleStateOnlyStopsTheTimer()
 void RadioCodeCaptureTest::tickWaitsForARunningTransaction()
 {
     DeviceFixture f;
+    JobPoller &poller = f.edit().Device().Operations().Poller();
     QCOMPARE(OpenQmv(f.edit().Link), QMV_OK);
-    f.edit().PollState = JobPoller::PollGetJobsStart;
+    poller.Start(JobPoller::State::PollGetJobsStart);
     f.edit().Link.busy = true;
-    f.edit().tmrPollQmvInfoTimer();
+    poller.Tick();
     QVERIFY(f.sim.payloads().isEmpty());
-    QCOMPARE(f.edit().PollState, JobPoller::PollGetJobsStart);
+    QCOMPARE(poller.CurrentState(), JobPoller::State::PollGetJobsStart);
     f.edit().Link.busy = false;
-    f.edit().tmrPollQmvInfoTimer();
+    poller.Tick();
     QCOMPARE(f.sim.payloads(), Payloads{"M"});
-    QCOMPARE(f.edit().PollState, JobPoller::PollGetJobs);
+    QCOMPARE(poller.CurrentState(), JobPoller::State::PollGetJobs);
     CloseQmv(f.edit().Link);
-    f.edit().PollState = JobPoller::PollIdle;
+    poller.Stop();
 }
 
 QTEST_MAIN(RadioCodeCaptureTest)

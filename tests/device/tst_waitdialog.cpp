@@ -22,7 +22,8 @@ private slots:
 
 void WaitDialogTest::startsEmptyWithoutCloseBox()
 {
-    TfrmReceiveRadio dialog;
+    QTimer pollTimer;
+    TfrmReceiveRadio dialog(pollTimer);
     QCOMPARE(dialog.windowTitle(), QString());
     QCOMPARE(dialog.gbReceiveRadio->title(), QString());
     QCOMPARE(dialog.lblAction->text(), QString());
@@ -35,7 +36,8 @@ void WaitDialogTest::startsEmptyWithoutCloseBox()
 
 void WaitDialogTest::actionTextTakesMostOfTheGroupWidth()
 {
-    TfrmReceiveRadio dialog;
+    QTimer pollTimer;
+    TfrmReceiveRadio dialog(pollTimer);
     dialog.SetTitle(QStringLiteral("Read"));
     dialog.SetGroupCaption(QStringLiteral("Waiting"));
     const QString text = QStringLiteral("Press the button on the transmitter again to read its configuration.");
@@ -64,8 +66,9 @@ void WaitDialogTest::transmitterPictureByKind()
     QFETCH(int, kind);
     QFETCH(bool, standard);
     QFETCH(bool, id);
-    TfrmReceiveRadio dialog;
-    dialog.ShowTransmitterPicture(kind);
+    QTimer pollTimer;
+    TfrmReceiveRadio dialog(pollTimer);
+    dialog.ShowTransmitterPicture(WaitPrompt::Picture(kind));
     QCOMPARE(dialog.imgTransmitter_STD->isVisibleTo(&dialog), standard);
     QCOMPARE(dialog.imgTransmitter_ID->isVisibleTo(&dialog), id);
 }
@@ -86,7 +89,8 @@ void WaitDialogTest::everyWayOutIsAnAnswer()
 {
     QFETCH(QString, way);
     QFETCH(int, result);
-    TfrmReceiveRadio dialog;
+    QTimer pollTimer;
+    TfrmReceiveRadio dialog(pollTimer);
     QTimer::singleShot(50, &dialog, [&] {
         if (way == u"abort")
             dialog.btbtnAbort->click();
@@ -101,7 +105,7 @@ void WaitDialogTest::everyWayOutIsAnAnswer()
         else
             dialog.QDialog::done(QDialog::Rejected);
     });
-    QCOMPARE(dialog.ShowModal(), result);
+    QCOMPARE(int(dialog.ShowModal()), result);
     QVERIFY(!dialog.isVisible());
 }
 

@@ -1,0 +1,112 @@
+#include "app/devicecommands.h"
+
+#include "app/editorhost.h"
+#include "app/programmerstate.h"
+#include "lang/textformat.h"
+#include "ui/langmessagedlg.h"
+#include "ui/outcomemessage.h"
+
+namespace {
+const QString Communication = QStringLiteral("COMMUNICATION");
+} // namespace
+
+DeviceCommands::DeviceCommands(EditorHost &host, ProgrammerState &state, TransmitterWait &wait)
+    : m_host(host), m_state(state),
+      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.FirmwareTypeList, wait, *this)
+{
+}
+
+void DeviceCommands::Show(DeviceOperation operation, const OperationResult &result)
+{
+    ShowOutcome(m_host, m_state.LangIni, operation, result);
+}
+
+void DeviceCommands::GetRadioCode()
+{
+    const DeviceOperations::Claim claim(m_operations);
+    if (claim)
+        m_operations.CaptureRadioCode(m_state.CurrentData, QString());
+}
+
+void DeviceCommands::ReadFromDevice()
+{
+    const DeviceOperations::Claim claim(m_operations);
+    if (!claim)
+        return;
+    m_host.SetStatusText(QString());
+    const QString radioIdBefore = m_host.RadioIdCodeText();
+    const OperationResult result = m_operations.ReadFromDevice(m_state.CurrentData);
+    if (!result.done()) {
+        // The editor shows what it showed before, but for a captured radio ID; a read cut short
+        // takes that back too, with the configuration the core put back.
+        if (result.outcome == DeviceOutcome::ReadIncomplete) {
+            m_host.SetRadioIdCodeText(radioIdBefore);
+            m_host.UpdateFormCaption();
+        }
+        Show(DeviceOperation::Read, result);
+        return;
+    }
+    ProgData &data = m_state.CurrentData;
+    m_host.ResetWriteOptions();
+    const int converted = m_host.MemoryToForm(data.Image);
+    // The editor shows the transmitter's configuration whether or not every byte converted.
+    data.Origin = ProgData::OriginDevice;
+    m_host.UpdateFormCaption();
+    if (converted == -1)
+        Show(DeviceOperation::Read, result);
+    else
+        m_host.ReportConversionResult(converted, data.Image, QStringLiteral("DEVICE"));
+}
+
+void DeviceCommands::WriteToDevice()
+{
+    const DeviceOperations::Claim claim(m_operations);
+    if (!claim)
+        return;
+    m_host.SetStatusText(QString());
+    WriteRequest request;
+    request.radioIdText = m_host.RadioIdCodeText();
+    request.firmwareTypeText = m_host.FirmwareTypeText();
+    request.firmwareType = ListIni::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
+    request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
+    request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
+    request.writeProductBits = m_host.ProductBitsWriteChecked();
+    Show(DeviceOperation::Write, m_operations.WriteToDevice(m_state.CurrentData, request));
+}
+
+DeviceOperator::IdChange DeviceCommands::ConfirmIdChange(const QString &present, const QString &wanted)
+{
+    const QString question = FormatText(
+        m_state.LangIni.GetText(Communication, QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
+        {present, wanted});
+    // Abort, or the box closed from its title bar, stops the write: only Yes or No goes on.
+    switch (m_host.LangMessageDlg(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbAbort)) {
+    case MsgDlg::mrYes:
+        return IdChange::Change;
+    case MsgDlg::mrNo:
+        return IdChange::Keep;
+    default:
+        return IdChange::Stop;
+    }
+}
+
+bool DeviceCommands::ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter)
+{
+    const QString question = FormatText(
+        m_state.LangIni.GetText(Communication, QStringLiteral("MESSAGE-CONFIGURATION_FOR_NN_DOES_NOT_MATCH_ACTIVATED_MM")),
+        {configuration, transmitter});
+    // Only an explicit Yes writes into a transmitter of another type.
+    return m_host.LangMessageDlg(question, MsgDlg::mtError, MsgDlg::mbYes | MsgDlg::mbNo) == MsgDlg::mrYes;
+}
+
+void DeviceCommands::TransmitterChosen(DeviceOperation operation, const QString &radioCode)
+{
+    // A read shows the transmitter's code at once; its change handler runs as for typing.
+    if (operation == DeviceOperation::Read)
+        m_host.SetRadioIdCodeText(radioCode);
+}
+
+void DeviceCommands::CaptureFailed(const OperationResult &result)
+{
+    Show(DeviceOperation::Capture, result);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "config/settingsfile.h"
+#include "lang/listini.h"
+#include "link/qmvlink.h"
+#include "model/progdata.h"
+
+#include <QString>
+#include <QStringList>
+
+// The state every command of the main window shares: the language, the configuration being
+// edited, the coded lists, the settings and folders, the QMV link and the radio code of the last
+// capture. The main window owns it (as its base) and hands it to the File and Communication
+// commands by reference.
+struct ProgrammerState
+{
+    ListIni LangIni;
+    ProgData CurrentData;
+    ProgData CandidateData;  // scratch image of Change default config
+    QStringList RadioBandList;
+    QStringList YesNoList;
+    QStringList AlarmTypeList;
+    QStringList ProductTypeList;
+    QStringList FirmwareTypeList;
+    QStringList LinkModeList;
+    QStringList LanguageFileList;
+    ::SettingsFile SettingsFile;
+    char SyncWordMode = '1';
+    QString OpenSaveDirectory;
+    QString LanguageFolder;
+    QString ConfigFolder;
+    QString LanguageFile;
+    QString DefaultConfigPath;
+    bool Loading = false;
+    bool DebugViewAll = false;
+    QString ReceivedRadioCode;
+    QmvLink Link;
+
+    static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
+};

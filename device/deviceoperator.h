@@ -1,0 +1,27 @@
+#pragma once
+
+#include "device/deviceoutcome.h"
+
+#include <QString>
+
+// The person at the transmitter, as an operation meets them: the questions they must answer,
+// and what they are told on the way (the final outcome is the operation's result).
+class DeviceOperator
+{
+public:
+    enum class IdChange { Change, Keep, Stop };
+
+    // The transmitter answered with another radio ID than the configuration's: write it too?
+    virtual IdChange ConfirmIdChange(const QString &present, const QString &wanted) = 0;
+    // The transmitter is of another firmware type than the configuration: write anyway?
+    virtual bool ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter) = 0;
+    // The operation goes on with the transmitter of this radio code: the one that answered the
+    // capture, or the one of an earlier capture when this one found the QMV missing or too old.
+    virtual void TransmitterChosen(DeviceOperation operation, const QString &radioCode) = 0;
+    // The capture failed in a way the user must hear of at once (the operation may go on with
+    // the code of an earlier capture).
+    virtual void CaptureFailed(const OperationResult &result) = 0;
+
+protected:
+    ~DeviceOperator() = default;
+};

@@ -1,0 +1,28 @@
+#include "ui/outcomemessage.h"
+
+#include "lang/listini.h"
+#include "lang/textformat.h"
+#include "ui/langmessagedlg.h"
+#include "ui/messagehost.h"
+
+void ShowOutcome(MessageHost &host, const ListIni &texts, DeviceOperation operation, const OperationResult &result)
+{
+    const OutcomeMessage message = MessageFor(operation, result.outcome);
+    if (message.presentation == Presentation::Silent)
+        return;
+    const QString text = FormatText(texts.GetText(QLatin1String(message.section), QLatin1String(message.key)),
+                                    result.values);
+    switch (message.presentation) {
+    case Presentation::Status:
+        host.SetStatusText(text);
+        break;
+    case Presentation::Information:
+        host.LangMessageDlg(text, MsgDlg::mtInformation, MsgDlg::mbOK);
+        break;
+    case Presentation::Error:
+        host.LangMessageDlg(text, MsgDlg::mtError, MsgDlg::mbOK);
+        break;
+    case Presentation::Silent:
+        break;
+    }
+}
