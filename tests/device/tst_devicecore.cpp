@@ -1,0 +1,321 @@
+// The device core on its own: no window, the in-process QMV, and a front end double that polls
+// as fast as the QMV answers and records what it was asked and told.
+#include "device/deviceoperations.h"
+#include "lang/listini.h"
+#include "link/qmvlink.h"
+#include "sim/qmvsimulator.h"
+
+#include <QTest>
+
+using Payloads = QList<QByteArray>;
+using enum DeviceOutcome;
+
+namespace {
+
+QByteArray TransmitterImage(const QByteArray &radioId, int firmwareType)
+{
+    QByteArray image(MemoryMap::ImageSize, '\0');
+    for (int i = 0; i < MemoryMap::ImageSize; ++i)
+        image[i] = static_cast<char>(i);
+    const QByteArray id = QByteArray::fromHex(radioId);
+    image[MemoryMap::RadioId] = id.at(0);
+    image[MemoryMap::RadioId + 1] = id.at(1);
+    image[MemoryMap::FirmwareType] = static_cast<char>(firmwareType);
+    return image;
+}
+
+class FrontEndDouble : public TransmitterWait, public DeviceOperator
+{
+public:
+    // Called before each poll with the wait's number and the poll's; an answer ends the wait.
+    std::function<std::optional<WaitEnd>(int wait, int tick)> script;
+    IdChange idAnswer = IdChange::Stop;
+    bool firmwareAnswer = false;
+
+    QStringList actions;  // the prompt's action text of every wait
+    QStringList questions;
+    QStringList chosen;
+    QList<DeviceOutcome> told;
+
+    WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
+    {
+        const int wait = int(actions.size());
+        actions.append(prompt.action);
+        for (int tick = 0;; ++tick) {
+            if (script) {
+                if (const std::optional<WaitEnd> end = script(wait, tick))
+                    return *end;
+            }
+            if (const std::optional<WaitEnd> end = poller.Tick())
+                return *end;
+            if (tick > 1000)
+                return WaitEnd::UserAborted;  // a wait the test did not plan for
+        }
+    }
+    IdChange ConfirmIdChange(const QString &present, const QString &wanted) override
+    {
+        questions.append(QStringLiteral("id %1 -> %2").arg(present, wanted));
+        return idAnswer;
+    }
+    bool ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter) override
+    {
+        questions.append(QStringLiteral("firmware %1 / %2").arg(configuration, transmitter));
+        return firmwareAnswer;
+    }
+    void TransmitterChosen(DeviceOperation, const QString &radioCode) override { chosen.append(radioCode); }
+    void CaptureFailed(const OperationResult &result) override { told.append(result.outcome); }
+};
+
+struct Core
+{
+    QmvSimulator sim;
+    QmvLink link;
+    QString received;
+    ListIni texts;
+    QStringList firmwareTypes{QStringLiteral("25=Type 25"), QStringLiteral("29=Type 29")};
+    FrontEndDouble front;
+    DeviceOperations operations{link, received, texts, firmwareTypes, front, front};
+    ProgData data;
+
+    Core()
+    {
+        link.factory = sim.transportFactory();
+        sim.setAutoPressDelay(0);
+        data.Image[MemoryMap::FirmwareType] = 25;
+        data.Origin = ProgData::OriginLoaded;
+        data.FileName = QStringLiteral("before.vantiro");
+    }
+
+    bool idle() const { return !link.transport && const_cast<Core *>(this)->operations.Poller().IsIdle(); }
+};
+
+bool IsReadAddress(int i)
+{
+    return (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
+}
+
+} // namespace
+
+class DeviceCoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readFetchesExactlyTheReadBlocks();
+    void readThatStopsShortPutsTheConfigurationBack();
+    void waitEndsBecomeOutcomes_data();
+    void waitEndsBecomeOutcomes();
+    void writeFollowsItsPolicies_data();
+    void writeFollowsItsPolicies();
+    void changeIdNamesOldAndNewCode();
+    void missingQmvIsToldAndTheLastCodeKept();
+    void everyOperationSharesTheQmvMessages();
+};
+
+void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
+{
+    Core c;
+    const QByteArray transmitter = TransmitterImage("0042", 25);
+    c.sim.addTransmitter(transmitter);
+    const ImageBytes before = c.data.Image;
+
+    const OperationResult result = c.operations.ReadFromDevice(c.data);
+
+    QCOMPARE(result.outcome, Done);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
+        const auto expected = static_cast<std::uint8_t>(IsReadAddress(i) ? transmitter.at(i) : before[i]);
+        QVERIFY2(c.data.Image[i] == expected, qPrintable(QString::number(i, 16)));
+        QVERIFY2(c.data.Received[i] == (IsReadAddress(i) ? MemoryMap::ReceivedMarker : 0), qPrintable(QString::number(i, 16)));
+    }
+    QCOMPARE(c.received, QStringLiteral("0042"));
+    QCOMPARE(c.front.chosen, QStringList{"0042"});
+    QCOMPARE(c.front.actions, QStringList({c.texts.GetText("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"),
+                                           c.texts.GetText("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION")}));
+    QVERIFY(c.idle());
+}
+
+// The QMV takes only some of the read's jobs: the records leave blocks out, and the editor must
+// not show the previous configuration's bytes as read values.
+void DeviceCoreTest::readThatStopsShortPutsTheConfigurationBack()
+{
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.data.Received.fill(7);
+    const ProgData before = c.data;
+    c.front.script = [&](int wait, int tick) -> std::optional<WaitEnd> {
+        if (wait == 0 && tick == 0)
+            c.sim.setJobCapacity(4);
+        return std::nullopt;
+    };
+
+    const OperationResult result = c.operations.ReadFromDevice(c.data);
+
+    QCOMPARE(result.outcome, ReadIncomplete);
+    QVERIFY(c.data.Image == before.Image);
+    QVERIFY(c.data.Received == before.Received);
+    QCOMPARE(c.data.Origin, before.Origin);
+    QCOMPARE(c.data.FileName, before.FileName);
+    QCOMPARE(c.sim.payloads().last(), QByteArray("m"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::waitEndsBecomeOutcomes_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("end");  // how the operation's own wait ends
+    QTest::addColumn<DeviceOutcome>("outcome");
+    for (const auto operation : {DeviceOperation::Read, DeviceOperation::Write, DeviceOperation::ChangeId}) {
+        const QByteArray name = operation == DeviceOperation::Read ? "read" : operation == DeviceOperation::Write ? "write" : "change ID";
+        QTest::newRow(name + ", failed") << int(operation) << int(WaitEnd::JobsFailed) << JobFailed;
+        QTest::newRow(name + ", given up") << int(operation) << int(WaitEnd::GaveUp) << TimedOut;
+        QTest::newRow(name + ", aborted") << int(operation) << int(WaitEnd::UserAborted) << UserAborted;
+        QTest::newRow(name + ", QMV gone") << int(operation) << int(WaitEnd::QmvGone) << QmvNotFound;
+    }
+}
+
+void DeviceCoreTest::waitEndsBecomeOutcomes()
+{
+    QFETCH(int, operation);
+    QFETCH(int, end);
+    QFETCH(DeviceOutcome, outcome);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.front.idAnswer = DeviceOperator::IdChange::Keep;
+    c.front.script = [&](int wait, int) -> std::optional<WaitEnd> {
+        if (wait == 1)
+            return WaitEnd(end);
+        return std::nullopt;
+    };
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    OperationResult result;
+    switch (DeviceOperation(operation)) {
+    case DeviceOperation::Read:
+        result = c.operations.ReadFromDevice(c.data);
+        break;
+    case DeviceOperation::Write:
+        result = c.operations.WriteToDevice(c.data, request);
+        break;
+    default:
+        c.operations.CaptureRadioCode(c.data, QString());
+        result = c.operations.ChangeIdCode(c.data, QStringLiteral("1234"));
+        break;
+    }
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(c.front.actions.size(), 2);
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::writeFollowsItsPolicies_data()
+{
+    QTest::addColumn<QString>("radioId");
+    QTest::addColumn<int>("idPolicy");
+    QTest::addColumn<int>("idAnswer");
+    QTest::addColumn<int>("firmwareType");
+    QTest::addColumn<int>("firmwarePolicy");
+    QTest::addColumn<int>("converted");
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QByteArray>("idAfter");
+
+    using Id = WriteRequest::IdPolicy;
+    using Fw = WriteRequest::FirmwarePolicy;
+    using Answer = DeviceOperator::IdChange;
+    const int ask = int(Fw::Ask);
+    QTest::newRow("same ID") << "0042" << int(Id::Ask) << int(Answer::Stop) << 25 << ask << -1 << Done << QStringList() << QByteArray("0042");
+    QTest::newRow("asked: change") << "1234" << int(Id::Ask) << int(Answer::Change) << 25 << ask << -1 << Done << QStringList() << QByteArray("1234");
+    QTest::newRow("asked: keep") << "1234" << int(Id::Ask) << int(Answer::Keep) << 25 << ask << -1 << Done << QStringList() << QByteArray("0042");
+    QTest::newRow("asked: stop") << "1234" << int(Id::Ask) << int(Answer::Stop) << 25 << ask << -1 << Stopped << QStringList() << QByteArray("0042");
+    QTest::newRow("change without asking") << "1234" << int(Id::Change) << int(Answer::Stop) << 25 << ask << -1 << Done << QStringList() << QByteArray("1234");
+    QTest::newRow("keep without asking") << "1234" << int(Id::Keep) << int(Answer::Stop) << 25 << ask << -1 << Done << QStringList() << QByteArray("0042");
+    QTest::newRow("refuse another ID") << "1234" << int(Id::Refuse) << int(Answer::Change) << 25 << ask << -1 << IdDiffers << QStringList{"0042", "1234"} << QByteArray("0042");
+    QTest::newRow("refused radio ID") << "ffff" << int(Id::Ask) << int(Answer::Change) << 25 << ask << -1 << RadioIdRefused << QStringList{"0001", "FFFE"} << QByteArray("0042");
+    QTest::newRow("firmware asked: no") << "0042" << int(Id::Ask) << int(Answer::Stop) << 29 << ask << -1 << Stopped << QStringList() << QByteArray("0042");
+    QTest::newRow("firmware refused") << "0042" << int(Id::Ask) << int(Answer::Stop) << 29 << int(Fw::Refuse) << -1 << FirmwareMismatch << QStringList{"Type 29", "Type 25"} << QByteArray("0042");
+    QTest::newRow("conversion refused") << "0042" << int(Id::Ask) << int(Answer::Stop) << 25 << ask << 50 << ConversionRefused << QStringList{"50"} << QByteArray("0042");
+}
+
+void DeviceCoreTest::writeFollowsItsPolicies()
+{
+    QFETCH(QString, radioId);
+    QFETCH(int, idPolicy);
+    QFETCH(int, idAnswer);
+    QFETCH(int, firmwareType);
+    QFETCH(int, firmwarePolicy);
+    QFETCH(int, converted);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(QStringList, values);
+    QFETCH(QByteArray, idAfter);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.front.idAnswer = DeviceOperator::IdChange(idAnswer);
+    WriteRequest request;
+    request.radioIdText = radioId;
+    request.idPolicy = WriteRequest::IdPolicy(idPolicy);
+    request.firmwareType = firmwareType;
+    request.firmwareTypeText = ListIni::TextOfCode(c.firmwareTypes, firmwareType);
+    request.firmwarePolicy = WriteRequest::FirmwarePolicy(firmwarePolicy);
+    request.convert = [&](ImageBytes &image) {
+        ProgData::TextToRadioId(radioId, &image[MemoryMap::RadioId]);
+        image[MemoryMap::RadioTestInterval] = 99;
+        return converted;
+    };
+
+    const OperationResult result = c.operations.WriteToDevice(c.data, request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.values, values);
+    QCOMPARE(c.sim.transmitterId(0), idAfter);
+    QCOMPARE(c.sim.transmitterMemory(0).at(MemoryMap::RadioTestInterval) == 99, outcome == Done);
+    QCOMPARE(c.front.questions.size(),
+             (request.idPolicy == WriteRequest::IdPolicy::Ask && radioId != "0042" && outcome != RadioIdRefused ? 1 : 0)
+                 + (firmwareType != 25 && request.firmwarePolicy == WriteRequest::FirmwarePolicy::Ask ? 1 : 0));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::changeIdNamesOldAndNewCode()
+{
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    const OperationResult result = c.operations.ChangeIdCode(c.data, QStringLiteral("12ab"));
+    QCOMPARE(result.outcome, Done);
+    QCOMPARE(result.values, QStringList({"0042", "12ab"}));
+    QCOMPARE(c.sim.transmitterId(0), QByteArray("12AB"));
+    QCOMPARE(c.front.chosen, QStringList{"0042"});
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
+{
+    Core c;
+    c.link.factory = [] { return std::unique_ptr<QmvTransport>(); };
+    c.received = QStringLiteral("ABCD");
+    const OperationResult result = c.operations.ReadFromDevice(c.data);
+    // The capture tells the operator at once; the read then goes on with the earlier code and
+    // finds the QMV missing again, which it does not repeat.
+    QCOMPARE(c.front.told, QList<DeviceOutcome>{QmvNotFound});
+    QCOMPARE(c.front.chosen, QStringList{"ABCD"});
+    QCOMPARE(result.outcome, Stopped);
+    QCOMPARE(result.capture, QmvNotFound);
+    QCOMPARE(c.received, QStringLiteral("ABCD"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::everyOperationSharesTheQmvMessages()
+{
+    for (const auto operation : {DeviceOperation::Capture, DeviceOperation::Read, DeviceOperation::Write,
+                                 DeviceOperation::ChangeId}) {
+        QCOMPARE(MessageFor(operation, QmvNotFound).key, "MESSAGE-QMV_NOT_FOUND");
+        QCOMPARE(MessageFor(operation, QmvBusy).presentation, Presentation::Error);
+        QCOMPARE(MessageFor(operation, Stopped).presentation, Presentation::Silent);
+    }
+    QCOMPARE(MessageFor(DeviceOperation::Read, UserAborted).key, "MESSAGE-USER_ABORTED_READ_OPERATION");
+    QCOMPARE(MessageFor(DeviceOperation::ChangeId, UserAborted).presentation, Presentation::Silent);
+    QCOMPARE(MessageFor(DeviceOperation::Read, ReadIncomplete).key, "MESSAGE-ERROR_READ_DEVICE");
+}
+
+QTEST_GUILESS_MAIN(DeviceCoreTest)
+#include "tst_devicecore.moc"
