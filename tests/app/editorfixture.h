@@ -9,8 +9,10 @@
 //   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
 //
 // The fixture answers every dialog shown through the modal seam while it lives: a message box
-// by the button whose text answerMessage returns (default: its default button, else its first),
-// any other dialog with answerDialog (default: rejected).
+// by the button whose text answerMessage returns (default: its default button, else its first;
+// CloseBox: no button, as when the box is closed from its title bar), any other dialog with
+// answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
+// fixture) hands message boxes on to answerBox.
 
 #include "app/frmedit.h"
 #include "ui/modal.h"
@@ -116,16 +118,14 @@ public:
         return texts;
     }
 
+    static inline const QString CloseBox = QStringLiteral("<closed from its title bar>");
+
     QList<ShownMessage> messages;
     std::function<QString(const QMessageBox &)> answerMessage;
     std::function<int(QDialog &)> answerDialog;
 
-private:
-    int answer(QDialog &dialog)
+    int answerBox(QMessageBox *box)
     {
-        auto *box = qobject_cast<QMessageBox *>(&dialog);
-        if (!box)
-            return answerDialog ? answerDialog(dialog) : QDialog::Rejected;
         ShownMessage shown{box->objectName(), box->icon(), box->windowTitle(), box->text(), {}};
         const QList<QAbstractButton *> buttons = box->buttons();
         for (QAbstractButton *button : buttons)
@@ -137,6 +137,8 @@ private:
             pressed = buttons.value(0);
         if (answerMessage) {
             const QString wanted = answerMessage(*box);
+            if (wanted == CloseBox)
+                pressed = nullptr;
             for (QAbstractButton *button : buttons)
                 if (button->text() == wanted)
                     pressed = button;
@@ -144,6 +146,14 @@ private:
         if (pressed)
             pressed->click();
         return box->result();
+    }
+
+private:
+    int answer(QDialog &dialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            return answerBox(box);
+        return answerDialog ? answerDialog(dialog) : QDialog::Rejected;
     }
 
     QTemporaryDir m_root;

@@ -9,9 +9,9 @@
 //   QCOMPARE(f.messageTexts(), {...});  QCOMPARE(f.sim.payloads(), {...});
 //
 // Wait dialogs run their real message loop, so the job poll timer ticks and the simulator
-// presses the button by itself (autoPressMs after each wait begins). Message boxes are answered
-// with the button whose COMMON key answer returns ("" closes the box from its title bar;
-// without answer: the default button).
+// presses the button by itself (autoPressMs after each wait begins). Message boxes go to the
+// editor fixture (home), answered with the button whose COMMON key answer returns ("" closes the
+// box from its title bar; without answer: the default button).
 
 #include "app/appwindows.h"
 #include "ui/frmreceiveradio.h"
@@ -24,13 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-struct DeviceMessage
-{
-    QString objectName;
-    QMessageBox::Icon icon;
-    QString text;
-};
 
 class DeviceFixture
 {
@@ -48,6 +41,12 @@ public:
         // Showing the main window hands the language to the change-ID-code dialog.
         edit().show();
         sim.setAutoPressDelay(autoPressMs);
+        home.answerMessage = [this](const QMessageBox &shown) {
+            if (!answer)
+                return QString();
+            const QString key = answer(shown.text());
+            return key.isEmpty() ? EditorFixture::CloseBox : text("COMMON", qPrintable(key));
+        };
         m_waitLimit.setSingleShot(true);
         m_waitLimit.setInterval(waitLimitMs);
         QObject::connect(&m_waitLimit, &QTimer::timeout, [this] {
@@ -117,13 +116,7 @@ public:
                && edit().Device().Operations().Poller().IsIdle();
     }
 
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const DeviceMessage &message : messages)
-            texts.append(message.text);
-        return texts;
-    }
+    QStringList messageTexts() const { return home.messageTexts(); }
     QString statusText() { return edit().StatusText(); }
     // The text of "SECTION/KEY"; empty for an empty key.
     QString textAt(const QString &sectionAndKey) const
@@ -137,7 +130,7 @@ public:
     QmvSimulator sim;
     AppWindows windows;
 
-    QList<DeviceMessage> messages;
+    QList<ShownMessage> &messages = home.messages;
     std::function<QString(const QString &text)> answer;
     // Called as each wait dialog opens, before its message loop runs; index counts from 0.
     std::function<void(int index)> onWait;
@@ -153,20 +146,8 @@ public:
 private:
     int handle(QDialog &dialog)
     {
-        if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
-            messages.append({box->objectName(), box->icon(), box->text()});
-            QAbstractButton *pressed = box->defaultButton();
-            if (answer) {
-                const QString key = answer(box->text());
-                pressed = nullptr;
-                for (QAbstractButton *button : box->buttons())
-                    if (!key.isEmpty() && button->text() == text("COMMON", qPrintable(key)))
-                        pressed = button;
-            }
-            if (pressed)
-                pressed->click();
-            return box->result();
-        }
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            return home.answerBox(box);
         if (&dialog == windows.frmReceiveRadio.get()) {
             waitTitles.append(dialog.windowTitle());
             if (onWait)
