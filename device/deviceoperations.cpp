@@ -13,11 +13,7 @@ const QByteArray AnyTransmitter = "FFFF";
 // The identification block, 0x08-0x2F, which holds the firmware type.
 constexpr std::array<const char *, 5> IdentificationJobs = {"0808", "0810", "0818", "0820", "0828"};
 
-struct Block
-{
-    int count;
-    int address;
-};
+using Block = MemoryBlock;
 
 // The configuration blocks a read fetches, and with them the radio code every record carries.
 constexpr std::array<Block, 6> ReadBlocks = {{{7, 0x09}, {8, 0x22}, {6, 0x2A}, {4, 0x32}, {6, 0x39}, {5, 0x60}}};
@@ -247,7 +243,19 @@ OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
     if (!Choose(data, DeviceOperation::Read, Text("COMMUNICATION", "TITLE-READ_FROM_DEVICE"),
                 HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
         return {DeviceOutcome::NoTransmitter, {}, capture.capture};
+    return ReadConfiguration(data, before, m_received, capture);
+}
 
+OperationResult DeviceOperations::ReadBack(ProgData &data, const QString &radioCode)
+{
+    const ProgData before = data;
+    data.ClearReceived();
+    return ReadConfiguration(data, before, radioCode, {});
+}
+
+OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgData &before, const QString &radioCode,
+                                                    const OperationResult &capture)
+{
     LinkSession session(m_link);
     if (!session.OpenBatch(SyncWordMode, &GetParameter_X))
         return ReopenFailure(capture);
@@ -255,7 +263,7 @@ OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
         for (const Block &block : ReadBlocks)
             GetParameter_X(m_link, JobText(block));
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+    if (DefineSource_X(m_link, ProgData::TextToBytes(radioCode)) != QMV_OK)
         return JobsRefused();
 
     const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart,
@@ -280,6 +288,16 @@ QByteArray DeviceOperations::SetJobText(const ImageBytes &image, int count, int 
     for (int i = 0; i < count; ++i)
         job += ProgData::ByteToHexChars(image.at(static_cast<std::size_t>(address + i)));
     return job;
+}
+
+QList<MemoryBlock> DeviceOperations::WrittenBlocks(const WriteRequest &request, bool changeId)
+{
+    QList<Block> blocks = {changeId ? IdAndTxBlock : TxBlock, AlarmBlock, EquipmentBlock};
+    if (request.writeDeliveryDate)
+        blocks.append(DeliveryDateBlock);
+    if (request.writeProductBits)
+        blocks.append(ProductBitsBlock);
+    return blocks;
 }
 
 OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteRequest &request)
@@ -334,18 +352,9 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     LinkSession session(m_link);
     if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
         return ReopenFailure(capture);
-    const auto queue = [&](const Block &block) {
+    // The configuration blocks fit every firmware type a capture accepts.
+    for (const Block &block : WrittenBlocks(request, changeId))
         SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address));
-    };
-    if (HasSupportedFirmware(data)) {
-        queue(changeId ? IdAndTxBlock : TxBlock);
-        queue(AlarmBlock);
-        queue(EquipmentBlock);
-    }
-    if (request.writeDeliveryDate)
-        queue(DeliveryDateBlock);
-    if (request.writeProductBits)
-        queue(ProductBitsBlock);
     if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
         return JobsRefused();
 

@@ -7,6 +7,7 @@
 #include "model/progdata.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,13 @@
 
 class ListIni;
 struct QmvLink;
+
+// A block of the transmitter's parameter memory: count bytes from address.
+struct MemoryBlock
+{
+    int count;
+    int address;
+};
 
 // What a write takes from the configuration it writes.
 struct WriteRequest
@@ -68,6 +76,9 @@ public:
     // Captures, then reads the transmitter's configuration blocks into data. A read that stops
     // short of any block (the QMV vanished, records missing) puts data back as it was.
     OperationResult ReadFromDevice(ProgData &data);
+    // Reads the configuration blocks of the transmitter with radioCode into data without a
+    // capture (one press), as a read does after its capture; how a write is checked.
+    OperationResult ReadBack(ProgData &data, const QString &radioCode);
     // Captures, then writes the request's configuration blocks into the transmitter.
     OperationResult WriteToDevice(ProgData &data, const WriteRequest &request);
     // Gives the transmitter of the last capture (capturing first when there is none) the new code.
@@ -75,6 +86,9 @@ public:
 
     // Count and address as two hex digits each, then the count image bytes from address.
     static QByteArray SetJobText(const ImageBytes &image, int count, int address);
+    // The blocks a write of request queues into a transmitter of a supported firmware type, in
+    // their order; changeId: the radio ID is written too.
+    static QList<MemoryBlock> WrittenBlocks(const WriteRequest &request, bool changeId);
 
     QString &ReceivedRadioCode() { return m_received; }
     JobPoller &Poller() { return m_poller; }
@@ -115,6 +129,9 @@ private:
     // each record becomes ReceivedRadioCode.
     void FetchRecords(ProgData &data, bool rememberSender);
     // Why the link could not be opened, as an outcome with the port's name for its message.
+    // The part of a read after the capture; before is data as it was when the read began.
+    OperationResult ReadConfiguration(ProgData &data, const ProgData &before, const QString &radioCode,
+                                      const OperationResult &capture);
     OperationResult OpenFailure() const;
     OperationResult ReopenFailure(const OperationResult &capture) const;
     OperationResult JobsRefused() const;
