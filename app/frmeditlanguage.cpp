@@ -104,12 +104,12 @@ void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
 // The English file supplies the texts that a translation written for an older version lacks.
 std::shared_ptr<const ListIni> TfrmEdit::FallbackTexts() const
 {
-    const QString english = ListedSpelling(QStringLiteral("English-1033.lang"));
-    if (!LanguageFileList.contains(english))
+    const QString english = LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"));
+    if (english.isEmpty())
         return nullptr;
     auto texts = std::make_shared<ListIni>();
     try {
-        texts->LoadLanguageFile(LanguageFolder + english);
+        texts->LoadLanguageFile(english);
     } catch (const CommandError &) {
         return nullptr;  // the built-in English stands in
     }
@@ -175,11 +175,12 @@ void TfrmEdit::LanguageMenuItemClick(QObject *sender)
         return;
     const QString name = LanguageFileList[i];
     const QString shown = LanguageDisplayName(name);
+    const QString path = LangIni.LanguageFilePath(name);
 
     item->setChecked(true);
     LanguageFile = name;
-    ApplyLanguage(LanguageFolder + name);
-    emit languageFileChanged(LanguageFolder + name);
+    ApplyLanguage(path);
+    emit languageFileChanged(path);
     UpdateFormCaption();
     SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), name);
     SetStatusText(FormatText(LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("STATUS-LANGUAGE_WAS_CHANGED_TO_NN")),

@@ -207,12 +207,6 @@ programmer=("$bin_dir/vantiro-programmer")
 if [ -n "$smoke" ]; then
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A first start without a language setting opens a notice box; the check is about the link.
-    settings_dir="${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT/VANTIRO Programmer"
-    if [ ! -e "$settings_dir/VantiroProg.ini" ]; then
-        mkdir -p "$settings_dir"
-        printf '[VANTIRO Programmer]\r\nLanguage=English-1033.lang\r\n' >"$settings_dir/VantiroProg.ini"
-    fi
     "${programmer[@]}" "${programmer_args[@]}" &
     programmer_pid=$!
     smoke_check
