@@ -6,6 +6,7 @@
 #include "app/errorreport.h"
 #include "app/frmabout.h"
 #include "config/installlanguage.h"
+#include "lang/linebreaks.h"
 #include "lang/textformat.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
@@ -35,7 +36,7 @@ const QString InstallLanguageNotFoundText = QStringLiteral(
 // The two start-up messages shown before any language is loaded.
 void showBuiltInMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, QApplication::applicationName(), UnifyLineBreaks(text), QMessageBox::Ok, parent);
     Modal::exec(box);
 }
 

@@ -115,8 +115,8 @@ void StartUp::chooses_the_language()
     } else {
         QCOMPARE(home.messages.size(), 1);
         QCOMPARE(home.messages[0].icon, QMessageBox::Information);
-        QCOMPARE(home.messages[0].text, "The install language was not found.\n\rVANTIRO Programmer will start in '"
-                                            + fallbackNames + "'.\n\rClick File-Language to select other language(s).");
+        QCOMPARE(home.messages[0].text, "The install language was not found.\nVANTIRO Programmer will start in '"
+                                            + fallbackNames + "'.\nClick File-Language to select other language(s).");
     }
 
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
@@ -155,7 +155,8 @@ void StartUp::without_language_files_reports_and_writes_no_settings()
     QCOMPARE(home.messages[1].text, "[COMMON] 'MESSAGE-ERROR_CONVERTING_DATA' IS UNDEFINED");
     QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(home.messages[0].buttons.size(), 1);
-    QCOMPARE(home.messages[0].text, "No language files (*.lang) was found in COMMON APPDATA folder.\n\r"
+    // The built-in text's "\n\r" is one line break.
+    QCOMPARE(home.messages[0].text, "No language files (*.lang) was found in COMMON APPDATA folder.\n"
                                     "Try re-install VANTIRO Programmer or contact QELT Electronics.");
     QVERIFY(!QFileInfo::exists(home.settingsPath()));
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
