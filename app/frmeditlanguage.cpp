@@ -3,8 +3,8 @@
 #include "ui_frmedit.h"
 
 #include "lang/commanderror.h"
-#include "lang/shortcuttext.h"
 #include "lang/textformat.h"
+#include "ui/shortcutkey.h"
 
 #include <QActionGroup>
 #include <QGroupBox>
@@ -128,8 +128,7 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         if (row.kind == Caption) {
             setCaption(control, ui->pgcEdit, value);
         } else if (auto *item = qobject_cast<QAction *>(control)) {
-            const QKeyCombination shortcut = ParseShortcutText(value);
-            item->setShortcut(shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(shortcut));
+            item->setShortcut(ShortcutOfText(value));
         }
     }
 
