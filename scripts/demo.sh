@@ -195,7 +195,9 @@ else
 fi
 
 if [ -z "$real_folders" ]; then
-    mkdir -p "$demo_home/appdata" "$demo_home/documents"
+    # Made here, with the usual permissions: a folder the programmer creates below a variable's
+    # folder outside the home is one that every user of the machine shares.
+    mkdir -p "$demo_home/appdata/QELT/VANTIRO Programmer" "$demo_home/documents/QELT/VANTIRO Config"
     demo_home=$(cd "$demo_home" && pwd)
     export VANTIRO_APPDATA_DIR=$demo_home/appdata VANTIRO_DOCUMENTS_DIR=$demo_home/documents
     say "data folders under $demo_home (pass --real-folders for your own)"
