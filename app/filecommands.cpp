@@ -3,6 +3,7 @@
 #include "app/editorhost.h"
 #include "app/programmerstate.h"
 #include "config/imagefile.h"
+#include "config/savefile.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
 #include "model/editorfields.h"
@@ -45,14 +46,6 @@ bool exists(const QString &path)
 QString withDefaultExtension(const QString &path)
 {
     return namePart(path).contains(u'.') ? path : path + Extension;
-}
-
-// Read-only for this program: no write permission at all, or none for this user.
-bool isReadOnly(const QFileInfo &file)
-{
-    constexpr QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                                                  | QFileDevice::WriteOther;
-    return !(file.permissions() & anyWrite) || !file.isWritable();
 }
 
 bool isConfigurationFile(const QString &path)
@@ -274,7 +267,7 @@ bool FileCommands::MayReplace(const QString &path)
     const QFileInfo target(path);
     if (!target.exists())
         return true;
-    if (isReadOnly(target)) {
+    if (IsReadOnlyFile(target)) {
         m_host.LangMessageDlg(Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"), MsgDlg::mtInformation, MsgDlg::mbOK);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "app/errorreport.h"
 #include "app/frmabout.h"
 #include "config/installlanguage.h"
+#include "lang/linebreaks.h"
 #include "lang/textformat.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
@@ -35,7 +36,7 @@ const QString InstallLanguageNotFoundText = QStringLiteral(
 // The two start-up messages shown before any language is loaded.
 void showBuiltInMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, QApplication::applicationName(), UnifyLineBreaks(text), QMessageBox::Ok, parent);
     Modal::exec(box);
 }
 
@@ -165,7 +166,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     LanguageFolder = DataFolders::GetLanguageFolder();
     ConfigFolder = DataFolders::GetConfigFolder();
-    DataFolders::ProvisionShippedData(LanguageFolder, ConfigFolder);
+    DataFolders::ProvisionDefaultConfiguration(ConfigFolder);
 
     SettingsFile.Open(LanguageFolder + QStringLiteral("VantiroProg.ini"));
     DefaultConfigPath = SettingsFile.ReadString(SettingsSection, QStringLiteral("DefaultVantiroConfig"));
@@ -175,7 +176,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     if (OpenSaveDirectory.isEmpty())
         OpenSaveDirectory = ConfigFolder;
 
-    LangIni.SetLanguageFolder(LanguageFolder);
+    LangIni.SetLanguageFolder(LanguageFolder, DataFolders::ShippedDataFolder());
     CurrentData.Origin = ProgData::OriginNone;
 
     if (LangIni.ListLanguageFiles(LanguageFileList) == 0) {
@@ -188,7 +189,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {
-            ApplyLanguage(LanguageFolder + ListedSpelling(LanguageFile));
+            ApplyLanguage(LangIni.LanguageFilePath(LanguageFile));
             UpdateFormCaption();
         });
     }
@@ -218,26 +219,13 @@ void TfrmEdit::CentreOnScreen()
 void TfrmEdit::ChooseLanguage()
 {
     LanguageFile = SettingsFile.ReadString(SettingsSection, QStringLiteral("Language"));
-    if (LanguageFile.isEmpty()) {
-        const QString code = ReadInstallLanguageCode();
-        if (code.size() == 4 || code.size() == 5)
-            LanguageFile = ListIni::FindLanguageFileByCode(LanguageFileList, u'-' + code + u'.');
-    }
+    if (LanguageFile.isEmpty())
+        LanguageFile = InstallLanguageFile(LanguageFileList);
     bool fallback = false;
     LanguageFile = ListIni::ChooseLanguageFile(LanguageFileList, LanguageFile, fallback);
     if (fallback)
         showBuiltInMessage(this, QMessageBox::Information,
                            FormatText(InstallLanguageNotFoundText, {LanguageDisplayName(LanguageFile)}));
-}
-
-// The chosen file was found without regard to letter case; the folder's own spelling is the one
-// that opens on a case-sensitive file system.
-QString TfrmEdit::ListedSpelling(const QString &fileName) const
-{
-    for (const QString &listed : LanguageFileList)
-        if (listed.compare(fileName, Qt::CaseInsensitive) == 0)
-            return listed;
-    return fileName;
 }
 
 void TfrmEdit::BuildLanguageMenu()
@@ -281,7 +269,7 @@ void TfrmEdit::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        emit languageFileChanged(LanguageFolder + ListedSpelling(LanguageFile));
+        emit languageFileChanged(LangIni.LanguageFilePath(LanguageFile));
 }
 
 void TfrmEdit::closeEvent(QCloseEvent *event)

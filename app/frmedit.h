@@ -125,7 +125,6 @@ private:
     void FormCreate(const QStringList &arguments);
     void ChooseLanguage();
     void BuildLanguageMenu();
-    QString ListedSpelling(const QString &fileName) const;
     std::shared_ptr<const ListIni> FallbackTexts() const;
     void ApplyCommandLine(const QStringList &arguments);
     void SetDebugControlsVisible(bool visible);

@@ -3,8 +3,8 @@
 #include "ui_frmedit.h"
 
 #include "lang/commanderror.h"
-#include "lang/shortcuttext.h"
 #include "lang/textformat.h"
+#include "ui/shortcutkey.h"
 
 #include <QActionGroup>
 #include <QGroupBox>
@@ -104,12 +104,12 @@ void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
 // The English file supplies the texts that a translation written for an older version lacks.
 std::shared_ptr<const ListIni> TfrmEdit::FallbackTexts() const
 {
-    const QString english = ListedSpelling(QStringLiteral("English-1033.lang"));
-    if (!LanguageFileList.contains(english))
+    const QString english = LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"));
+    if (english.isEmpty())
         return nullptr;
     auto texts = std::make_shared<ListIni>();
     try {
-        texts->LoadLanguageFile(LanguageFolder + english);
+        texts->LoadLanguageFile(english);
     } catch (const CommandError &) {
         return nullptr;  // the built-in English stands in
     }
@@ -128,8 +128,7 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         if (row.kind == Caption) {
             setCaption(control, ui->pgcEdit, value);
         } else if (auto *item = qobject_cast<QAction *>(control)) {
-            const QKeyCombination shortcut = ParseShortcutText(value);
-            item->setShortcut(shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(shortcut));
+            item->setShortcut(ShortcutOfText(value));
         }
     }
 
@@ -175,11 +174,12 @@ void TfrmEdit::LanguageMenuItemClick(QObject *sender)
         return;
     const QString name = LanguageFileList[i];
     const QString shown = LanguageDisplayName(name);
+    const QString path = LangIni.LanguageFilePath(name);
 
     item->setChecked(true);
     LanguageFile = name;
-    ApplyLanguage(LanguageFolder + name);
-    emit languageFileChanged(LanguageFolder + name);
+    ApplyLanguage(path);
+    emit languageFileChanged(path);
     UpdateFormCaption();
     SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), name);
     SetStatusText(FormatText(LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("STATUS-LANGUAGE_WAS_CHANGED_TO_NN")),

@@ -17,43 +17,46 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// Shared by every user of the machine: anyone may create files in it, but the sticky bit keeps
-// one user from deleting or replacing another user's files.
-void createSharedFolder(const QString &path)
+// Whether path lies in the user's home (symbolic links resolved).
+bool isInsideHome(const QString &path)
+{
+    const QString home = QDir(QDir::homePath()).canonicalPath();
+    const QString folder = QFileInfo(path).canonicalFilePath();
+    return !home.isEmpty() && !folder.isEmpty() && (folder == home || folder.startsWith(home + u'/'));
+}
+
+// A folder in the user's home is the user's own and gets the usual permissions, which the umask
+// decides. A shared folder is one that every user of the machine uses: anyone may create files
+// in it, but the sticky bit keeps one user from deleting or replacing another user's files.
+void createFolder(const QString &path, bool shared)
 {
     if (QFileInfo::exists(path) || !QDir().mkdir(path))
         return;
 #ifdef Q_OS_UNIX
-    ::chmod(QFile::encodeName(path).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
+    if (shared)
+        ::chmod(QFile::encodeName(path).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
 #endif
-}
-
-QString baseFolder(const char *variable, QStandardPaths::StandardLocation location)
-{
-    const QString overridden = qEnvironmentVariable(variable);
-    return overridden.isEmpty() ? QStandardPaths::writableLocation(location) : overridden;
 }
 
 QString dataFolder(const char *variable, QStandardPaths::StandardLocation location, const QString &product)
 {
-    const QString base = baseFolder(variable, location);
+    const QString overridden = qEnvironmentVariable(variable);
+    const QString base = overridden.isEmpty() ? QStandardPaths::writableLocation(location) : overridden;
     // A fresh account may not have its data or documents folder yet; the executable's folder is
     // only the last resort, as it is not writable in an installation.
     if (!base.isEmpty())
         QDir().mkpath(base);
     if (base.isEmpty() || !QFileInfo(base).isDir())
         return withSeparator(QCoreApplication::applicationDirPath());
+    // Only an administrator's choice of a folder outside the home makes it shared.
+    const bool shared = !overridden.isEmpty() && !isInsideHome(base);
     const QString maker = withSeparator(base) + MakerFolder;
-    createSharedFolder(maker);
+    createFolder(maker, shared);
     const QString folder = maker + u'/' + product;
-    createSharedFolder(folder);
+    createFolder(folder, shared);
+    if (!QFileInfo(folder).isDir())
+        qWarning("Cannot create the folder %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
     return folder + u'/';
-}
-
-void copyIfMissing(const QString &source, const QString &target)
-{
-    if (!QFileInfo::exists(target))
-        QFile::copy(source, target);
 }
 } // namespace
 
@@ -77,13 +80,9 @@ QString DataFolders::ShippedDataFolder()
            + u'/';
 }
 
-void DataFolders::ProvisionShippedData(const QString &languageFolder, const QString &configFolder)
+void DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
 {
-    const QDir shipped(ShippedDataFolder());
-    const QStringList languageFiles = shipped.entryList({QStringLiteral("*.lang")}, QDir::Files);
-    for (const QString &name : languageFiles)
-        copyIfMissing(shipped.filePath(name), languageFolder + name);
-    const QString defaultConfig = QStringLiteral("Default_VANTIRO.vantiro");
-    if (shipped.exists(defaultConfig))
-        copyIfMissing(shipped.filePath(defaultConfig), configFolder + defaultConfig);
+    const QString name = QStringLiteral("Default_VANTIRO.vantiro");
+    if (!QFileInfo::exists(configFolder + name))
+        QFile::copy(ShippedDataFolder() + name, configFolder + name);
 }

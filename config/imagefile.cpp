@@ -1,24 +1,19 @@
 #include "config/imagefile.h"
 
+#include "config/savefile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// The mode's write bits, not the caller's access: root may write anything, yet a read-only
-// file must not be renamed over by the atomic replace.
-constexpr QFileDevice::Permissions AnyWriteBit =
-    QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-
+// Neither a read-only file nor anything but a regular file is replaced by a configuration.
 bool IsReplaceableTarget(const QFileInfo &target)
 {
-    if (!target.exists())
-        return true;
-    return target.isFile() && target.isWritable() && (target.permissions() & AnyWriteBit);
+    return !target.exists() || (target.isFile() && !IsReadOnlyFile(target));
 }
 
 } // namespace
@@ -27,16 +22,7 @@ bool WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype cou
 {
     if (count < 0 || (count > 0 && data == nullptr) || !IsReplaceableTarget(QFileInfo(path)))
         return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() alone may report success after the final flush failed: check both first.
-    if (file.write(reinterpret_cast<const char *>(data), count) != count || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileAtomically(path, QByteArrayView(reinterpret_cast<const char *>(data), count));
 }
 
 bool SaveImageFile(const QString &path, const ImageBytes &image)

@@ -1,8 +1,10 @@
 #include "config/settingsfile.h"
 
+#include "config/savefile.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -13,8 +15,9 @@ constexpr qint64 MaxFileSize = 1 << 20;
 
 QStringList readLines(const QString &path)
 {
+    // A symbolic link in the file's place is no settings file: the next write replaces it.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileSize)
+    if (info.isSymLink() || !info.isFile() || info.size() > MaxFileSize)
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -78,20 +81,6 @@ Location locate(const QStringList &lines, const QString &section, const QString 
     return where;
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
-{
-    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() can report success after a failed final flush: check each step first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 } // namespace
 
 QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -118,5 +107,5 @@ bool SettingsFile::WriteString(const QString &section, const QString &key, const
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    return writeLines(m_path, lines);
+    return SaveFileAtomically(m_path, (lines.join(u'\n') + u'\n').toUtf8());
 }

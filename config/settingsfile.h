@@ -4,9 +4,10 @@
 
 // A small INI file of "[section]" headers and "key=value" lines. Every read looks at the file
 // as it is on disk and every write replaces it at once, atomically, keeping all other lines.
-// A missing, unreadable or malformed file reads as empty; section names and keys compare
-// without regard to letter case; the first occurrence of a key counts. A write that fails
-// only returns false; so does a value with a line break, which the format cannot hold.
+// A missing, unreadable or malformed file, and a symbolic link in its place, read as empty;
+// section names and keys compare without regard to letter case; the first occurrence of a key
+// counts. A write replaces a symbolic link in the file's place, never its target. A write that
+// fails only returns false; so does a value with a line break, which the format cannot hold.
 class SettingsFile
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "lang/addedtexts.h"
 #include "lang/commanderror.h"
+#include "lang/languagefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,18 +60,21 @@ CommandError unreadableFile(const QString &path, const QString &reason)
 
 } // namespace
 
-void ListIni::SetLanguageFolder(const QString &folder)
+void ListIni::SetLanguageFolder(const QString &folder, const QString &shippedFolder)
 {
     m_folder = folder;
+    m_shippedFolder = shippedFolder;
 }
 
 int ListIni::ListLanguageFiles(QStringList &files) const
 {
-    files.clear();
-    // Without QDir::Hidden and QDir::System, hidden files, sockets, FIFOs and devices stay out.
-    const QDir dir(m_folder);
-    files = dir.entryList({QStringLiteral("*.lang")}, QDir::Files, QDir::Unsorted);
+    files = LanguageFiles(m_folder, m_shippedFolder).List();
     return int(files.size());
+}
+
+QString ListIni::LanguageFilePath(const QString &name) const
+{
+    return LanguageFiles(m_folder, m_shippedFolder).PathOf(name);
 }
 
 QString ListIni::FindLanguageFileByCode(const QStringList &files, const QString &pattern)

@@ -15,13 +15,17 @@
 class ListIni
 {
 public:
-    void SetLanguageFolder(const QString &folder);  // ends with a path separator
+    // The user's language folder and the folder of the shipped language files, each ending with
+    // a path separator.
+    void SetLanguageFolder(const QString &folder, const QString &shippedFolder = {});
     QString LanguageFolder() const { return m_folder; }
     QString FileName() const { return m_fileName; }
 
-    // Names (without folder) of the "*.lang" files of the language folder, skipping folders
-    // and hidden files, in directory order. Returns the count.
+    // Names (without folder) of the language files of both folders, the user's winning by name,
+    // sorted by display name (LanguageFiles::List). Returns the count.
     int ListLanguageFiles(QStringList &files) const;
+    // Full path of a listed name, letter case ignored (LanguageFiles::PathOf).
+    QString LanguageFilePath(const QString &name) const;
     static QString FindLanguageFileByCode(const QStringList &files, const QString &pattern);
     static QString ChooseLanguageFile(const QStringList &files, const QString &wanted, bool &fallback);
 
@@ -63,6 +67,7 @@ private:
     const QString *find(const QString &section, const QString &key) const;
 
     QString m_folder;
+    QString m_shippedFolder;
     QString m_fileName;
     Sections m_sections;
     std::optional<TextEncoding> m_encoding;

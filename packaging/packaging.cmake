@@ -8,17 +8,38 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantiro-programmer.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/60-vantiro-qmv.rules
     DESTINATION lib/udev/rules.d)
 
+# What Debian asks of every package: the copyright, the changelog (its first entry names the
+# project's version) and a manual page per program, compressed without name or time stamp so
+# that the package builds the same every time.
+set(VANTIRO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vantiro-programmer)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${VANTIRO_DOC_DIR})
+set(gzipped)
+foreach(name changelog vantiro-programmer.1 qmv-sim.1)
+    set(copy ${CMAKE_BINARY_DIR}/packaging/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${name} ${copy}
+        COMMAND gzip -9nf ${copy}
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${name} VERBATIM)
+    list(APPEND gzipped ${copy}.gz)
+endforeach()
+add_custom_target(vantiro_package_docs ALL DEPENDS ${gzipped})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VANTIRO_DOC_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantiro-programmer.1.gz ${CMAKE_BINARY_DIR}/packaging/qmv-sim.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantiro-programmer)
 set(CPACK_PACKAGE_VENDOR "${VANTIRO_COMPANY}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programmer for VANTIRO radio alarm transmitters")
+# Lines of at most 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Reads a VANTIRO transmitter's parameter memory through the QMV USB radio interface, edits it,\n"
-    "keeps it as a .vantiro configuration file, writes it back and changes the radio ID code.")
+    "Reads a VANTIRO transmitter's parameter memory through the QMV USB radio\n"
+    "interface, edits it, keeps it as a .vantiro configuration file, writes it back\n"
+    "and changes the transmitter's radio ID code. Includes qmv-sim, a simulated QMV.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTIRO_COMPANY}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTIRO_COMPANY} <${VANTIRO_CONTACT}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -195,7 +195,9 @@ else
 fi
 
 if [ -z "$real_folders" ]; then
-    mkdir -p "$demo_home/appdata" "$demo_home/documents"
+    # Made here, with the usual permissions: a folder the programmer creates below a variable's
+    # folder outside the home is one that every user of the machine shares.
+    mkdir -p "$demo_home/appdata/QELT/VANTIRO Programmer" "$demo_home/documents/QELT/VANTIRO Config"
     demo_home=$(cd "$demo_home" && pwd)
     export VANTIRO_APPDATA_DIR=$demo_home/appdata VANTIRO_DOCUMENTS_DIR=$demo_home/documents
     say "data folders under $demo_home (pass --real-folders for your own)"
@@ -207,12 +209,6 @@ programmer=("$bin_dir/vantiro-programmer")
 if [ -n "$smoke" ]; then
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
-    # A first start without a language setting opens a notice box; the check is about the link.
-    settings_dir="${VANTIRO_APPDATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}}/QELT/VANTIRO Programmer"
-    if [ ! -e "$settings_dir/VantiroProg.ini" ]; then
-        mkdir -p "$settings_dir"
-        printf '[VANTIRO Programmer]\r\nLanguage=English-1033.lang\r\n' >"$settings_dir/VantiroProg.ini"
-    fi
     "${programmer[@]}" "${programmer_args[@]}" &
     programmer_pid=$!
     smoke_check

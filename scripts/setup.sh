@@ -11,6 +11,7 @@ packages=(
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
     dpkg-dev fakeroot file desktop-file-utils   # the DEB package and its checks
+    lintian                                     # Debian's own check of the package
     clang libclang-rt-14-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 

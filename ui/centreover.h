@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
-#include <QWidget>
+#include <QSize>
 
-// Places own centred over window: left = window left + (window width - own width) / 2, top
-// likewise, halves truncated toward zero, no clamping to the screen.
-inline void CentreOver(QWidget &own, const QWidget &window)
-{
-    const QRect area = window.frameGeometry();
-    const QSize size = own.frameGeometry().size();
-    own.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-}
+class QWidget;
+
+// Top-left corner of a frame of frameSize centred over area: left = area left + (area width -
+// frame width) / 2, top likewise, halves truncated toward zero, no clamping to the screen.
+QPoint CentredFramePosition(const QRect &area, const QSize &frameSize);
+
+// Places own, frame included, centred over window's frame as the window manager draws them
+// (title bar included). Until own has been on screen the window manager has not told its frame;
+// the frame it gave window stands in, so a dialog's first showing lands where later ones do.
+void CentreOver(QWidget &own, const QWidget &window);

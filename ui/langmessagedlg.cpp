@@ -1,5 +1,6 @@
 #include "ui/langmessagedlg.h"
 
+#include "lang/linebreaks.h"
 #include "lang/listini.h"
 #include "ui/centreover.h"
 #include "ui/modal.h"
@@ -76,7 +77,7 @@ int LangMessageDlg(const ListIni &texts, QWidget *over, const QString &text, int
 {
     static const QString common = QStringLiteral("COMMON");
     LangMessageBox box(over);
-    box.setText(text);
+    box.setText(UnifyLineBreaks(text));
     if (type >= 0 && type < int(TypeLooks.size())) {
         box.setIcon(TypeLooks[type].icon);
         if (TypeLooks[type].captionKey)

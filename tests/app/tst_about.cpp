@@ -4,10 +4,12 @@
 #include "config/buildinfo.h"
 #include "sim/qmvsimulator.h"
 #include "sim/simtransport.h"
+#include "ui/centreover.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 // A QMV that opens but cannot be configured.
@@ -50,6 +52,7 @@ private slots:
     void shows_program_and_qmv_texts();
     void second_opening_shows_the_contact_once();
     void centred_over_the_main_window();
+    void first_opening_lands_where_later_ones_do();
 
 private:
     // Help > About; the box is closed with its OK button.
@@ -186,6 +189,30 @@ void AboutBox::centred_over_the_main_window()
     QCOMPARE(shown.clientSize, QSize(356, 319));
     QCOMPARE(shown.frame.topLeft(), QPoint(main.left() + (main.width() - shown.frame.width()) / 2,
                                            main.top() + (main.height() - shown.frame.height()) / 2));
+}
+
+// Until a window has been on screen its frame is unknown; the main window's stands in for it.
+void AboutBox::first_opening_lands_where_later_ones_do()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QRect main = m_window->frameGeometry();
+    QList<QRect> frames;
+    m_home->answerDialog = [&](QDialog &dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            frames.append(dialog.frameGeometry());
+            dialog.done(1);
+        });
+        return dialog.exec();
+    };
+
+    for (int opening = 0; opening < 2; ++opening)
+        m_window->findChild<QAction *>("mnuHelpAbout")->trigger();
+
+    QCOMPARE(frames.size(), 2);
+    QVERIFY(frames[0].size() != QSize(356, 319));  // the frame is drawn around the box
+    QCOMPARE(frames[0], frames[1]);
+    QCOMPARE(frames[0].topLeft(), CentredFramePosition(main, frames[0].size()));
 }
 
 QTEST_MAIN(AboutBox)

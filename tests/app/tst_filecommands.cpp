@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 struct ShownFileDialog
@@ -52,6 +55,7 @@ private slots:
     void unconvertible_editor_is_not_saved_data();
     void unconvertible_editor_is_not_saved();
     void failed_save_keeps_the_baseline();
+    void save_beyond_the_file_size_limit_reports_and_keeps_the_edits();
     void drop_data();
     void drop();
     void drop_runs_pending_events_before_filling_the_editor();
@@ -548,6 +552,32 @@ void FileCommandsTest::failed_save_keeps_the_baseline()
     QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginLoaded);
     QCOMPARE(m_window->CurrentData.SavedImage[MemoryMap::MaxBursts], configuration(25).at(MemoryMap::MaxBursts));
     QVERIFY(!QFileInfo::exists(work("gone")));
+}
+
+// Past the process's file-size limit the kernel's default is to end the process, edits and all.
+void FileCommandsTest::save_beyond_the_file_size_limit_reports_and_keeps_the_edits()
+{
+    const QString path = writeWork("conf.vantiro", configuration(25));
+    m_window->LoadConfiguration(path);
+    edit("edtMaxNumberOfBursts")->setText("7");
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        trigger("mnuFileSave");
+        const bool reported = m_home->messageTexts() == QStringList{fileText("MESSAGE-COULD_NOT_SAVE_CONFIGURATION")};
+        const bool kept = edit("edtMaxNumberOfBursts")->text() == "7"
+                          && m_window->CurrentData.Origin == ProgData::OriginLoaded
+                          && m_window->CurrentData.SavedImage[MemoryMap::MaxBursts] != 7;
+        ::_exit(reported && kept ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the save ended the process");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(fileBytes(path), configuration(25));
 }
 
 void FileCommandsTest::drop_data()

@@ -84,7 +84,7 @@ void Language::switch_keeps_positions_and_refreshes_everything()
     QCOMPARE(m_home->setting("Language"), "Deutsch-1031.lang");
     QCOMPARE(m_window->StatusText(), FormatText(texts.GetText("FILE", "STATUS-LANGUAGE_WAS_CHANGED_TO_NN"), {"Deutsch"}));
     QCOMPARE(handedOver.size(), 1);
-    QCOMPARE(handedOver[0][0].toString(), m_home->languageFolder() + "Deutsch-1031.lang");
+    QCOMPARE(handedOver[0][0].toString(), m_home->shareFolder() + "Deutsch-1031.lang");
     QCOMPARE(m_window->findChild<QAction *>("mnuFileSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
 }
 
@@ -113,7 +113,7 @@ void Language::sparse_language_clears_lists_and_shortcuts()
 
 void Language::unreadable_file_ends_the_switch()
 {
-    const QString german = m_home->languageFolder() + "Deutsch-1031.lang";
+    const QString german = m_home->shareFolder() + "Deutsch-1031.lang";
     QVERIFY(QFile::remove(german));
     QCOMPARE(::mkfifo(QFile::encodeName(german).constData(), 0600), 0);
     const QString caption = m_window->windowTitle();
@@ -148,7 +148,7 @@ void Language::item_beyond_the_file_list_does_nothing()
 
 void Language::link_mode_is_cleared_by_every_application()
 {
-    const QString english = m_home->languageFolder() + "English-1033.lang";
+    const QString english = m_home->shareFolder() + "English-1033.lang";
     for (int round = 0; round < 2; ++round) {
         m_window->MemoryToForm(m_window->CurrentData.Image);
         QCOMPARE(combo("cbbxLinkMode")->currentIndex(), 0);
@@ -167,7 +167,7 @@ void Language::shipped_files_define_every_text_data()
 void Language::shipped_files_define_every_text()
 {
     QFETCH(QString, file);
-    m_window->ApplyLanguage(m_home->languageFolder() + file);
+    m_window->ApplyLanguage(m_home->shareFolder() + file);
 
     QStringList undefined;
     auto check = [&](const QString &where, const QString &text) {
@@ -215,7 +215,7 @@ void Language::window_fits_every_text()
                                                         "-debug_write_delivery_date"}
                                           : QStringList{};
     m_window = m_home->createWindow(arguments);
-    m_window->ApplyLanguage(m_home->languageFolder() + file);
+    m_window->ApplyLanguage(m_home->shareFolder() + file);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());

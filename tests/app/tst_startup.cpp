@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <sys/stat.h>
@@ -26,9 +27,14 @@ class StartUp : public QObject
 private slots:
     void chooses_the_language_data();
     void chooses_the_language();
+    void language_menu_is_sorted_and_fallback_takes_its_first();
     void without_language_files_reports_and_writes_no_settings();
-    void provisions_shipped_files_without_overwriting();
-    void creates_shared_data_folders();
+    void own_language_file_wins_over_the_shipped_one_data();
+    void own_language_file_wins_over_the_shipped_one();
+    void shipped_upgrade_reaches_the_user_at_the_next_start();
+    void starts_with_shipped_languages_when_the_own_folder_cannot_be_made();
+    void creates_data_folders_data();
+    void creates_data_folders();
     void shows_the_default_configuration_on_the_radio_page();
     void command_line_data();
     void command_line();
@@ -42,24 +48,36 @@ void StartUp::chooses_the_language_data()
     QTest::addColumn<QStringList>("extraFiles");  // copies of the English file under these names
     QTest::addColumn<QString>("languageSetting");
     QTest::addColumn<QString>("installCode");
+    QTest::addColumn<QByteArray>("locale");  // LANG; empty: C
     QTest::addColumn<QString>("expectedFile");
     QTest::addColumn<QString>("fallbackNames");  // empty: no information message
     QTest::addColumn<bool>("checked");
 
-    QTest::newRow("first start") << QStringList{} << "" << "" << "English-1033.lang" << "English" << true;
-    QTest::newRow("install code 1031") << QStringList{} << "" << "1031" << "Deutsch-1031.lang" << "" << true;
+    QTest::newRow("first start") << QStringList{} << "" << "" << QByteArray() << "English-1033.lang" << "" << true;
+    QTest::newRow("first start, German locale")
+        << QStringList{} << "" << "" << QByteArray("de_AT.UTF-8") << "Deutsch-1031.lang" << "" << true;
+    QTest::newRow("first start, locale without a file")
+        << QStringList{} << "" << "" << QByteArray("fr_FR.UTF-8") << "English-1033.lang" << "" << true;
+    QTest::newRow("first start, locale of a shipped language")
+        << QStringList{"Francais-1036.lang"} << "" << "" << QByteArray("fr_FR.UTF-8") << "Francais-1036.lang" << ""
+        << true;
+    QTest::newRow("install code wins over the locale")
+        << QStringList{} << "" << "1033" << QByteArray("de_DE.UTF-8") << "English-1033.lang" << "" << true;
+    QTest::newRow("install code 1031") << QStringList{} << "" << "1031" << QByteArray() << "Deutsch-1031.lang" << ""
+                                       << true;
     QTest::newRow("install code of 3 characters")
-        << QStringList{"Klingon-103.lang"} << "" << "103" << "English-1033.lang" << "English" << true;
-    QTest::newRow("install code of 6 characters")
-        << QStringList{"Vulcan-103100.lang"} << "" << "103100" << "English-1033.lang" << "English" << true;
-    QTest::newRow("unknown install code") << QStringList{} << "" << "1036" << "English-1033.lang" << "English" << true;
+        << QStringList{"Klingon-103.lang"} << "" << "103" << QByteArray() << "English-1033.lang" << "English" << true;
+    QTest::newRow("install code of 6 characters") << QStringList{"Vulcan-103100.lang"} << "" << "103100" << QByteArray()
+                                                  << "English-1033.lang" << "English" << true;
+    QTest::newRow("unknown install code")
+        << QStringList{} << "" << "1036" << QByteArray("fr_FR.UTF-8") << "English-1033.lang" << "English" << true;
     QTest::newRow("setting wins over install code")
-        << QStringList{} << "Deutsch-1031.lang" << "1033" << "Deutsch-1031.lang" << "" << true;
-    QTest::newRow("stale setting") << QStringList{} << "Francais-1036.lang" << "" << "English-1033.lang" << "English"
-                                   << true;
+        << QStringList{} << "Deutsch-1031.lang" << "1033" << QByteArray() << "Deutsch-1031.lang" << "" << true;
+    QTest::newRow("stale setting") << QStringList{} << "Francais-1036.lang" << "" << QByteArray() << "English-1033.lang"
+                                   << "English" << true;
     // Found without regard to case, yet the menu's check mark compares exactly.
     QTest::newRow("setting in other letter case")
-        << QStringList{} << "deutsch-1031.lang" << "" << "deutsch-1031.lang" << "" << false;
+        << QStringList{} << "deutsch-1031.lang" << "" << QByteArray() << "deutsch-1031.lang" << "" << false;
 }
 
 void StartUp::chooses_the_language()
@@ -67,11 +85,14 @@ void StartUp::chooses_the_language()
     QFETCH(QStringList, extraFiles);
     QFETCH(QString, languageSetting);
     QFETCH(QString, installCode);
+    QFETCH(QByteArray, locale);
     QFETCH(QString, expectedFile);
     QFETCH(QString, fallbackNames);
     QFETCH(bool, checked);
 
     EditorFixture home;
+    if (!locale.isEmpty())
+        qputenv("LANG", locale);
     home.shipShippedData();
     for (const QString &name : extraFiles)
         home.ship(EditorFixture::shippedFile("English-1033.lang"), name);
@@ -94,8 +115,8 @@ void StartUp::chooses_the_language()
     } else {
         QCOMPARE(home.messages.size(), 1);
         QCOMPARE(home.messages[0].icon, QMessageBox::Information);
-        QCOMPARE(home.messages[0].text, "The install language was not found.\n\rVANTIRO Programmer will start in '"
-                                            + fallbackNames + "'.\n\rClick File-Language to select other language(s).");
+        QCOMPARE(home.messages[0].text, "The install language was not found.\nVANTIRO Programmer will start in '"
+                                            + fallbackNames + "'.\nClick File-Language to select other language(s).");
     }
 
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
@@ -112,8 +133,9 @@ void StartUp::chooses_the_language()
     }
     QVERIFY(names.contains("English"));
     QVERIFY(names.contains("Deutsch"));
-    // The file as the folder spells it, even when the setting spells it otherwise.
-    QVERIFY(window->LangIni.FileName().compare(home.languageFolder() + expectedFile, Qt::CaseInsensitive) == 0);
+    // The shipped file, read where it is installed, as the folder spells it even when the
+    // setting spells it otherwise.
+    QVERIFY(window->LangIni.FileName().compare(home.shareFolder() + expectedFile, Qt::CaseInsensitive) == 0);
     QVERIFY(QFileInfo::exists(window->LangIni.FileName()));
     // The change-ID-code dialog is handed the same file when the window is first shown.
     QSignalSpy handedOver(window.get(), &TfrmEdit::languageFileChanged);
@@ -133,7 +155,8 @@ void StartUp::without_language_files_reports_and_writes_no_settings()
     QCOMPARE(home.messages[1].text, "[COMMON] 'MESSAGE-ERROR_CONVERTING_DATA' IS UNDEFINED");
     QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(home.messages[0].buttons.size(), 1);
-    QCOMPARE(home.messages[0].text, "No language files (*.lang) was found in COMMON APPDATA folder.\n\r"
+    // The built-in text's "\n\r" is one line break.
+    QCOMPARE(home.messages[0].text, "No language files (*.lang) was found in COMMON APPDATA folder.\n"
                                     "Try re-install VANTIRO Programmer or contact QELT Electronics.");
     QVERIFY(!QFileInfo::exists(home.settingsPath()));
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
@@ -145,35 +168,157 @@ void StartUp::without_language_files_reports_and_writes_no_settings()
     QCOMPARE(window->StatusText(), "[FILE] 'STATUS-CONFIGURATION_NN_LOADED' IS UNDEFINED");
 }
 
-void StartUp::provisions_shipped_files_without_overwriting()
+void StartUp::own_language_file_wins_over_the_shipped_one_data()
 {
-    EditorFixture home;
-    home.shipShippedData();
-    QDir().mkpath(home.languageFolder());
-    QFile mine(home.languageFolder() + "Deutsch-1031.lang");
-    QVERIFY(mine.open(QIODevice::WriteOnly));
-    mine.write("[MENU]\nFILE=Meine Datei\n");
-    mine.close();
-    home.setInstallLanguageCode("1031");
-
-    const auto window = home.createWindow();
-
-    QVERIFY(QFileInfo::exists(home.languageFolder() + "English-1033.lang"));
-    QVERIFY(QFileInfo::exists(home.configFolder() + "Default_VANTIRO.vantiro"));
-    QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), "Meine Datei");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("fileMenu");
+    QTest::newRow("own file") << true << "Meine Datei";
+    QTest::newRow("own file unreadable") << false << "&Datei";
 }
 
-void StartUp::creates_shared_data_folders()
+void StartUp::own_language_file_wins_over_the_shipped_one()
 {
+    QFETCH(bool, readable);
+    QFETCH(QString, fileMenu);
     EditorFixture home;
     home.shipShippedData();
+    home.setInstallLanguageCode("1031");
+    QVERIFY(QDir().mkpath(home.languageFolder()));
+    const QString own = home.languageFolder() + "Deutsch-1031.lang";
+    if (readable) {
+        QVERIFY(QFile::copy(EditorFixture::shippedFile("Deutsch-1031.lang"), own));
+        QFile mine(own);
+        QVERIFY(mine.open(QIODevice::Append));
+        mine.write("\r\n[MENU]\r\nFILE=Meine Datei\r\n");
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(own).constData(), 0600), 0);
+    }
+
     const auto window = home.createWindow();
-    QCOMPARE(window->LanguageFolder, home.languageFolder());
-    QCOMPARE(window->ConfigFolder, home.configFolder());
-    for (const QString &folder : {home.path("appdata/QELT"), home.languageFolder(), home.configFolder()}) {
+
+    QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
+    QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), fileMenu);
+    QCOMPARE(window->LanguageFileList, (QStringList{"Deutsch-1031.lang", "English-1033.lang"}));
+    QCOMPARE(window->findChild<QMenu *>("mnuFileLanguage")->actions().size(), 2);
+    // The language files are read in place; only the default configuration is the user's copy.
+    QVERIFY(!QFileInfo::exists(home.languageFolder() + "English-1033.lang"));
+    QVERIFY(QFileInfo::exists(home.configFolder() + "Default_VANTIRO.vantiro"));
+}
+
+void StartUp::shipped_upgrade_reaches_the_user_at_the_next_start()
+{
+    EditorFixture home;
+    auto window = home.createStartedWindow();
+    QCOMPARE(home.setting("Language"), "English-1033.lang");
+    QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), "&File");
+    window.reset();
+
+    // The package's next version words a menu differently.
+    QFile english(home.shareFolder() + "English-1033.lang");
+    QVERIFY(english.open(QIODevice::Append));
+    english.write("\r\n[MENU]\r\nFILE=&Configuration\r\n");
+    english.close();
+    window = home.createWindow();
+
+    QVERIFY(home.messages.isEmpty());
+    QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), "&Configuration");
+}
+
+void StartUp::language_menu_is_sorted_and_fallback_takes_its_first()
+{
+    EditorFixture home;
+    const QString english = EditorFixture::shippedFile("English-1033.lang");
+    home.ship(english, "Svenska-1053.lang");
+    home.ship(EditorFixture::shippedFile("Deutsch-1031.lang"));
+    home.ship(EditorFixture::shippedFile("Default_VANTIRO.vantiro"));
+    QVERIFY(QDir().mkpath(home.languageFolder()));
+    QVERIFY(QFile::copy(english, home.languageFolder() + "Zulu-1077.lang"));
+    QVERIFY(QFile::copy(english, home.languageFolder() + "dansk-1030.lang"));
+
+    const auto window = home.createWindow();
+
+    QCOMPARE(window->LanguageFileList,
+             (QStringList{"dansk-1030.lang", "Deutsch-1031.lang", "Svenska-1053.lang", "Zulu-1077.lang"}));
+    QStringList shown;
+    for (const QAction *item : window->findChild<QMenu *>("mnuFileLanguage")->actions())
+        shown.append(item->text());
+    QCOMPARE(shown, (QStringList{"dansk", "Deutsch", "Svenska", "Zulu"}));
+    // No English file for the C locale: the first language in the menu's order stands in.
+    QCOMPARE(window->LanguageFile, "dansk-1030.lang");
+    QCOMPARE(home.messages.size(), 1);
+    QVERIFY(home.messages[0].text.contains("'dansk'"));
+}
+
+void StartUp::starts_with_shipped_languages_when_the_own_folder_cannot_be_made()
+{
+    EditorFixture home;
+    QVERIFY(QDir().mkpath(home.path("appdata")));
+    QFile blocker(home.path("appdata/QELT"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const auto window = home.createStartedWindow();
+
+    QVERIFY(home.messages.isEmpty());
+    QCOMPARE(window->LanguageFile, "English-1033.lang");
+    QCOMPARE(window->LangIni.FileName(), home.shareFolder() + "English-1033.lang");
+    QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
+    QVERIFY(QFileInfo(home.path("appdata/QELT")).isFile());
+}
+
+void StartUp::creates_data_folders_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<uint>("mode");
+    // An administrator's folder outside the home is shared by every user of the machine.
+    QTest::newRow("shared folders outside the home") << "variables" << 01777u;
+    QTest::newRow("own folders in the home") << "home" << 0755u;
+    QTest::newRow("variables naming folders in the home") << "variables in the home" << 0755u;
+}
+
+void StartUp::creates_data_folders()
+{
+    QFETCH(QString, where);
+    QFETCH(uint, mode);
+    EditorFixture home;
+    home.shipShippedData();
+    // Restored afterwards: the rest of this test program keeps the home that ctest gave it.
+    const QByteArrayList variables{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    QByteArrayList saved;
+    for (const QByteArray &variable : variables)
+        saved.append(qgetenv(variable.constData()));
+    const auto restore = qScopeGuard([&] {
+        for (qsizetype i = 0; i < variables.size(); ++i)
+            qputenv(variables[i].constData(), saved[i]);
+    });
+    const QByteArray homeFolder = QFile::encodeName(home.path("home"));
+    QVERIFY(QDir().mkpath(home.path("home")));
+    qputenv("HOME", homeFolder);
+    qputenv("XDG_DATA_HOME", homeFolder + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", homeFolder + "/.config");
+    QString appData = home.path("appdata");
+    QString documents = home.path("documents");
+    if (where == "home") {
+        qunsetenv("VANTIRO_APPDATA_DIR");
+        qunsetenv("VANTIRO_DOCUMENTS_DIR");
+        appData = home.path("home/.local/share");
+        documents = home.path("home/Documents");
+    } else if (where == "variables in the home") {
+        appData = home.path("home/appdata");
+        documents = home.path("home/documents");
+        qputenv("VANTIRO_APPDATA_DIR", QFile::encodeName(appData));
+        qputenv("VANTIRO_DOCUMENTS_DIR", QFile::encodeName(documents));
+    }
+    const mode_t umask = ::umask(022);
+    const auto window = home.createWindow();
+    ::umask(umask);
+
+    QCOMPARE(window->LanguageFolder, appData + "/QELT/VANTIRO Programmer/");
+    QCOMPARE(window->ConfigFolder, documents + "/QELT/VANTIRO Config/");
+    for (const QString &folder : {appData + "/QELT", window->LanguageFolder, documents + "/QELT", window->ConfigFolder}) {
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &status), 0);
-        QCOMPARE(status.st_mode & 07777, mode_t(01777));
+        QCOMPARE(status.st_mode & 07777, mode_t(mode));
     }
 }
 
@@ -183,7 +328,7 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     home.shipShippedData();
     const auto window = home.createWindow();
 
-    QVERIFY2(home.messages.size() == 1, "only the first-start information");
+    QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
     QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(window->CurrentData.IsUnchanged());
     QCOMPARE(window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->text(), "5");

@@ -35,6 +35,14 @@ QByteArray FileContent(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+struct stat Status(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        qWarning() << "no status of" << path;
+    return status;
+}
+
 void WriteFixture(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -89,6 +97,10 @@ private slots:
     void saveRefusesTargetsItMustNotReplace_data();
     void saveRefusesTargetsItMustNotReplace();
     void failedSaveLeavesThePreviousFileWhole();
+    void replacingKeepsOwnerGroupAndMode_data();
+    void replacingKeepsOwnerGroupAndMode();
+    void savingThroughALinkReplacesOnlyThatName_data();
+    void savingThroughALinkReplacesOnlyThatName();
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
@@ -113,6 +125,9 @@ void ConfigurationFileAccess::savedImageLoadsBackByteForByte()
     const QString path = Path("config.vantiro");
     QVERIFY(SaveImageFile(path, CountingImage()));
     QCOMPARE(DiskFileSize(path), 256);
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    QCOMPARE(Status(path).st_mode & 07777, 0666 & ~umask);  // a new file's usual permissions
     ImageBytes loaded{};
     QVERIFY(LoadImageFile(path, loaded));
     QCOMPARE(loaded, CountingImage());
@@ -206,8 +221,7 @@ void ConfigurationFileAccess::failedSaveLeavesThePreviousFileWhole()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        // Writing past 100 bytes now fails with EFBIG instead of killing the process.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // Writing past 100 bytes raises SIGXFSZ, which by default ends the process.
         const rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(SaveImageFile(path, CountingImage()) ? 1 : 0);
@@ -220,6 +234,62 @@ void ConfigurationFileAccess::failedSaveLeavesThePreviousFileWhole()
     // No temporary file left behind either.
     QCOMPARE(QDir(m_dir->path()).entryList({"kept*"}, QDir::Files | QDir::Hidden),
              QStringList{"kept.vantiro"});
+}
+
+void ConfigurationFileAccess::replacingKeepsOwnerGroupAndMode_data()
+{
+    QTest::addColumn<bool>("othersFile");  // owned by another user and group, saved as root
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("another user's file") << true << 0640u;
+    QTest::newRow("own private file") << false << 0600u;
+    QTest::newRow("own set-group-ID file") << false << 02664u;
+}
+
+void ConfigurationFileAccess::replacingKeepsOwnerGroupAndMode()
+{
+    QFETCH(bool, othersFile);
+    QFETCH(uint, mode);
+    if (othersFile && ::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    const QString path = Path("owned.vantiro");
+    WriteFixture(path, QByteArray(256, '\x42'));
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t owner = othersFile ? 4321 : ::geteuid();
+    const gid_t group = othersFile ? 4322 : ::getegid();
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    QVERIFY(SaveImageFile(path, CountingImage()));
+
+    QCOMPARE(FileContent(path), Bytes(CountingImage()));
+    const struct stat saved = Status(path);
+    QCOMPARE(saved.st_uid, owner);
+    QCOMPARE(saved.st_gid, group);
+    QCOMPARE(saved.st_mode & 07777, mode);
+}
+
+void ConfigurationFileAccess::savingThroughALinkReplacesOnlyThatName_data()
+{
+    QTest::addColumn<bool>("symbolic");
+    QTest::newRow("hard link") << false;
+    QTest::newRow("symbolic link") << true;
+}
+
+// The name the user chose gets the new content; the file's other name keeps the previous one.
+void ConfigurationFileAccess::savingThroughALinkReplacesOnlyThatName()
+{
+    QFETCH(bool, symbolic);
+    const QByteArray previous(256, '\x42');
+    WriteFixture(Path("original.vantiro"), previous);
+    const QByteArray original = QFile::encodeName(Path("original.vantiro"));
+    const QByteArray chosen = QFile::encodeName(Path("chosen.vantiro"));
+    QCOMPARE(symbolic ? ::symlink(original.constData(), chosen.constData()) : ::link(original.constData(), chosen.constData()), 0);
+
+    QVERIFY(SaveImageFile(Path("chosen.vantiro"), CountingImage()));
+
+    QCOMPARE(FileContent(Path("chosen.vantiro")), Bytes(CountingImage()));
+    QVERIFY(S_ISREG(Status(Path("chosen.vantiro")).st_mode));
+    QCOMPARE(FileContent(Path("original.vantiro")), previous);
 }
 
 QTEST_GUILESS_MAIN(ConfigurationFileAccess)

@@ -17,6 +17,8 @@ private slots:
     void writes_keep_every_other_line_data();
     void writes_keep_every_other_line();
     void failed_writes_change_nothing();
+    void planted_link_is_replaced_not_followed_data();
+    void planted_link_is_replaced_not_followed();
 
 private:
     static QByteArray contents(const QString &path)
@@ -113,6 +115,37 @@ void Settings::failed_writes_change_nothing()
     SettingsFile pipe;
     pipe.Open(fifo);
     QCOMPARE(pipe.ReadString("VANTIRO Programmer", "Language", "none"), "none");
+}
+
+void Settings::planted_link_is_replaced_not_followed_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to another file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+// Someone else's file must neither be read as the settings nor overwritten by them.
+void Settings::planted_link_is_replaced_not_followed()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("VantiroProg.ini");
+    const QString target = folder.filePath("elsewhere.conf");
+    const QByteArray theirs("[VANTIRO Programmer]\nLanguage=theirs.lang\nsecret=1\n");
+    if (targetExists)
+        put(target, theirs);
+    QVERIFY(QFile::link(target, path));
+    SettingsFile settings;
+    settings.Open(path);
+
+    QCOMPARE(settings.ReadString("VANTIRO Programmer", "Language", "none"), "none");
+    QVERIFY(settings.WriteString("VANTIRO Programmer", "Language", "new"));
+
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(contents(path), QByteArray("[VANTIRO Programmer]\nLanguage=new\n"));
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists)
+        QCOMPARE(contents(target), theirs);
 }
 
 QTEST_MAIN(Settings)

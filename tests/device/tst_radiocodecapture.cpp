@@ -2,6 +2,7 @@
 
 #include "device/jobpoller.h"
 #include "link/qmvcommands.h"
+#include "ui/centreover.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -57,8 +58,11 @@ void RadioCodeCaptureTest::waitIsCentredWithItsTexts()
         TfrmReceiveRadio &wait = f.wait();
         shownAt = wait.pos();
         const QRect main = f.edit().frameGeometry();
-        centred = QPoint(main.left() + (main.width() - wait.frameGeometry().width()) / 2,
-                         main.top() + (main.height() - wait.frameGeometry().height()) / 2);
+        // Never shown, the dialog has no frame yet: the one drawn around the main window stands in.
+        const QRect client = f.edit().geometry();
+        const QMargins frame(client.left() - main.left(), client.top() - main.top(), main.right() - client.right(),
+                             main.bottom() - client.bottom());
+        centred = CentredFramePosition(main, wait.size().grownBy(frame));
         texts = QStringList{wait.gbReceiveRadio->title(), wait.lblAction->text(), wait.btbtnAbort->text()};
     };
 

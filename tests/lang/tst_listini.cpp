@@ -1,5 +1,6 @@
 #include "lang/addedtexts.h"
 #include "lang/commanderror.h"
+#include "lang/languagefiles.h"
 #include "lang/listini.h"
 
 #include <QDir>
@@ -62,6 +63,7 @@ private slots:
     void findLanguageFileByCode_data();
     void findLanguageFileByCode();
     void listLanguageFilesSkipsFoldersHiddenAndSpecialFiles();
+    void userFilesWinOverShippedOnesByName();
     void languageDisplayName_data();
     void languageDisplayName();
 };
@@ -445,6 +447,30 @@ void TestListIni::listLanguageFilesSkipsFoldersHiddenAndSpecialFiles()
     ini.SetLanguageFolder(dir.filePath("missing") + '/');
     QCOMPARE(ini.ListLanguageFiles(files), 0);
     QVERIFY(files.isEmpty());
+}
+
+void TestListIni::userFilesWinOverShippedOnesByName()
+{
+    QTemporaryDir shipped;
+    QTemporaryDir user;
+    QVERIFY(shipped.isValid() && user.isValid());
+    for (const char *name : {"Svenska-1053.lang", "English-1033.lang", "Deutsch-1031.lang"})
+        writeFile(shipped.filePath(name), "[X]\n");
+    writeFile(user.filePath("english-1033.lang"), "[X]\n");  // a translator's own English
+    writeFile(user.filePath("Dansk-1030.lang"), "[X]\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(user.filePath("Deutsch-1031.lang")).constData(), 0644), 0);
+    writeFile(user.filePath(".Hidden-1.lang"), "[X]\n");
+    const LanguageFiles files(user.path() + '/', shipped.path() + '/');
+
+    // Once each, in display-name order whatever the folders' order.
+    QCOMPARE(files.List(), QStringList({"Dansk-1030.lang", "Deutsch-1031.lang", "english-1033.lang", "Svenska-1053.lang"}));
+    QCOMPARE(files.PathOf("ENGLISH-1033.lang"), user.filePath("english-1033.lang"));
+    QCOMPARE(files.PathOf("Svenska-1053.lang"), shipped.filePath("Svenska-1053.lang"));
+    // The user's FIFO cannot be read: the shipped file stands in while there is one.
+    QCOMPARE(files.PathOf("Deutsch-1031.lang"), shipped.filePath("Deutsch-1031.lang"));
+    QVERIFY(QFile::remove(shipped.filePath("Deutsch-1031.lang")));
+    QCOMPARE(files.PathOf("Deutsch-1031.lang"), user.filePath("Deutsch-1031.lang"));
+    QCOMPARE(files.PathOf("Missing-1.lang"), QString());
 }
 
 void TestListIni::languageDisplayName_data()

@@ -27,7 +27,11 @@ for path in \
     ./usr/share/applications/vantiro-programmer.desktop \
     ./usr/share/icons/hicolor/48x48/apps/vantiro-programmer.png \
     ./usr/share/icons/hicolor/scalable/apps/vantiro-programmer.svg \
-    ./usr/lib/udev/rules.d/60-vantiro-qmv.rules; do
+    ./usr/lib/udev/rules.d/60-vantiro-qmv.rules \
+    ./usr/share/doc/vantiro-programmer/copyright \
+    ./usr/share/doc/vantiro-programmer/changelog.gz \
+    ./usr/share/man/man1/vantiro-programmer.1.gz \
+    ./usr/share/man/man1/qmv-sim.1.gz; do
     grep -qxF "$path" <<<"$contents" || fail "missing $path"
 done
 
@@ -35,7 +39,7 @@ field() { dpkg-deb -f "${deb[0]}" "$1"; }
 [ "$(field Package)" = vantiro-programmer ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = electronics ] || fail "Section: $(field Section)"
-[ "$(field Maintainer)" = "QELT Electronics" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Maintainer)" = "QELT Electronics <support@qelt.invalid>" ] || fail "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
 for package in qt6-qpa-plugins libqt6core6 libqt6widgets6; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
@@ -44,6 +48,13 @@ done
 dpkg-deb -x "${deb[0]}" "$scratch/root"
 desktop_check=$(desktop-file-validate "$scratch/root/usr/share/applications/vantiro-programmer.desktop" 2>&1) ||
     fail "desktop entry: $desktop_check"
+
+latest=$(zcat "$scratch/root/usr/share/doc/vantiro-programmer/changelog.gz" | head -n 1)
+[[ $latest == "vantiro-programmer ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
+
+# Debian's own check; the README's packaging section explains any warning it still gives.
+lintian_report=$(lintian --fail-on error "${deb[0]}" 2>&1) || fail "lintian reports errors:"$'\n'"$lintian_report"
+grep '^W:' <<<"$lintian_report" || true
 
 dpkg-deb -e "${deb[0]}" "$scratch/control"
 for script in postinst postrm; do

@@ -40,6 +40,7 @@ private slots:
     void shows_caption_icon_and_button_texts();
     void is_centred_over_the_window_even_off_screen();
     void help_button_does_not_close();
+    void breaks_lines_once();
 
 private:
     ListIni m_texts;
@@ -178,6 +179,17 @@ void LocalisedMessageBox::help_button_does_not_close()
     });
     QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", mtInformation, mbOK | mbHelp), mrOk);
     QVERIFY(openAfterHelp);
+}
+
+void LocalisedMessageBox::breaks_lines_once()
+{
+    QString shown;
+    Modal::ScopedHandler answer([&](QDialog &box) {
+        shown = static_cast<QMessageBox &>(box).text();
+        return int(mrOk);
+    });
+    LangMessageDlg(m_texts, &m_window, "Port /dev/ttyUSB0:\n\rbusy", mtError, mbOK);
+    QCOMPARE(shown, "Port /dev/ttyUSB0:\nbusy");
 }
 
 QTEST_MAIN(LocalisedMessageBox)

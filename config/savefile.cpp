@@ -1,0 +1,128 @@
+#include "config/savefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Written on the system calls rather than QSaveFile: QSaveFile follows a symbolic link at the
+// target (even a dangling one) and writes wherever it points, and it gives the new file neither
+// the old owner nor the old group.
+
+namespace {
+
+// Past the file-size limit the kernel raises SIGXFSZ, whose default action ends the process and
+// takes the unsaved edits with it; ignored, the write fails with EFBIG and the save reports it.
+// A handler someone else installed stays.
+void ignoreFileSizeSignal()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The new content's file beside the target, removed again unless it was renamed into place.
+class NewFile
+{
+public:
+    explicit NewFile(QByteArray target) : m_target(std::move(target)) {}
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    // A new file gets the usual permissions (0666 less the umask).
+    bool create()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                m_name = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    bool write(QByteArrayView bytes)
+    {
+        const char *data = bytes.data();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_fd, data, std::size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            left -= written;
+        }
+        return true;
+    }
+
+    // Owner and group as far as this process may give them away (root: always; a user: only a
+    // group of theirs); where it may not, the file becomes this user's, as any new file would.
+    // The mode comes last, as a change of owner clears the set-ID bits, which are kept only
+    // together with the owner and group they belong to.
+    bool takeOwnerAndMode(const struct stat &old)
+    {
+        struct stat now {};
+        if (::fstat(m_fd, &now) != 0)
+            return false;
+        const bool ownerKept = now.st_uid == old.st_uid || ::fchown(m_fd, old.st_uid, gid_t(-1)) == 0;
+        const bool groupKept = now.st_gid == old.st_gid || ::fchown(m_fd, uid_t(-1), old.st_gid) == 0;
+        const mode_t mode = old.st_mode & (ownerKept && groupKept ? 07777 : 0777);
+        return ::fchmod(m_fd, mode) == 0;
+    }
+
+    bool commit()
+    {
+        const bool synced = ::fsync(m_fd) == 0;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!synced || !closed || ::rename(m_name.constData(), m_target.constData()) != 0)
+            return false;
+        m_name.clear();
+        return true;
+    }
+
+private:
+    QByteArray m_target;
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+} // namespace
+
+bool IsReadOnlyFile(const QFileInfo &file)
+{
+    constexpr QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                  | QFileDevice::WriteOther;
+    return !(file.permissions() & anyWrite) || !file.isWritable();
+}
+
+bool SaveFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    if (path.isEmpty())
+        return false;
+    ignoreFileSizeSignal();
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old {};
+    const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    NewFile file(target);
+    return file.create() && file.write(bytes) && (!replacesFile || file.takeOwnerAndMode(old)) && file.commit();
+}

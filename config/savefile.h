@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+class QFileInfo;
+
+// How this program replaces the files it writes (configurations, the settings file).
+
+// Read-only for this program: no write permission bit at all, or none for this user. The bits
+// decide even for root, who may write anything: a file its owner marked read-only stays so.
+bool IsReadOnlyFile(const QFileInfo &file);
+
+// Replaces the file at path with bytes through a new file that is renamed over it, so a failed
+// or interrupted save leaves the previous file whole. True when path now holds exactly bytes.
+// - The new file keeps the replaced regular file's owner, group and mode where the process may
+//   set them (root always may), so a save run through sudo leaves the file with its owner.
+// - path itself is replaced: a symbolic link there is replaced by the file, its target stays
+//   untouched; a file with other hard links gets the new bytes under this name only, the other
+//   names keep the previous content.
+// - A write beyond the process's file-size limit fails the save instead of ending the process.
+bool SaveFileAtomically(const QString &path, QByteArrayView bytes);
