@@ -183,7 +183,7 @@ int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageByte
     int result = Converted;
     const int shortTx = IntegerOfText(fields.MaxShortTx);
     const int longTx = IntegerOfText(fields.MaxLongTx);
-    if (shortTx > 15 || longTx > 15 || (shortTx == 0 && longTx == 0)) {
+    if (shortTx > EditorRange::CountHighest || longTx > EditorRange::CountHighest || (shortTx == 0 && longTx == 0)) {
         At(image, TxCounts) = 0;
         result = InvalidTxCounts;
     } else {
