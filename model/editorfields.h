@@ -7,6 +7,8 @@
 
 #include <array>
 
+class ListIni;
+
 // The editor's mapped controls as plain values, so that the image <-> editor rules are pure and
 // testable without widgets. The window copies these values to and from its controls.
 struct EditorFields
@@ -48,6 +50,9 @@ struct CodedLists
     QStringList LinkMode;
     QStringList ProductType;
     QStringList FirmwareType;
+
+    // The lists of a language: list sections entry by entry, numbered sections by keys 1 to 10.
+    static CodedLists FromLanguage(const ListIni &texts);
 };
 
 // The range checks of the editor's decimal fields.
