@@ -229,7 +229,8 @@ std::optional<bool> FlagOfText(const QString &text)
 template <std::size_t N>
 std::optional<Refusal> AssignBits(const QString &text, std::array<bool, N> &bits)
 {
-    if (text.size() != qsizetype(N) || !std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0' || c == u'1'; }))
+    const auto binary = [](QChar c) { return c == u'0' || c == u'1'; };
+    if (text.size() != qsizetype(N) || !std::all_of(text.begin(), text.end(), binary))
         return Broke(Rule::BinaryDigits, {QString::number(N)});
     for (std::size_t i = 0; i < N; ++i)
         bits[i] = text.at(qsizetype(i)) == u'1';
