@@ -8,6 +8,7 @@
 #include "config/installlanguage.h"
 #include "lang/linebreaks.h"
 #include "lang/textformat.h"
+#include "model/radioid.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
@@ -354,14 +355,14 @@ void TfrmEdit::CheckRange(QObject *sender, int lowest, int highest)
 
 void TfrmEdit::edtCheck_0_to_255_Value(QObject *sender)
 {
-    CheckRange(sender, 0, 255);
+    CheckRange(sender, EditorRange::Lowest, EditorRange::ByteHighest);
 }
 
 void TfrmEdit::edtCheck_0_to_15_ValueChange(QObject *sender)
 {
     if (Loading)
         return;
-    CheckRange(sender, 0, 15);
+    CheckRange(sender, EditorRange::Lowest, EditorRange::CountHighest);
 }
 
 void TfrmEdit::edtRadioIdCodeChange(QObject *sender)
@@ -377,8 +378,8 @@ void TfrmEdit::edtCheck_0001_to_FFFE_ValueChange(QObject *sender)
     auto *edit = qobject_cast<QLineEdit *>(sender);
     if (!edit)
         return;
-    if (edit->text() == u"0000" || edit->text() == u"FFFF") {
-        ShowRangeMessage(QStringLiteral("0001"), QStringLiteral("FFFE"));
+    if (RadioId::IsOutOfEditorRange(edit->text())) {
+        ShowRangeMessage(RadioId::LowestText, RadioId::HighestText);
         edit->clear();
     }
 }

@@ -150,7 +150,7 @@ ListIni::Sections ListIni::parse(const QString &text)
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
             const QStringView name = trimControls(line.sliced(1, line.size() - 2));
-            current = &(sections[fold(name)] = Section());
+            current = &(sections[fold(name)] = Section{name.toString(), {}, {}});
             continue;
         }
         if (!current)
@@ -204,6 +204,28 @@ void ListIni::ReadList(const QString &section, QStringList &list) const
     list.reserve(s->entries.size());
     for (const Entry &entry : s->entries)
         list.append(entry.keyless ? entry.value : entry.key + u'=' + entry.value);
+}
+
+QStringList ListIni::SectionNames() const
+{
+    QStringList names;
+    for (const Section &section : m_sections)
+        names.append(section.name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList ListIni::Keys(const QString &section) const
+{
+    QStringList keys;
+    const auto s = m_sections.constFind(fold(section));
+    if (s == m_sections.cend())
+        return keys;
+    for (const Entry &entry : s->entries) {
+        if (!entry.keyless && !keys.contains(entry.key, Qt::CaseInsensitive))
+            keys.append(entry.key);
+    }
+    return keys;
 }
 
 QStringList ListIni::ListTexts(const QStringList &list)

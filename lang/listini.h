@@ -42,6 +42,10 @@ public:
     bool IsTextDefined(const QString &section, const QString &key) const;
     // Every entry of the section in file order as "key=value" (a key-less entry as its line).
     void ReadList(const QString &section, QStringList &list) const;
+    // The visible sections as the file spells them (sorted), and a section's keys in file order,
+    // each once (empty values included), for checking one file against another.
+    QStringList SectionNames() const;
+    QStringList Keys(const QString &section) const;
 
     // Coded lists: entries "code=text".
     static QStringList ListTexts(const QStringList &list);
@@ -57,6 +61,7 @@ private:
         bool keyless = false;
     };
     struct Section {
+        QString name;
         QList<Entry> entries;
         QHash<QString, qsizetype> lastIndexOfKey;  // folded key -> index into entries
     };

@@ -43,14 +43,15 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-QString decodeAnsi(QByteArrayView bytes)
+} // namespace
+
+bool IsValidUtf8(QByteArrayView bytes)
 {
     QStringDecoder utf8 = decoderFor(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? decodeCp1252(bytes) : text;
+    const QString text = utf8.decode(bytes);  // decodes only when converted to text
+    Q_UNUSED(text);
+    return !utf8.hasError();
 }
-
-} // namespace
 
 TextEncoding DetectEncoding(QByteArrayView bytes)
 {
@@ -78,7 +79,8 @@ qsizetype ByteOrderMarkLength(QByteArrayView bytes, TextEncoding encoding)
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Ansi: return decodeAnsi(bytes);
+    case TextEncoding::Ansi:
+        return IsValidUtf8(bytes) ? decodeWith(QStringConverter::Utf8, bytes) : decodeCp1252(bytes);
     case TextEncoding::Utf8: return decodeWith(QStringConverter::Utf8, bytes);
     case TextEncoding::Utf16LE: return decodeWith(QStringConverter::Utf16LE, bytes);
     case TextEncoding::Utf16BE: return decodeWith(QStringConverter::Utf16BE, bytes);

@@ -11,5 +11,7 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 TextEncoding DetectEncoding(QByteArrayView bytes);
 // Length of encoding's byte-order mark when bytes start with it, else 0.
 qsizetype ByteOrderMarkLength(QByteArrayView bytes, TextEncoding encoding);
+// Whether the bytes are valid UTF-8, which decides how an Ansi text is read.
+bool IsValidUtf8(QByteArrayView bytes);
 // Never fails: bytes that are invalid in the encoding become replacement characters.
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding);

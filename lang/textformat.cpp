@@ -26,22 +26,25 @@ bool isDigit(QChar c)
 
 } // namespace
 
-QString FormatText(const QString &pattern, const QStringList &values)
+namespace {
+
+// Walks a pattern once: literal text goes to literal(QChar), every placeholder to
+// value(index, placeholder text). Indices saturate at limit, so a long digit run cannot overflow.
+template <typename Literal, typename Value>
+void ScanPattern(const QString &pattern, qsizetype limit, Literal literal, Value value)
 {
-    QString result;
-    result.reserve(pattern.size());
     qsizetype next = 0;
     qsizetype i = 0;
     while (i < pattern.size()) {
         const QChar c = pattern.at(i);
         if (c != u'%') {
-            result.append(c);
+            literal(c);
             ++i;
             continue;
         }
         const qsizetype start = i++;
         if (i < pattern.size() && pattern.at(i) == u'%') {
-            result.append(u'%');
+            literal(u'%');
             ++i;
             continue;
         }
@@ -49,8 +52,7 @@ QString FormatText(const QString &pattern, const QStringList &values)
         if (i < pattern.size() && isDigit(pattern.at(i))) {
             index = 0;
             while (i < pattern.size() && isDigit(pattern.at(i))) {
-                // Saturates once out of range, so a long digit run cannot overflow.
-                index = std::min<qsizetype>(index * 10 + pattern.at(i).digitValue(), values.size());
+                index = std::min<qsizetype>(index * 10 + pattern.at(i).digitValue(), limit);
                 ++i;
             }
             if (i >= pattern.size() || pattern.at(i) != u':')
@@ -60,10 +62,33 @@ QString FormatText(const QString &pattern, const QStringList &values)
         if (i >= pattern.size() || (pattern.at(i) != u's' && pattern.at(i) != u'S'))
             throw malformed(pattern, start);
         ++i;
-        if (index >= values.size())
-            throw missingValue(pattern, QStringView(pattern).sliced(start, i - start), values.size());
-        result.append(values.at(index));
+        value(index, QStringView(pattern).sliced(start, i - start));
         next = index + 1;
     }
+}
+
+} // namespace
+
+QString FormatText(const QString &pattern, const QStringList &values)
+{
+    QString result;
+    result.reserve(pattern.size());
+    ScanPattern(
+        pattern, values.size(), [&result](QChar c) { result.append(c); },
+        [&](qsizetype index, QStringView placeholder) {
+            if (index >= values.size())
+                throw missingValue(pattern, placeholder, values.size());
+            result.append(values.at(index));
+        });
     return result;
+}
+
+QList<int> PatternValueIndices(const QString &pattern)
+{
+    constexpr qsizetype Limit = 9999;
+    QList<int> indices;
+    ScanPattern(
+        pattern, Limit, [](QChar) {},
+        [&indices](qsizetype index, QStringView) { indices.append(int(index)); });
+    return indices;
 }

@@ -9,3 +9,7 @@
 // so inserted values are never expanded again. A malformed specifier or a missing value
 // throws CommandError.
 QString FormatText(const QString &pattern, const QStringList &values);
+
+// The indices of the values a pattern takes, one per placeholder in order of appearance
+// ("%s %0:s" gives 0, 0). A malformed specifier throws CommandError.
+QList<int> PatternValueIndices(const QString &pattern);

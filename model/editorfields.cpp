@@ -132,6 +132,28 @@ bool Bit(int value, int bit)
 
 } // namespace
 
+CodedLists CodedLists::FromLanguage(const ListIni &texts)
+{
+    auto listSection = [&texts](const QString &section) {
+        QStringList list;
+        texts.ReadList(section, list);
+        return list;
+    };
+    auto numberedSection = [&texts](const QString &section) {
+        constexpr int LastKey = 10;
+        QStringList list;
+        for (int i = 1; i <= LastKey; ++i) {
+            const QString key = QString::number(i);
+            if (texts.IsTextDefined(section, key))
+                list.append(texts.GetText(section, key));
+        }
+        return list;
+    };
+    return {listSection(QStringLiteral("RadioFrequencyBands")), listSection(QStringLiteral("YesNo")),
+            listSection(QStringLiteral("AlarmTypes")), listSection(QStringLiteral("LinkModes")),
+            numberedSection(QStringLiteral("ProductTypes")), numberedSection(QStringLiteral("FirmwareTypes"))};
+}
+
 namespace EditorMapping {
 
 int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields &fields)
@@ -183,7 +205,7 @@ int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageByte
     int result = Converted;
     const int shortTx = IntegerOfText(fields.MaxShortTx);
     const int longTx = IntegerOfText(fields.MaxLongTx);
-    if (shortTx > 15 || longTx > 15 || (shortTx == 0 && longTx == 0)) {
+    if (shortTx > EditorRange::CountHighest || longTx > EditorRange::CountHighest || (shortTx == 0 && longTx == 0)) {
         At(image, TxCounts) = 0;
         result = InvalidTxCounts;
     } else {

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class ListIni;
+
 // The editor's mapped controls as plain values, so that the image <-> editor rules are pure and
 // testable without widgets. The window copies these values to and from its controls.
 struct EditorFields
@@ -48,7 +50,17 @@ struct CodedLists
     QStringList LinkMode;
     QStringList ProductType;
     QStringList FirmwareType;
+
+    // The lists of a language: list sections entry by entry, numbered sections by keys 1 to 10.
+    static CodedLists FromLanguage(const ListIni &texts);
 };
+
+// The range checks of the editor's decimal fields.
+namespace EditorRange {
+inline constexpr int Lowest = 0;
+inline constexpr int ByteHighest = 255;   // the fields that hold one byte
+inline constexpr int CountHighest = 15;   // max short / long transmissions, one nibble each
+} // namespace EditorRange
 
 namespace EditorMapping {
 inline constexpr int Converted = -1;

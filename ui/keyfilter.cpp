@@ -1,6 +1,7 @@
 #include "ui/keyfilter.h"
 
 #include "model/progdata.h"
+#include "model/radioid.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,10 +9,7 @@
 
 bool ValidateRadioIdKeyPress(QChar &key)
 {
-    if (!ProgData::IsHexKey(key))
-        return false;
-    key = key.toUpper();
-    return true;
+    return RadioId::FilterTypedKey(key);
 }
 
 bool ValidateNumericKeyPress(QChar &key)

@@ -43,6 +43,7 @@ private slots:
     void lookupFollowsFileFormatRules_data();
     void lookupFollowsFileFormatRules();
     void readListGivesEveryEntryInFileOrder();
+    void sectionsAndKeysAsTheFileSpellsThem();
     void addedTextsFallBackToEnglish_data();
     void addedTextsFallBackToEnglish();
     void everyEncodingLoadsAlikeAsFirstFile_data();
@@ -124,6 +125,20 @@ void TestListIni::readListGivesEveryEntryInFileOrder()
 
     ini.ReadList("no such section", list);
     QVERIFY(list.isEmpty());
+}
+
+// What comparing one language file with another walks: the visible sections, and each key once
+// in file order, empty values included, key-less lines not.
+void TestListIni::sectionsAndKeysAsTheFileSpellsThem()
+{
+    ListIni ini;
+    ini.LoadLanguageFile(fixture("rules.lang"));
+    QCOMPARE(ini.SectionNames(), QStringList({"", "LIST", "MALFORMED", "menu", "old", "ärger"}));
+    QCOMPARE(ini.Keys("MENU"), QStringList({"file-new", "FILE-OPEN", "SPACED KEY", "EQUALS", "AFTER_LONE_CR", "QUOTED",
+                                            "ESCAPED", "SEMICOLON", "EMPTY", "BLANK_ONLY", "TWICE"}));
+    QCOMPARE(ini.Keys("old"), QStringList({"ONLY_IN_SECOND"}));
+    QCOMPARE(ini.Keys("list"), QStringList({"0", "1", ""}));
+    QVERIFY(ini.Keys("no such section").isEmpty());
 }
 
 void TestListIni::addedTextsFallBackToEnglish_data()

@@ -12,6 +12,8 @@ private slots:
     void expandsPlaceholders();
     void malformedPatternOrMissingValueThrows_data();
     void malformedPatternOrMissingValueThrows();
+    void valueIndicesOfAPattern_data();
+    void valueIndicesOfAPattern();
 };
 
 void TestTextFormat::expandsPlaceholders_data()
@@ -76,6 +78,36 @@ void TestTextFormat::malformedPatternOrMissingValueThrows()
         QFAIL("no error raised");
     } catch (const CommandError &error) {
         QVERIFY2(error.message().contains(pattern), qPrintable(error.message()));
+    }
+}
+
+// What a language check compares: the values a translated text takes, without expanding it.
+void TestTextFormat::valueIndicesOfAPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<QList<int>>("indices");
+
+    QTest::newRow("no placeholder") << "Plain text, 100%% sure" << false << QList<int>{};
+    QTest::newRow("in order") << "%s and %s" << false << QList<int>{0, 1};
+    QTest::newRow("by index") << "%1:s before %0:s" << false << QList<int>{1, 0};
+    QTest::newRow("plain after indexed") << "%1:s %s" << false << QList<int>{1, 2};
+    QTest::newRow("two-digit index") << "%10:S" << false << QList<int>{10};
+    QTest::newRow("huge index stays bounded") << "%99999999999999999999:s" << false << QList<int>{9999};
+    QTest::newRow("index without colon") << "%1s" << true << QList<int>{};
+    QTest::newRow("lone percent") << "50%" << true << QList<int>{};
+}
+
+void TestTextFormat::valueIndicesOfAPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, malformed);
+    QFETCH(QList<int>, indices);
+    try {
+        QCOMPARE(PatternValueIndices(pattern), indices);
+        QVERIFY(!malformed);
+    } catch (const CommandError &error) {
+        QVERIFY2(malformed, qPrintable(error.message()));
     }
 }
 

@@ -21,6 +21,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 contents=$(dpkg-deb -c "${deb[0]}" | awk '{print $6}')
 for path in \
     ./usr/bin/vantiro-programmer \
+    ./usr/bin/vantiro-cli \
     ./usr/share/vantiro-programmer/English-1033.lang \
     ./usr/share/vantiro-programmer/Deutsch-1031.lang \
     ./usr/share/vantiro-programmer/Default_VANTIRO.vantiro \
@@ -55,6 +56,13 @@ latest=$(zcat "$scratch/root/usr/share/doc/vantiro-programmer/changelog.gz" | he
 # Debian's own check; the README's packaging section explains any warning it still gives.
 lintian_report=$(lintian --fail-on error "${deb[0]}" 2>&1) || fail "lintian reports errors:"$'\n'"$lintian_report"
 grep '^W:' <<<"$lintian_report" || true
+# The command-line tool runs where no desktop is installed.
+gui_libraries=$(objdump -p "$scratch/root/usr/bin/vantiro-cli" | awk '/NEEDED/ {print $2}' | grep -E 'libQt6(Gui|Widgets)' || true)
+[ -z "$gui_libraries" ] || fail "vantiro-cli links $gui_libraries"
+# ... and finds the packaged texts beside it.
+shown=$("$scratch/root/usr/bin/vantiro-cli" show "$scratch/root/usr/share/vantiro-programmer/Default_VANTIRO.vantiro" 2>&1) ||
+    fail "vantiro-cli show: $shown"
+grep -q '^alarm_type_normal .*(Assistance call)$' <<<"$shown" || fail "vantiro-cli shows no list texts: $shown"
 
 dpkg-deb -e "${deb[0]}" "$scratch/control"
 for script in postinst postrm; do

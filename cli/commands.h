@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/command.h"
+
+// The commands, one file each (or per group): showdiff.cpp, setparameters.cpp,
+// checklanguage.cpp, portcommands.cpp.
+extern const Command ShowCommand;
+extern const Command DiffCommand;
+extern const Command SetCommand;
+extern const Command CheckLanguageCommand;
+extern const Command PortsCommand;
+extern const Command QmvCommand;

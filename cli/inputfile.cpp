@@ -1,0 +1,64 @@
+#include "cli/inputfile.h"
+
+#include "cli/command.h"
+#include "cli/texts.h"
+#include "config/imagefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+[[noreturn]] void Fail(const Texts &texts, const char *key, const QStringList &values)
+{
+    throw CommandFailure(ExitStatus::Failure, texts.Cli(QLatin1String(key), values));
+}
+
+QString Shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void FailUnreadable(const QString &path, const QString &reason, const Texts &texts)
+{
+    Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {Shown(path), reason});
+}
+} // namespace
+
+void RequireReadableFile(const QString &path, const Texts &texts)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        Fail(texts, "MESSAGE-FILE_NN_NOT_FOUND", {Shown(path)});
+    if (info.isDir())
+        Fail(texts, "MESSAGE-FILE_NN_IS_A_FOLDER", {Shown(path)});
+    if (!info.isFile())
+        Fail(texts, "MESSAGE-FILE_NN_IS_NOT_A_REGULAR_FILE", {Shown(path)});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FailUnreadable(path, file.errorString(), texts);
+}
+
+ImageBytes ReadConfiguration(const QString &path, const Texts &texts)
+{
+    RequireReadableFile(path, texts);
+    const qint64 size = DiskFileSize(path);
+    if (size != MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {Shown(path), QString::number(size)});
+    ImageBytes image{};
+    if (!LoadImageFile(path, image))
+        FailUnreadable(path, qt_error_string(), texts);
+    return image;
+}
+
+QByteArray ReadWholeFile(const QString &path, const Texts &texts)
+{
+    RequireReadableFile(path, texts);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FailUnreadable(path, file.errorString(), texts);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        FailUnreadable(path, file.errorString(), texts);
+    return bytes;
+}

@@ -1,0 +1,100 @@
+#include "cli/qmvport.h"
+
+#include "link/serialtransport.h"
+
+#include <QFile>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString UserName(uid_t uid)
+{
+    const passwd *entry = getpwuid(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
+}
+
+QString GroupName(gid_t gid)
+{
+    const group *entry = getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
+bool InGroup(gid_t gid)
+{
+    if (getegid() == gid)
+        return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    const int count = getgroups(int(groups.size()), groups.data());
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+QString ModeText(mode_t mode)
+{
+    QString text;
+    text += S_ISCHR(mode) ? u'c' : S_ISDIR(mode) ? u'd' : S_ISREG(mode) ? u'-' : u'?';
+    const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    const char16_t letters[] = u"rwxrwxrwx";
+    for (std::size_t i = 0; i < std::size(bits); ++i)
+        text += (mode & bits[i]) ? QChar(letters[i]) : QChar(u'-');
+    return text;
+}
+
+QString Hex4(quint16 value)
+{
+    return QString::number(value, 16).rightJustified(4, u'0');
+}
+
+} // namespace
+
+QList<SerialPortEntry> ListSerialPorts()
+{
+    QList<SerialPortEntry> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString ids = info.hasVendorIdentifier() && info.hasProductIdentifier()
+                                ? Hex4(info.vendorIdentifier()) + u':' + Hex4(info.productIdentifier())
+                                : QString();
+        ports.append({info.systemLocation(), info.description(), info.manufacturer(), ids, info.serialNumber()});
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const SerialPortEntry &a, const SerialPortEntry &b) { return a.location < b.location; });
+    return ports;
+}
+
+QString QmvPortLocation(const QString &explicitPort)
+{
+    return explicitPort.isEmpty() ? FindQmvPort() : explicitPort;
+}
+
+PortAccess CheckPortAccess(const QString &location)
+{
+    PortAccess access;
+    const QByteArray path = QFile::encodeName(location);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
+        access.verdict = errno == ENOENT ? PortAccess::Missing : PortAccess::Failed;
+        access.reason = QString::fromLocal8Bit(std::strerror(errno));
+        return access;
+    }
+    access.owner = UserName(status.st_uid);
+    access.group = GroupName(status.st_gid);
+    access.mode = ModeText(status.st_mode);
+    access.inGroup = InGroup(status.st_gid);
+    if (::access(path.constData(), R_OK | W_OK) == 0) {
+        access.verdict = PortAccess::Allowed;
+        return access;
+    }
+    access.verdict = errno == EACCES || errno == EPERM ? PortAccess::Denied : PortAccess::Failed;
+    access.reason = QString::fromLocal8Bit(std::strerror(errno));
+    return access;
+}

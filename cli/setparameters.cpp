@@ -1,0 +1,114 @@
+// set: changes parameters of a configuration file under the editor's rules.
+#include "cli/commands.h"
+#include "cli/inputfile.h"
+#include "cli/terminal.h"
+#include "cli/texts.h"
+#include "config/imagefile.h"
+#include "model/parameters.h"
+
+#include <QDir>
+
+namespace {
+
+using Parameters::Refusal;
+using Parameters::Rule;
+
+const QCommandLineOption OutputOption(QStringLiteral("output"),
+                                      QStringLiteral("Saves to OUT instead of changing FILE in place."),
+                                      QStringLiteral("OUT"));
+
+QList<QCommandLineOption> SetOptions()
+{
+    return {OutputOption};
+}
+
+[[noreturn]] void Refuse(const QString &message)
+{
+    throw CommandFailure(ExitStatus::Failure, message);
+}
+
+// The sentence naming the rule a value broke; the range rules are the editor's own message.
+QString RuleText(const Refusal &refusal, const Texts &texts)
+{
+    switch (refusal.rule) {
+    case Rule::Range:
+    case Rule::RadioIdRange:
+        return texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+                            refusal.values);
+    case Rule::Digits: return texts.Cli(QStringLiteral("RULE-DIGITS_ONLY"));
+    case Rule::HexDigits: return texts.Cli(QStringLiteral("RULE-N_HEX_DIGITS"), refusal.values);
+    case Rule::Date: return texts.Cli(QStringLiteral("RULE-DATE_YYMMDD"));
+    case Rule::Version: return texts.Cli(QStringLiteral("RULE-FIRMWARE_VERSION"));
+    case Rule::ListEntry:
+        return texts.Cli(QStringLiteral("RULE-ONE_OF_NN"), {refusal.values.join(QStringLiteral(", "))});
+    case Rule::Flag: return texts.Cli(QStringLiteral("RULE-FLAG"));
+    case Rule::BinaryDigits: return texts.Cli(QStringLiteral("RULE-N_BINARY_DIGITS"), refusal.values);
+    }
+    return {};
+}
+
+void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields)
+{
+    const qsizetype equals = assignment.indexOf(u'=');
+    if (equals <= 0) {
+        throw CommandFailure(ExitStatus::Failure, QStringLiteral("vantiro-cli set: expected NAME=VALUE, not \"")
+                                                      + assignment + QStringLiteral("\"."));
+    }
+    const QString name = assignment.first(equals);
+    const QString value = assignment.sliced(equals + 1);
+    const Parameters::Parameter *parameter = Parameters::find(name);
+    if (!parameter)
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-UNKNOWN_PARAMETER_NN"), {name}));
+    if (const std::optional<Refusal> refusal = Parameters::Assign(*parameter, value, lists, fields))
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN"),
+                         {value, name, RuleText(*refusal, texts)}));
+}
+
+int RunSet(const Invocation &invocation)
+{
+    const Texts &texts = invocation.texts;
+    const QString file = invocation.arguments.at(0);
+    const QString target = invocation.options.isSet(OutputOption) ? invocation.options.value(OutputOption) : file;
+    ImageBytes image = ReadConfiguration(file, texts);
+
+    // The editor does not take a configuration of another firmware type, so neither does set.
+    const int firmware = image[MemoryMap::FirmwareType];
+    if (!MemoryMap::IsSupportedFirmware(firmware)) {
+        Refuse(texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                            {QString::number(firmware)}));
+    }
+    const CodedLists lists = texts.Lists();
+    EditorFields fields;
+    EditorMapping::ImageToFields(image, lists, fields);
+    for (const QString &assignment : invocation.arguments.mid(1))
+        Assign(assignment, lists, texts, fields);
+    if (EditorMapping::FieldsToImage(fields, lists, image) != EditorMapping::Converted)
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
+                         {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));
+
+    if (!SaveImageFile(target, image))
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-FILE_NN_COULD_NOT_BE_SAVED"), {QDir::toNativeSeparators(target)}));
+    invocation.terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"),
+                                         {QDir::toNativeSeparators(target)}));
+    return ExitStatus::Success;
+}
+
+} // namespace
+
+const Command SetCommand{
+    "set", "FILE NAME=VALUE... [--output OUT]", "changes parameters under the editor's rules",
+    "Changes the named parameters of the configuration in FILE and saves it atomically, in place or\n"
+    "to OUT. Names are those show prints. Every value must pass the editor's rule for its field,\n"
+    "else nothing is written:\n"
+    "  decimal fields       digits only; 0-255, max_short_tx and max_long_tx 0-15 (not both 0),\n"
+    "                       battery_low_threshold 0-65535, serial_number 0-16777215\n"
+    "  radio_id_code        four hex digits, not 0000 or FFFF\n"
+    "  group_code           eight hex digits\n"
+    "  delivery_date, production_date   six digits YYMMDD\n"
+    "  firmware_version     vX.Y, X and Y 0-15\n"
+    "  coded fields         the text of a code list entry (letter case ignored) or its code,\n"
+    "                       from the language file in use\n"
+    "  individual_group_mode   0, 1, false or true\n"
+    "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
+    "A configuration of a firmware type the editor does not support is refused.",
+    2, -1, SetOptions, RunSet};

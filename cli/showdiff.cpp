@@ -1,0 +1,241 @@
+// show and diff: a configuration's parameters as the editor decodes them, and where two differ.
+#include "cli/commands.h"
+#include "cli/inputfile.h"
+#include "cli/terminal.h"
+#include "cli/texts.h"
+#include "model/parameters.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+using Parameters::Parameter;
+using Parameters::Shown;
+
+const QCommandLineOption JsonOption(QStringLiteral("json"), QStringLiteral("Prints one JSON object instead of text."));
+
+QList<QCommandLineOption> JsonOnly()
+{
+    return {JsonOption};
+}
+
+struct Configuration
+{
+    QString path;
+    ImageBytes image;
+    std::vector<Shown> shown;
+};
+
+Configuration Load(const QString &path, const Texts &texts)
+{
+    const ImageBytes image = ReadConfiguration(path, texts);
+    return {QDir::toNativeSeparators(path), image, Parameters::Show(image, texts.Lists())};
+}
+
+QString Hex(int value, int digits)
+{
+    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
+
+QString Address(int address)
+{
+    return QStringLiteral("0x") + Hex(address, 2);
+}
+
+QString SpacedBytes(const QString &raw)
+{
+    QStringList pairs;
+    for (qsizetype i = 0; i < raw.size(); i += 2)
+        pairs.append(raw.mid(i, 2));
+    return pairs.join(u' ');
+}
+
+QString ValueText(const Shown &shown)
+{
+    const QString value = shown.value.typeId() == QMetaType::Bool ? (shown.value.toBool() ? QStringLiteral("true")
+                                                                                          : QStringLiteral("false"))
+                                                                   : shown.value.toString();
+    return shown.text.isEmpty() ? value : value + QStringLiteral(" (") + shown.text + u')';
+}
+
+QString Column(const QString &text, qsizetype width)
+{
+    return text.size() < width ? text.leftJustified(width) : text + u' ';
+}
+
+QJsonObject ShownJson(const Shown &shown)
+{
+    return {{QStringLiteral("raw"), shown.raw},
+            {QStringLiteral("value"), QJsonValue::fromVariant(shown.value)},
+            {QStringLiteral("text"), shown.text.isEmpty() ? QJsonValue() : QJsonValue(shown.text)}};
+}
+
+QJsonObject ParameterJson(const Parameter &parameter)
+{
+    return {{QStringLiteral("name"), QLatin1String(parameter.name)},
+            {QStringLiteral("address"), parameter.address},
+            {QStringLiteral("width"), parameter.width}};
+}
+
+void PrintJson(Terminal &terminal, const QJsonObject &object)
+{
+    terminal.Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
+}
+
+// Runs of bytes that no parameter holds: start address and length.
+std::vector<std::pair<int, int>> UncoveredRuns()
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int address = 0; address < MemoryMap::ImageSize; ++address) {
+        if (Parameters::IsCovered(address))
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == address)
+            ++runs.back().second;
+        else
+            runs.emplace_back(address, 1);
+    }
+    return runs;
+}
+
+QString Byte(const ImageBytes &image, int address)
+{
+    return ProgData::ByteToHex(image[static_cast<std::size_t>(address)]);
+}
+
+int RunShow(const Invocation &invocation)
+{
+    const Configuration configuration = Load(invocation.arguments.at(0), invocation.texts);
+    const int firmware = configuration.image[MemoryMap::FirmwareType];
+    if (!MemoryMap::IsSupportedFirmware(firmware)) {
+        invocation.terminal.Err(invocation.texts.Format(QStringLiteral("COMMON"),
+                                                        QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                                                        {QString::number(firmware)}));
+    }
+    const auto parameters = Parameters::all();
+
+    if (invocation.options.isSet(JsonOption)) {
+        QJsonArray fields;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            QJsonObject field = ParameterJson(parameters[i]);
+            const QJsonObject shown = ShownJson(configuration.shown[i]);
+            for (auto it = shown.begin(); it != shown.end(); ++it)
+                field.insert(it.key(), it.value());
+            fields.append(field);
+        }
+        QJsonArray uncovered;
+        for (const auto &[address, width] : UncoveredRuns()) {
+            QString raw;
+            for (int i = 0; i < width; ++i)
+                raw += Byte(configuration.image, address + i);
+            uncovered.append(QJsonObject{{QStringLiteral("address"), address},
+                                         {QStringLiteral("width"), width},
+                                         {QStringLiteral("raw"), raw}});
+        }
+        PrintJson(invocation.terminal, {{QStringLiteral("file"), configuration.path},
+                                        {QStringLiteral("fields"), fields},
+                                        {QStringLiteral("uncovered"), uncovered}});
+        return ExitStatus::Success;
+    }
+
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter &parameter = parameters[i];
+        invocation.terminal.Out(Column(QLatin1String(parameter.name), 28) + Column(Address(parameter.address), 6)
+                                + Column(QString::number(parameter.width), 3)
+                                + Column(SpacedBytes(configuration.shown[i].raw), 13)
+                                + ValueText(configuration.shown[i]));
+    }
+    invocation.terminal.Out(QString());
+    invocation.terminal.Out(invocation.texts.Cli(QStringLiteral("HEADING-UNCOVERED_BYTES")));
+    constexpr int RowLength = 16;
+    QStringList heading;
+    for (int column = 0; column < RowLength; ++column)
+        heading.append(Hex(column, 1).rightJustified(2));
+    invocation.terminal.Out(QStringLiteral("      ") + heading.join(u' '));
+    for (int row = 0; row < MemoryMap::ImageSize; row += RowLength) {
+        QStringList cells;
+        for (int address = row; address < row + RowLength; ++address)
+            cells.append(Parameters::IsCovered(address) ? QStringLiteral("..") : Byte(configuration.image, address));
+        invocation.terminal.Out(Address(row) + QStringLiteral("  ") + cells.join(u' '));
+    }
+    return ExitStatus::Success;
+}
+
+int RunDiff(const Invocation &invocation)
+{
+    const Configuration a = Load(invocation.arguments.at(0), invocation.texts);
+    const Configuration b = Load(invocation.arguments.at(1), invocation.texts);
+    const auto parameters = Parameters::all();
+
+    std::vector<std::size_t> fields;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (a.shown[i].value != b.shown[i].value)
+            fields.push_back(i);
+    }
+    std::vector<int> bytes;
+    for (int address = 0; address < MemoryMap::ImageSize; ++address) {
+        if (!Parameters::IsCovered(address) && a.image[address] != b.image[address])
+            bytes.push_back(address);
+    }
+    const std::size_t differences = fields.size() + bytes.size();
+
+    if (invocation.options.isSet(JsonOption)) {
+        QJsonArray fieldDifferences;
+        for (std::size_t i : fields) {
+            QJsonObject field = ParameterJson(parameters[i]);
+            field.insert(QStringLiteral("a"), ShownJson(a.shown[i]));
+            field.insert(QStringLiteral("b"), ShownJson(b.shown[i]));
+            fieldDifferences.append(field);
+        }
+        QJsonArray byteDifferences;
+        for (int address : bytes) {
+            byteDifferences.append(QJsonObject{{QStringLiteral("address"), address},
+                                               {QStringLiteral("a"), Byte(a.image, address)},
+                                               {QStringLiteral("b"), Byte(b.image, address)}});
+        }
+        PrintJson(invocation.terminal, {{QStringLiteral("a"), a.path},
+                                        {QStringLiteral("b"), b.path},
+                                        {QStringLiteral("equal"), differences == 0},
+                                        {QStringLiteral("fields"), fieldDifferences},
+                                        {QStringLiteral("uncovered"), byteDifferences}});
+    } else {
+        if (differences > 0) {
+            invocation.terminal.Out(QStringLiteral("--- ") + a.path);
+            invocation.terminal.Out(QStringLiteral("+++ ") + b.path);
+        }
+        for (std::size_t i : fields) {
+            invocation.terminal.Out(Column(QLatin1String(parameters[i].name), 28) + Column(ValueText(a.shown[i]), 30)
+                                    + ValueText(b.shown[i]));
+        }
+        for (int address : bytes) {
+            invocation.terminal.Out(Column(Address(address), 28) + Column(Byte(a.image, address), 30)
+                                    + Byte(b.image, address));
+        }
+        invocation.terminal.Out(differences == 0
+                                    ? invocation.texts.Cli(QStringLiteral("OUTCOME-CONFIGURATIONS_EQUAL"))
+                                    : invocation.texts.Cli(QStringLiteral("OUTCOME-DIFFERENCES_FOUND_NN"),
+                                                           {QString::number(differences)}));
+    }
+    return differences == 0 ? ExitStatus::Success : ExitStatus::Negative;
+}
+
+} // namespace
+
+const Command ShowCommand{
+    "show", "FILE [--json]", "every parameter of a configuration file",
+    "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
+    "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
+    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte.\n"
+    "With --json: one object {file, fields: [{name, address, width, raw, value, text}],\n"
+    "uncovered: [{address, width, raw}]}.",
+    1, 1, JsonOnly, RunShow};
+
+const Command DiffCommand{
+    "diff", "A B [--json]", "the parameters and bytes in which two files differ",
+    "Prints the parameters, and the bytes no parameter covers, whose values differ between the\n"
+    "configurations in A and B, side by side. Exit status 0 when they are equal, 1 when not.\n"
+    "With --json: one object {a, b, equal, fields: [{name, address, width, a: {raw, value, text},\n"
+    "b: {...}}], uncovered: [{address, a, b}]}.",
+    2, 2, JsonOnly, RunDiff};

@@ -1,0 +1,63 @@
+#include "cli/texts.h"
+
+#include "cli/command.h"
+#include "cli/inputfile.h"
+#include "config/datafolders.h"
+#include "lang/commanderror.h"
+#include "lang/textformat.h"
+
+namespace {
+// The shipped English file, or nothing when the installation lacks it.
+std::shared_ptr<const ListIni> LoadEnglish()
+{
+    auto english = std::make_shared<ListIni>();
+    try {
+        english->LoadLanguageFile(Texts::ShippedEnglishFile());
+    } catch (const CommandError &) {
+        english = std::make_shared<ListIni>();
+    }
+    return english;
+}
+} // namespace
+
+Texts::Texts() : m_english(LoadEnglish()), m_texts(*m_english)
+{
+}
+
+void Texts::Load(const QString &path)
+{
+    RequireReadableFile(path, *this);
+    ListIni texts;
+    try {
+        texts.LoadLanguageFile(path);
+    } catch (const CommandError &error) {
+        throw CommandFailure(ExitStatus::Failure, error.message());
+    }
+    texts.SetFallback(m_english);
+    m_texts = std::move(texts);
+}
+
+QString Texts::Get(const QString &section, const QString &key) const
+{
+    return m_texts.GetText(section, key);
+}
+
+QString Texts::Format(const QString &section, const QString &key, const QStringList &values) const
+{
+    return FormatText(Get(section, key), values);
+}
+
+QString Texts::Cli(const QString &key, const QStringList &values) const
+{
+    return Format(QStringLiteral("CLI"), key, values);
+}
+
+CodedLists Texts::Lists() const
+{
+    return CodedLists::FromLanguage(m_texts);
+}
+
+QString Texts::ShippedEnglishFile()
+{
+    return DataFolders::ShippedDataFolder() + QStringLiteral("English-1033.lang");
+}

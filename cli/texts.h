@@ -1,0 +1,34 @@
+#pragma once
+
+#include "lang/listini.h"
+#include "model/editorfields.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The language the tool speaks: the texts of the file chosen with --language, else the shipped
+// English file's. The English file also stands in for the texts a translation lacks, and the
+// built-in English for those an outdated English file lacks.
+class Texts
+{
+public:
+    Texts();
+
+    // Speaks the language of path from now on. Throws CommandFailure when it cannot be read.
+    void Load(const QString &path);
+
+    QString Get(const QString &section, const QString &key) const;
+    // A text with values; a malformed pattern throws CommandError.
+    QString Format(const QString &section, const QString &key, const QStringList &values) const;
+    // A text of the tool's own section.
+    QString Cli(const QString &key, const QStringList &values = {}) const;
+    CodedLists Lists() const;
+
+    static QString ShippedEnglishFile();
+
+private:
+    std::shared_ptr<const ListIni> m_english;
+    ListIni m_texts;
+};

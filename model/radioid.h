@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The rules for a radio ID code text, side by side: what may be typed into a radio ID field,
+// which codes the editor refuses, which a write refuses and which the change-ID dialog takes as
+// a new code. They differ on purpose: the editor refuses only the two complete reserved codes
+// (three typed zeros are still on their way to a code), while a write also refuses the shorter
+// spellings of zero and both refuse FFFF in any letter case, as pasted text is never upper-cased.
+namespace RadioId {
+// The bounds the editor's range message names.
+inline const QString LowestText = QStringLiteral("0001");
+inline const QString HighestText = QStringLiteral("FFFE");
+
+// Typing filter: a hexadecimal digit (inserted upper-case) or an editing control character.
+bool FilterTypedKey(QChar &key);
+
+// The editor's check: exactly "0000" or exactly "FFFF" is out of range; every other text passes.
+bool IsOutOfEditorRange(const QString &text);
+
+// A write refuses zero written with one to four digits and FFFF in any letter case.
+bool IsRefusedForWrite(const QString &text);
+
+// The change-ID dialog's check of a new code.
+enum class NewCodeCheck {
+    Valid,
+    NotFourCharacters,  // "the field must contain 4 hex digits"
+    OutOfRange,         // "0000" or "FFFF" in any case: the range message with LowestText, HighestText
+};
+NewCodeCheck CheckNewCode(const QString &code);
+} // namespace RadioId

@@ -1,0 +1,171 @@
+#include "tests/cli/clirun.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString English = QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang");
+const QString German = QStringLiteral(VANTIRO_DATA_DIR "/Deutsch-1031.lang");
+
+QString Text(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read a shipped language file");
+    return QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF));
+}
+
+enum class Encoding { Utf8Bom, Utf16LEBom, Cp1252, Garbage };
+
+QByteArray Encoded(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom: return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::Utf16LEBom: {
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return encoder.encode(text);
+    }
+    case Encoding::Cp1252: {
+        // Latin-1 but for the German quotation marks, which Windows-1252 has at 0x84 and 0x93.
+        QByteArray bytes = text.toLatin1();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QChar(0x201E))
+                bytes[i] = '\x84';
+            else if (text.at(i) == QChar(0x201C))
+                bytes[i] = '\x93';
+        }
+        return bytes;
+    }
+    case Encoding::Garbage: break;
+    }
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char((i * 7919) % 251));
+    return bytes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Encoding)
+
+class CliCheckLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsWhatAFileLacksOrGetsWrong_data();
+    void reportsWhatAFileLacksOrGetsWrong();
+    void unreadableFilesAreUsageErrors_data();
+    void unreadableFilesAreUsageErrors();
+};
+
+void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
+{
+    QTest::addColumn<QString>("base");       // a shipped file the checked one is made from
+    QTest::addColumn<QString>("line");       // a line of it to replace ...
+    QTest::addColumn<QString>("replacement");  // ... with this (empty: remove it)
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("reference");  // empty: the default, the shipped English file
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("reported");
+
+    const auto utf8 = Encoding::Utf8Bom;
+    const QString none;
+    QTest::newRow("the English file itself") << English << none << none << utf8 << none << 0
+                                             << QStringList{"Encoding: UTF-8 with byte-order mark", "No problems found."};
+    QTest::newRow("the German file") << German << none << none << utf8 << none << 0 << QStringList{"No problems found."};
+    QTest::newRow("English against German") << English << none << none << utf8 << German << 0
+                                            << QStringList{"No problems found."};
+    QTest::newRow("missing key") << English << "BUTTON-OK=OK" << none << utf8 << none << 1
+                                 << QStringList{"[COMMON] BUTTON-OK is missing.", "Problems found: 1."};
+    QTest::newRow("missing added text") << English << "PORTS-NONE=No serial ports found." << none << utf8 << none
+                                        << 1 << QStringList{"[CLI] PORTS-NONE is missing."};
+    QTest::newRow("empty key") << English << "BUTTON-OK=OK" << "BUTTON-OK=" << utf8 << none << 1
+                               << QStringList{"[COMMON] BUTTON-OK is empty."};
+    QTest::newRow("key the reference lacks") << English << "BUTTON-OK=OK" << "BUTTON-OK=OK\nBUTTON-OKAY=Okay"
+                                             << utf8 << none << 1
+                                             << QStringList{"[COMMON] BUTTON-OKAY is not in the reference."};
+    QTest::newRow("a value dropped")
+        << English << "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N=The value entered must be between %0:s and %1:s."
+        << "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N=The value entered must be at least %0:s." << utf8 << none << 1
+        << QStringList{"[COMMON] MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N takes 1 (0) value(s), the reference 2 (0, 1)."};
+    QTest::newRow("a value the program does not pass")
+        << English << "STATUS-CONFIGURATION_NN_LOADED=Configuration %0:s loaded."
+        << "STATUS-CONFIGURATION_NN_LOADED=Configuration %1:s loaded." << utf8 << none << 1
+        << QStringList{"[FILE] STATUS-CONFIGURATION_NN_LOADED takes the value with index 1, but the programmer passes only 1 value(s).",
+                       "[FILE] STATUS-CONFIGURATION_NN_LOADED takes 1 (1) value(s), the reference 1 (0)."};
+    QTest::newRow("malformed pattern") << English << "STATUS-CONFIGURATION_NN_SAVED=Configuration %0:s saved."
+                                       << "STATUS-CONFIGURATION_NN_SAVED=Configuration %0s saved." << utf8 << none << 1
+                                       << QStringList{"[FILE] STATUS-CONFIGURATION_NN_SAVED is not a valid text pattern: "};
+    QTest::newRow("shortcut") << English << "FILE-NEW-SHORTCUT=Ctrl+N" << "FILE-NEW-SHORTCUT=Strg+N" << utf8 << none
+                              << 1 << QStringList{"[MENU] FILE-NEW-SHORTCUT names no key combination: Strg+N"};
+    QTest::newRow("line break") << English << "TEXT-APPLICATION_TITLE=VANTIRO Programmer"
+                                << "TEXT-APPLICATION_TITLE=VANTIRO~Programmer" << utf8 << none << 1
+                                << QStringList{"[COMMON] TEXT-APPLICATION_TITLE holds a line break"};
+    QTest::newRow("UTF-16") << English << none << none << Encoding::Utf16LEBom << none << 1
+                            << QStringList{"The file is encoded in UTF-16 LE with byte-order mark, the reference in "
+                                           "UTF-8 with byte-order mark.",
+                                           "Encoding: UTF-16 LE with byte-order mark", "Problems found: 1."};
+    QTest::newRow("Windows-1252") << German << none << none << Encoding::Cp1252 << German << 1
+                                  << QStringList{"Encoding: Windows-1252", "Problems found: 1."};
+    QTest::newRow("not a language file") << English << none << none << Encoding::Garbage << none << 1
+                                         << QStringList{"[COMMON] BUTTON-OK is missing.", "Encoding: Windows-1252"};
+}
+
+void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, line);
+    QFETCH(QString, replacement);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, reference);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, reported);
+
+    QString text = Text(base);
+    if (!line.isEmpty()) {
+        const qsizetype at = text.indexOf(line + u'\n');
+        QVERIFY2(at >= 0, qPrintable(line));
+        text.replace(at, line.size() + 1, replacement.isEmpty() ? QString() : replacement + u'\n');
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(text, encoding));
+    file.close();
+
+    QStringList arguments{QStringLiteral("check-language"), path};
+    if (!reference.isEmpty())
+        arguments << QStringLiteral("--reference") << reference;
+    const CliRun run = RunCli(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, QString());
+    for (const QString &problem : reported)
+        QVERIFY2(run.out.contains(problem), qPrintable(run.out));
+}
+
+void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << QStringList{"check-language", VANTIRO_DATA_DIR} << "is a folder";
+    QTest::newRow("missing file") << QStringList{"check-language", "/no/such.lang"} << "there is no such file";
+    QTest::newRow("missing reference") << QStringList{"check-language", English, "--reference", "/no/such.lang"}
+                                       << "/no/such.lang: there is no such file";
+}
+
+void CliCheckLanguage::unreadableFilesAreUsageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const CliRun run = RunCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(CliCheckLanguage)
+#include "tst_clichecklanguage.moc"

@@ -1,0 +1,474 @@
+#include "config/imagefile.h"
+#include "tests/cli/clirun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Image changes as position, value pairs, applied to the shipped default configuration (radio ID
+// 0000, serial number 012345, firmware type 25, product type 66, 3 short and 5 long
+// transmissions, 5 bursts, send all bursts, alarm types 1, 4, 5).
+using Patch = QList<QPair<int, int>>;
+
+ImageBytes Patched(const Patch &patch)
+{
+    ImageBytes image{};
+    if (!LoadImageFile(QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro"), image))
+        qFatal("the shipped default configuration does not load");
+    for (const auto &[position, value] : patch)
+        image[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value);
+    return image;
+}
+
+// Never opens anything but a regular file, so a FIFO cannot block the test.
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Bytes(const ImageBytes &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+}
+
+// Every pattern matches a line of text, in order.
+void VerifyLines(const QString &text, const QStringList &patterns)
+{
+    const QStringList lines = text.split(u'\n');
+    qsizetype from = 0;
+    for (const QString &pattern : patterns) {
+        const QRegularExpression expression(QStringLiteral("^") + pattern + QStringLiteral("$"));
+        const auto found = std::find_if(lines.begin() + from, lines.end(),
+                                        [&](const QString &line) { return expression.match(line).hasMatch(); });
+        QVERIFY2(found != lines.end(), qPrintable("no line matches " + pattern + " in:\n" + text));
+        from = found - lines.begin() + 1;
+    }
+}
+
+const QString German = QStringLiteral(VANTIRO_DATA_DIR "/Deutsch-1031.lang");
+
+} // namespace
+
+class CliConfigurationFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void showPrintsEveryParameterAsTheEditorShowsIt_data();
+    void showPrintsEveryParameterAsTheEditorShowsIt();
+    void showJsonHoldsStableNamesAndTypes();
+    void showWarnsAboutAnUnsupportedFirmwareType();
+    void unusableFilesAreRefused_data();
+    void unusableFilesAreRefused();
+
+    void diffListsWhatDiffers_data();
+    void diffListsWhatDiffers();
+    void diffJsonSidesBySide();
+
+    void setFollowsTheEditorsRules_data();
+    void setFollowsTheEditorsRules();
+    void setWritesOutputAndLeavesTheFile();
+    void setRefusesAnUnsupportedFirmwareType();
+
+    void helpAndUsage_data();
+    void helpAndUsage();
+
+private:
+    QString write(const QString &name, const Patch &patch = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void CliConfigurationFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString CliConfigurationFiles::write(const QString &name, const Patch &patch)
+{
+    const QString path = m_dir->filePath(name);
+    if (!SaveImageFile(path, Patched(patch)))
+        qFatal("cannot write a fixture");
+    return path;
+}
+
+void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt_data()
+{
+    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("default configuration")
+        << Patch{} << QString()
+        << QStringList{R"(product_bits\s+0x0B\s+1\s+01\s+00000001)",
+                       R"(radio_frequency_band\s+0x0C\s+1\s+02\s+2 \(869\.200 MHz\))",
+                       R"(delivery_date\s+0x0D\s+3\s+26 07 01\s+260701)",
+                       R"(battery_low_threshold\s+0x22\s+2\s+0B 54\s+2900)",
+                       R"(serial_number\s+0x2A\s+3\s+01 23 45\s+74565)",
+                       R"(product_type\s+0x2D\s+1\s+42\s+66 \(VANTIRO Push Button\))",
+                       R"(firmware_type\s+0x2E\s+1\s+19\s+25 \(Standard transmitter \(25\)\))",
+                       R"(firmware_version\s+0x2F\s+1\s+21\s+v2\.1)",
+                       R"(radio_id_code\s+0x30\s+2\s+00 00\s+0000)",
+                       R"(max_short_tx\s+0x32\s+1\s+35\s+3)",
+                       R"(max_long_tx\s+0x32\s+1\s+35\s+5)",
+                       R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Yes\))",
+                       R"(reserved_misc_bits\s+0x35\s+1\s+80\s+000000)",
+                       R"(individual_group_mode\s+0x35\s+1\s+80\s+false)",
+                       R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistance call\))",
+                       R"(group_code\s+0x61\s+4\s+00 00 00 00\s+00000000 \(Not linked\))",
+                       R"(Bytes no parameter covers.*)",
+                       R"(\s+0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F)",
+                       R"(0x00  00 00 00 00 00 00 00 00 00 00 00 \.\. \.\. \.\. \.\. \.\.)",
+                       R"(0x30  \.\. \.\. \.\. \.\. \.\. \.\. 00 00 00 \.\. \.\. \.\. \.\. \.\. \.\. 00)"};
+    QTest::newRow("radio ID, group code of its own serial number, a bit and a stray byte")
+        << Patch{{0x30, 0x2B}, {0x31, 0x4C}, {0x61, 0x01}, {0x62, 0x01}, {0x63, 0x23}, {0x64, 0x45},
+                 {0x35, 0x41}, {0x05, 0xAB}}
+        << QString()
+        << QStringList{R"(radio_id_code\s+0x30\s+2\s+2B 4C\s+2B4C)",
+                       R"(send_all_bursts_always\s+0x35\s+1\s+41\s+0 \(No\))",
+                       R"(reserved_misc_bits\s+0x35\s+1\s+41\s+100000)",
+                       R"(individual_group_mode\s+0x35\s+1\s+41\s+true)",
+                       R"(group_code\s+0x61\s+4\s+01 01 23 45\s+01012345 \(Linked to own serial number\))",
+                       R"(0x00  00 00 00 00 00 AB 00 .*)"};
+    QTest::newRow("codes without a list entry show no text")
+        << Patch{{0x2D, 99}, {0x3C, 200}} << QString()
+        << QStringList{R"(product_type\s+0x2D\s+1\s+63\s+99)", R"(alarm_type_normal\s+0x3C\s+1\s+C8\s+200)"};
+    QTest::newRow("texts of the chosen language")
+        << Patch{} << German
+        << QStringList{R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Ja\))",
+                       R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistenzruf\))", R"(Bytes, die kein Parameter.*)"};
+}
+
+void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt()
+{
+    QFETCH(Patch, patch);
+    QFETCH(QString, language);
+    QFETCH(QStringList, lines);
+    QStringList arguments{QStringLiteral("show"), write(QStringLiteral("a.vantiro"), patch)};
+    if (!language.isEmpty())
+        arguments << QStringLiteral("--language") << language;
+    const CliRun run = RunCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    VerifyLines(run.out, lines);
+}
+
+void CliConfigurationFiles::showJsonHoldsStableNamesAndTypes()
+{
+    const QString path = write(QStringLiteral("a.vantiro"), {{0x30, 0x2B}, {0x31, 0x4C}});
+    const CliRun run = RunCli({QStringLiteral("show"), path, QStringLiteral("--json")});
+    QCOMPARE(run.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject show = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(show.value("file").toString(), path);
+
+    QHash<QString, QJsonObject> fields;
+    for (const QJsonValue &field : show.value("fields").toArray())
+        fields.insert(field["name"].toString(), field.toObject());
+    QCOMPARE(fields.size(), 25);
+    QCOMPARE(fields["radio_id_code"]["value"], QJsonValue("2B4C"));
+    QCOMPARE(fields["radio_id_code"]["raw"], QJsonValue("2B4C"));
+    QCOMPARE(fields["radio_id_code"]["address"], QJsonValue(0x30));
+    QCOMPARE(fields["radio_id_code"]["width"], QJsonValue(2));
+    QCOMPARE(fields["radio_id_code"]["text"], QJsonValue(QJsonValue::Null));
+    QCOMPARE(fields["serial_number"]["value"], QJsonValue(74565));
+    QCOMPARE(fields["firmware_type"]["value"], QJsonValue(25));
+    QCOMPARE(fields["firmware_type"]["text"], QJsonValue("Standard transmitter (25)"));
+    QCOMPARE(fields["product_type"]["value"], QJsonValue(66));
+    QCOMPARE(fields["individual_group_mode"]["value"], QJsonValue(false));
+    QCOMPARE(fields["firmware_version"]["value"], QJsonValue("v2.1"));
+
+    const QJsonArray uncovered = show.value("uncovered").toArray();
+    QCOMPARE(uncovered.first().toObject(), (QJsonObject{{"address", 0}, {"width", 11}, {"raw", "0000000000000000000000"}}));
+    int bytes = 0;
+    for (const QJsonValue &run : uncovered)
+        bytes += run["width"].toInt();
+    QCOMPARE(bytes, 256 - 33);  // 33 bytes belong to parameters
+}
+
+void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
+{
+    const CliRun run = RunCli({QStringLiteral("show"), write(QStringLiteral("a.vantiro"), {{0x2E, 27}})});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("firmware type 27"), qPrintable(run.err));
+    VerifyLines(run.out, {R"(firmware_type\s+0x2E\s+1\s+1B\s+27)"});
+}
+
+void CliConfigurationFiles::unusableFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reason");
+
+    for (const char *command : {"show", "diff", "set"}) {
+        const QString name = command;
+        QTest::addRow("%s missing", command) << "missing" << name << "there is no such file";
+        QTest::addRow("%s folder", command) << "folder" << name << "is a folder, not a file";
+        QTest::addRow("%s FIFO", command) << "fifo" << name << "is not a regular file";
+        QTest::addRow("%s 255 bytes", command) << "short" << name << "it holds 255 bytes";
+        QTest::addRow("%s 300 bytes", command) << "long" << name << "it holds 300 bytes";
+        QTest::addRow("%s unreadable", command) << "unreadable" << name << "cannot be read: ";
+    }
+}
+
+// The file is named with its reason, the exit status is 2 and nothing is written: not the file,
+// not the output beside it.
+void CliConfigurationFiles::unusableFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, reason);
+
+    const QString path = m_dir->filePath(QStringLiteral("input.vantiro"));
+    const QByteArray image = Bytes(Patched({}));
+    auto writeBytes = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "short") {
+        writeBytes(image.first(255));
+    } else if (kind == "long") {
+        writeBytes(image + QByteArray(44, '\x11'));
+    } else if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        writeBytes(image);
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    }
+    const QByteArray before = Contents(path);
+
+    const QString output = m_dir->filePath(QStringLiteral("output.vantiro"));
+    QStringList arguments{command, path};
+    if (command == "diff")
+        arguments.append(write(QStringLiteral("other.vantiro")));
+    if (command == "set")
+        arguments << QStringLiteral("max_number_of_bursts=9") << QStringLiteral("--output") << output;
+    const CliRun run = RunCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(path) && run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(Contents(path), before);
+    QVERIFY(!QFile::exists(output));
+}
+
+void CliConfigurationFiles::diffListsWhatDiffers_data()
+{
+    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("equal") << Patch{} << 0 << QStringList{"The configurations are equal."};
+    QTest::newRow("a parameter") << Patch{{0x33, 9}} << 1
+                                 << QStringList{R"(--- .*a\.vantiro)", R"(\+\+\+ .*b\.vantiro)",
+                                                R"(max_number_of_bursts\s+5\s+9)", "Differences found: 1."};
+    QTest::newRow("codes with their texts") << Patch{{0x3C, 2}} << 1
+                                            << QStringList{R"(alarm_type_normal\s+1 \(Assistance call\)\s+2 \(Emergency call\))"};
+    QTest::newRow("one bit of a shared byte") << Patch{{0x35, 0x81}} << 1
+                                              << QStringList{R"(individual_group_mode\s+false\s+true)",
+                                                             "Differences found: 1."};
+    QTest::newRow("bytes no parameter covers") << Patch{{0x05, 0x7F}, {0xFF, 0x01}} << 1
+                                               << QStringList{R"(0x05\s+00\s+7F)", R"(0xFF\s+00\s+01)",
+                                                              "Differences found: 2."};
+}
+
+void CliConfigurationFiles::diffListsWhatDiffers()
+{
+    QFETCH(Patch, patch);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
+                               write(QStringLiteral("b.vantiro"), patch)});
+    QCOMPARE(run.exitCode, exitCode);
+    VerifyLines(run.out, lines);
+}
+
+void CliConfigurationFiles::diffJsonSidesBySide()
+{
+    const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
+                               write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}}), QStringLiteral("--json")});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject diff = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(diff.value("equal"), QJsonValue(false));
+    const QJsonArray fields = diff.value("fields").toArray();
+    QCOMPARE(fields.size(), 1);
+    QCOMPARE(fields[0]["name"], QJsonValue("max_number_of_bursts"));
+    QCOMPARE(fields[0]["a"]["value"], QJsonValue(5));
+    QCOMPARE(fields[0]["b"]["value"], QJsonValue(9));
+    QCOMPARE(fields[0]["b"]["raw"], QJsonValue("09"));
+    QCOMPARE(diff.value("uncovered").toArray(), (QJsonArray{QJsonObject{{"address", 5}, {"a", "00"}, {"b", "7F"}}}));
+}
+
+void CliConfigurationFiles::setFollowsTheEditorsRules_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<Patch>("stored");   // on success: the changed bytes
+    QTest::addColumn<QString>("refusal");  // else: what the message says
+
+    const QString english;
+    QTest::newRow("bursts at the top of the range") << QStringList{"max_number_of_bursts=255"} << english
+                                                    << Patch{{0x33, 255}} << QString();
+    QTest::newRow("radio ID typed upper-case") << QStringList{"radio_id_code=2b4c"} << english
+                                               << Patch{{0x30, 0x2B}, {0x31, 0x4C}} << QString();
+    QTest::newRow("group code") << QStringList{"group_code=0102a0FF"} << english
+                                << Patch{{0x61, 0x01}, {0x62, 0x02}, {0x63, 0xA0}, {0x64, 0xFF}} << QString();
+    QTest::newRow("alarm types by text, by code, in any case")
+        << QStringList{"alarm_type_normal=Emergency call", "alarm_type_battery=6", "alarm_type_radio_test=fire ALARM"}
+        << english << Patch{{0x3C, 2}, {0x3D, 6}, {0x3E, 6}} << QString();
+    QTest::newRow("bits of the shared byte")
+        << QStringList{"send_all_bursts_always=No", "individual_group_mode=true", "reserved_misc_bits=100001"} << english
+        << Patch{{0x35, 0x43}} << QString();
+    QTest::newRow("types, version, dates, counts")
+        << QStringList{"product_type=VANTIRO Pull Cord", "firmware_type=29", "firmware_version=v1.15",
+                       "delivery_date=231125", "production_date=991231", "max_short_tx=0", "max_long_tx=15",
+                       "product_bits=10000010"}
+        << english
+        << Patch{{0x2D, 70}, {0x2E, 29}, {0x2F, 0x1F}, {0x0D, 0x23}, {0x0E, 0x11}, {0x0F, 0x25}, {0x27, 0x99},
+                 {0x28, 0x12}, {0x29, 0x31}, {0x32, 0x0F}, {0x0B, 0x82}}
+        << QString();
+    QTest::newRow("wide numbers at their top")
+        << QStringList{"serial_number=16777215", "battery_low_threshold=65535"} << english
+        << Patch{{0x2A, 0xFF}, {0x2B, 0xFF}, {0x2C, 0xFF}, {0x22, 0xFF}, {0x23, 0xFF}} << QString();
+    QTest::newRow("list texts of the chosen language") << QStringList{"alarm_type_normal=Notruf"} << German
+                                                       << Patch{{0x3C, 2}} << QString();
+
+    QTest::newRow("unknown name") << QStringList{"bursts=3"} << english << Patch{}
+                                  << "There is no parameter named bursts";
+    QTest::newRow("above 255") << QStringList{"max_number_of_bursts=256"} << english << Patch{}
+                               << "must be between 0 and 255";
+    QTest::newRow("a sign") << QStringList{"max_number_of_bursts=-5"} << english << Patch{}
+                            << "Only decimal digits";
+    QTest::newRow("above 15") << QStringList{"max_short_tx=16"} << english << Patch{} << "must be between 0 and 15";
+    QTest::newRow("both counts 0") << QStringList{"max_short_tx=0", "max_long_tx=0"} << english << Patch{}
+                                   << "max_short_tx and max_long_tx must not both be 0";
+    QTest::newRow("radio ID 0000") << QStringList{"radio_id_code=0000"} << english << Patch{}
+                                   << "must be between 0001 and FFFE";
+    QTest::newRow("radio ID ffff") << QStringList{"radio_id_code=ffff"} << english << Patch{}
+                                   << "must be between 0001 and FFFE";
+    QTest::newRow("radio ID too short") << QStringList{"radio_id_code=1A"} << english << Patch{}
+                                        << "Exactly 4 hexadecimal digits";
+    QTest::newRow("group code of 7 digits") << QStringList{"group_code=0102030"} << english << Patch{}
+                                            << "Exactly 8 hexadecimal digits";
+    QTest::newRow("date of 5 digits") << QStringList{"delivery_date=23112"} << english << Patch{} << "YYMMDD";
+    QTest::newRow("version beyond a nibble") << QStringList{"firmware_version=v16.0"} << english << Patch{}
+                                             << "vX.Y";
+    QTest::newRow("not in the list") << QStringList{"alarm_type_normal=Siren"} << english << Patch{}
+                                     << "list: 0=No alarm, 1=Assistance call, 2=Emergency call";
+    QTest::newRow("a type of no entry") << QStringList{"firmware_type=27"} << english << Patch{}
+                                        << "list: 25=Standard transmitter (25), 29=ID transmitter (29)";
+    QTest::newRow("flag") << QStringList{"individual_group_mode=yes"} << english << Patch{} << "0 or false";
+    QTest::newRow("bits") << QStringList{"product_bits=1010"} << english << Patch{} << "Exactly 8 binary digits";
+    QTest::newRow("a later bad value writes nothing")
+        << QStringList{"max_number_of_bursts=9", "equipment_type=300"} << english << Patch{}
+        << "The value 300 for equipment_type is refused, nothing was written";
+    QTest::newRow("no equals sign") << QStringList{"max_number_of_bursts"} << english << Patch{} << "NAME=VALUE";
+}
+
+// Every other byte keeps its value; a refused value leaves the file as it was.
+void CliConfigurationFiles::setFollowsTheEditorsRules()
+{
+    QFETCH(QStringList, assignments);
+    QFETCH(QString, language);
+    QFETCH(Patch, stored);
+    QFETCH(QString, refusal);
+
+    const QString path = write(QStringLiteral("site.vantiro"), {{0x05, 0xAB}, {0xFF, 0xCD}});
+    QStringList arguments = QStringList{QStringLiteral("set"), path} + assignments;
+    if (!language.isEmpty())
+        arguments << QStringLiteral("--language") << language;
+    const CliRun run = RunCli(arguments);
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(path), qPrintable(run.out));
+        QCOMPARE(Contents(path), Bytes(Patched(Patch{{0x05, 0xAB}, {0xFF, 0xCD}} + stored)));
+    } else {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
+        QCOMPARE(Contents(path), Bytes(Patched({{0x05, 0xAB}, {0xFF, 0xCD}})));
+    }
+}
+
+void CliConfigurationFiles::setWritesOutputAndLeavesTheFile()
+{
+    const QString path = write(QStringLiteral("site.vantiro"));
+    const QString output = m_dir->filePath(QStringLiteral("changed.vantiro"));
+    CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
+                         QStringLiteral("--output"), output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.trimmed(), "Configuration " + output + " saved.");
+    QCOMPARE(Contents(output), Bytes(Patched({{0x33, 9}})));
+    QCOMPARE(Contents(path), Bytes(Patched({})));
+
+    const QString nowhere = m_dir->filePath(QStringLiteral("no-such-folder/changed.vantiro"));
+    run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"), QStringLiteral("--output"),
+                  nowhere});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("could not be saved to " + nowhere), qPrintable(run.err));
+}
+
+void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
+{
+    const QString path = write(QStringLiteral("site.vantiro"), {{0x2E, 27}});
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("firmware type 27"), qPrintable(run.err));
+    QCOMPARE(Contents(path), Bytes(Patched({{0x2E, 27}})));
+}
+
+void CliConfigurationFiles::helpAndUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("tool help") << QStringList{"--help"} << 0 << "Commands:" << QString();
+    for (const char *command : {"show", "diff", "set", "check-language", "ports", "qmv"}) {
+        QTest::addRow("%s --help", command) << QStringList{command, "--help"} << 0
+                                            << QString("Usage: vantiro-cli ") + command << QString();
+    }
+    QTest::newRow("no command") << QStringList{} << 2 << QString() << "No command given.";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QString() << "Unknown command: frobnicate";
+    QTest::newRow("missing argument") << QStringList{"show"} << 2 << QString() << "missing arguments";
+    QTest::newRow("too many arguments") << QStringList{"diff", "a", "b", "c"} << 2 << QString() << "too many arguments";
+    QTest::newRow("unknown option") << QStringList{"show", "--bogus", "a"} << 2 << QString() << "bogus";
+    QTest::newRow("missing language file") << QStringList{"show", "a", "--language", "/no/such.lang"} << 2
+                                           << QString() << "/no/such.lang: there is no such file.";
+}
+
+void CliConfigurationFiles::helpAndUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const CliRun run = RunCli(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(CliConfigurationFiles)
+#include "tst_cliconfigfiles.moc"
