@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS (one process each, one target after another) from its
+# committed corpus plus what earlier long runs found, and keeps what it finds outside the
+# committed corpus: <build>/fuzz-findings/<target>/ (corpus/ holds the new inputs, crash-* and
+# the like the failing ones). Copy an input into tests/fuzz/corpus/<target>/ only with the fix
+# it shows. <build> is VANTIRO_BUILD_DIR, default build.
+#   tests/fuzz/fuzz-long.sh SECONDS
+set -euo pipefail
+seconds=${1:?usage: fuzz-long.sh SECONDS}
+cd "$(dirname "$0")/../.."
+build_dir=${VANTIRO_BUILD_DIR:-build}
+FUZZ_SECONDS=$seconds exec tests/fuzz/run-fuzzers.sh tests/fuzz "$build_dir/fuzz-clang" "$build_dir/fuzz-findings"
