@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 15) from its
-# committed corpus. Fails on any crash, sanitizer report, broken invariant, hang or memory blow-up.
+# committed corpus; FUZZ_TARGETS names the targets to run (default all). Fails on any crash,
+# sanitizer report, broken invariant, hang or memory blow-up.
 # Usage: run-fuzzers.sh <tests/fuzz folder> <build folder> [<findings folder>]
 # Without a findings folder every run starts afresh in <build folder>/work/<target>/. With one,
 # each target keeps what it finds in <findings folder>/<target>/ (new inputs in corpus/, failing
@@ -10,7 +11,7 @@ src=$(cd "$1" && pwd)
 build=$2
 findings=${3:-}
 seconds=${FUZZ_SECONDS:-15}
-targets=(fuzz_listini fuzz_textformat fuzz_progdata fuzz_qmvframe)
+read -ra targets <<<"${FUZZ_TARGETS:-fuzz_listini fuzz_textformat fuzz_progdata fuzz_qmvframe}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
