@@ -43,7 +43,8 @@ for target in "${targets[@]}"; do
         failed+=("$target")
     fi
     grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)' "$work/log" || true
-    [ -z "$findings" ] || echo "findings: $work/ ($(find "$work/corpus" -type f | wc -l) inputs in corpus/, log in log)"
+    [ -z "$findings" ] || echo "findings: $work/ ($(find "$work/corpus" -type f | wc -l) inputs in corpus/," \
+        "$(find "$work" -maxdepth 1 -type f ! -name log | wc -l) failing inputs, output in log)"
 done
 ((${#failed[@]} == 0)) || fail "problems found by: ${failed[*]}"
 echo "All fuzz targets ran clean."
