@@ -120,6 +120,12 @@ void ListIni::LoadLanguageFile(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw unreadableFile(path, file.errorString());
+    LoadLanguageData(bytes, path);
+}
+
+void ListIni::LoadLanguageData(const QByteArray &bytes, const QString &name)
+{
+    m_fileName = name;
     m_sections = parse(decode(bytes));
 }
 

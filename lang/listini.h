@@ -33,6 +33,9 @@ public:
     // contents; a file that exists but cannot be read (a FIFO or device among them) takes over
     // the file name, keeps the previous contents and throws CommandError.
     void LoadLanguageFile(const QString &path);
+    // Replaces the contents with the parsed bytes of a language file and takes name as the file
+    // name. The first file loaded, from a path or from here, fixes the encoding of later ones.
+    void LoadLanguageData(const QByteArray &bytes, const QString &name);
 
     // Never empty: an undefined or empty value gives "[section] 'key' IS UNDEFINED", except for
     // the texts the program added (AddedTexts), which come from the fallback reader (the English

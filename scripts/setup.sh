@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those that are missing) and builds it.
 # Safe to run again: a second run only rebuilds what changed.
+#   scripts/setup.sh [CMAKE_OPTION...]    (options for the configure step, e.g. -DCMAKE_CXX_FLAGS=...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +19,5 @@ packages=(
 scripts/install-packages.sh "${packages[@]}"
 
 build_dir=${VANTIRO_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

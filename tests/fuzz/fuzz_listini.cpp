@@ -1,27 +1,15 @@
 // A language file comes from whoever wrote or edited it: any bytes must load without harm.
 #include "fuzzcheck.h"
 
-#include "lang/commanderror.h"
 #include "lang/listini.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QSet>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QString WriteFile(const QString &name, QByteArrayView bytes)
-{
-    static const QTemporaryDir dir;
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes.data(), bytes.size()) == bytes.size());
-    return path;
-}
 
 // The section names the input itself brings, and a few fixed ones.
 QStringList SectionsToAsk(QByteArrayView bytes)
@@ -35,16 +23,27 @@ QStringList SectionsToAsk(QByteArrayView bytes)
     return sections;
 }
 
+// Every key of a section looks up the value of its last entry (keys compare without regard to
+// letter case); an empty value counts as undefined and gives the undefined text.
 void Query(const ListIni &ini, const QStringList &sections)
 {
     for (const QString &section : sections) {
         QStringList list;
         ini.ReadList(section, list);
-        for (const QString &entry : list) {
-            const QString key = entry.section(u'=', 0, 0).trimmed();
-            FUZZ_CHECK(!ini.GetText(section, key).isEmpty());
-            if (ini.IsTextDefined(section, key))
-                FUZZ_CHECK(!ini.GetText(section, key).endsWith(QLatin1String(" IS UNDEFINED")));
+        QSet<QString> seen;
+        for (auto entry = list.crbegin(); entry != list.crend(); ++entry) {
+            const qsizetype eq = entry->indexOf(u'=');
+            if (eq < 0)
+                continue;  // a line without key
+            const QString key = entry->first(eq);
+            const QString folded = key.toUpper();
+            if (seen.contains(folded))
+                continue;  // an earlier entry of a key that a later one overrides
+            seen.insert(folded);
+            const QString value = entry->sliced(eq + 1);
+            const QString text = ini.GetText(section, key);
+            FUZZ_CHECK(ini.IsTextDefined(section, key) == !value.isEmpty());
+            FUZZ_CHECK(text == (value.isEmpty() ? "[" + section + "] '" + key + "' IS UNDEFINED" : value));
         }
         const QStringList texts = ListIni::ListTexts(list);
         FUZZ_CHECK(texts.size() == list.size());
@@ -57,37 +56,26 @@ void Query(const ListIni &ini, const QStringList &sections)
     }
 }
 
-// Loads into ini; a regular file must never be refused.
-void Load(ListIni &ini, const QString &path)
-{
-    try {
-        ini.LoadLanguageFile(path);
-    } catch (const CommandError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        FUZZ_CHECK(!"a regular language file was refused");
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QString path = WriteFile(QStringLiteral("input.lang"), bytes);
-    const QStringList sections = SectionsToAsk(bytes);
+    // The program reads a file and hands its bytes to LoadLanguageData; starting there keeps
+    // the file system out of every run. Raw data leaves the bytes where libFuzzer put them, so
+    // a read past their end is caught.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
+                                                     static_cast<qsizetype>(size));
 
-    ListIni own;
-    Load(own, path);
-    Query(own, sections);
-
-    // The encoding of the first file read sticks: read the input again in an encoding that a
-    // first file with another byte-order mark chose.
+    // The encoding of the first file read sticks. The last byte picks whether the input is that
+    // first file or follows a first file with or without a byte-order mark; one parse per input
+    // keeps the rate up, and the fuzzer reaches every choice by changing one byte.
     static const char *const primers[] = {"[A]\nB=c\n", "\xEF\xBB\xBF[A]\nB=c\n",
                                           "\xFF\xFE[\0A\0]\0", "\xFE\xFF\0[\0A\0]"};
-    const std::size_t pick = size ? data[size - 1] % 4 : 0;
-    ListIni sticky;
-    Load(sticky, WriteFile(QStringLiteral("primer.lang"), QByteArrayView(primers[pick], 8)));
-    Load(sticky, path);
-    Query(sticky, sections);
+    const std::size_t pick = size ? data[size - 1] % 5 : 0;
+    ListIni ini;
+    if (pick < 4)
+        ini.LoadLanguageData(QByteArray::fromRawData(primers[pick], 8), QStringLiteral("primer.lang"));
+    ini.LoadLanguageData(bytes, QStringLiteral("input.lang"));
+    Query(ini, SectionsToAsk(bytes));
     return 0;
 }
