@@ -1,5 +1,6 @@
-// Median time of one QMV transaction answered at once, for an acknowledged command ("s0") and
-// for a framed reply ("v"), in-process and over a pseudo-terminal served by qmv-sim.
+// Median time of one QMV transaction answered at once, for an acknowledged command ("s0"), for a
+// framed reply ("v") and for the bare byte that ends a data loop ("x" with no data left), in-process
+// and over a pseudo-terminal served by qmv-sim.
 
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
@@ -24,11 +25,13 @@ struct Probe
     const char *name;
     QByteArray payload;
     int expected;
+    int result;
 };
 
 const Probe Probes[] = {
-    {"acknowledged command (s0)", "s0", 1},
-    {"framed reply (v)", "v", QmvVersionLength},
+    {"acknowledged command (s0)", "s0", 1, 1},
+    {"framed reply (v)", "v", QmvVersionLength, QmvVersionLength},
+    {"end of data (x, bare byte)", "x", 2, 1},
 };
 
 double MedianMs(QmvLink &link, const Probe &probe, int rounds)
@@ -42,7 +45,7 @@ double MedianMs(QmvLink &link, const Probe &probe, int rounds)
         const int result = QmvTransact(link, probe.payload, reply, static_cast<int>(QmvFirstWait.count()),
                                        probe.expected);
         const qint64 elapsed = clock.nsecsElapsed();
-        if (result != probe.expected) {
+        if (result != probe.result) {
             std::fprintf(stderr, "qmv-bench: %s got result %d\n", probe.name, result);
             return -1;
         }
@@ -63,7 +66,7 @@ bool Report(const char *transport, QmvLink &link, int rounds)
     for (const Probe &probe : Probes) {
         const double median = MedianMs(link, probe, rounds);
         ok = ok && median >= 0;
-        std::printf("%-16s %-27s median %.3f ms\n", transport, probe.name, median);
+        std::printf("%-16s %-28s median %.3f ms\n", transport, probe.name, median);
     }
     CloseQmv(link);
     return ok;
