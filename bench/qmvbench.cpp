@@ -42,8 +42,7 @@ double MedianMs(QmvLink &link, const Probe &probe, int rounds)
     for (int i = 0; i < Warmup + rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const int result = QmvTransact(link, probe.payload, reply, static_cast<int>(QmvFirstWait.count()),
-                                       probe.expected);
+        const int result = QmvTransact(link, probe.payload, reply, QmvFirstWait, probe.expected);
         const qint64 elapsed = clock.nsecsElapsed();
         if (result != probe.result) {
             std::fprintf(stderr, "qmv-bench: %s got result %d\n", probe.name, result);

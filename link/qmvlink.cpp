@@ -43,7 +43,7 @@ bool IsComplete(const char *bytes, int count, int expected)
 
 bool WaitStep(QmvTransport *transport, std::chrono::milliseconds wait)
 {
-    return transport && transport->waitForData(static_cast<int>(wait.count()));
+    return transport && transport->waitForData(wait);
 }
 
 void SendFrame(QmvLink &link, QmvTransport *transport, const char *payload, int size)
@@ -85,8 +85,8 @@ bool IsTransactionRunning(const QmvLink &link)
     return link.busy;
 }
 
-int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int firstWaitMs,
-                int expected)
+int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply,
+                std::chrono::milliseconds firstWait, int expected)
 {
     const int size = static_cast<int>(qstrnlen(command.constData(), command.size()));
     if (link.busy || size > QmvFrame::MaxPayload)
@@ -97,7 +97,7 @@ int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int f
 
     char received[QmvFrame::ReplySize];
     int count = 0;
-    bool arrived = WaitStep(transport.get(), std::chrono::milliseconds(firstWaitMs));
+    bool arrived = WaitStep(transport.get(), firstWait);
     while (arrived) {
         const qint64 room = QmvFrame::ReceiveRoom - count;
         count += static_cast<int>(transport->read(received + count,

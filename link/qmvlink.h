@@ -42,5 +42,5 @@ bool IsTransactionRunning(const QmvLink &link);
 // reply. expected 1: a bare byte is awaited; 2 or more: a frame. Returns 0 (nothing usable),
 // 1 (one byte, in reply[0]) or n (a valid frame's n data bytes, then a zero byte). Returns 0 at
 // once when another transaction is waiting on the same link or the command does not fit a frame.
-int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int firstWaitMs,
-                int expected);
+int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply,
+                std::chrono::milliseconds firstWait, int expected);

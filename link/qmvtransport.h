@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 // A byte channel to the QMV. Implementations announce arriving bytes with dataArrived() and a
 // channel that ends (closed by us or lost, e.g. USB unplugged) with closed(); the wait step
 // shared by all of them lives here.
@@ -23,9 +25,9 @@ public:
     virtual void clearInput() = 0;
     virtual void close() = 0;
 
-    // Runs the event loop until bytes arrive, the channel ends or timeoutMs pass. Returns true
+    // Runs the event loop until bytes arrive, the channel ends or timeout passes. Returns true
     // when bytes are waiting to be read. Returns at once on a closed channel.
-    bool waitForData(int timeoutMs);
+    bool waitForData(std::chrono::milliseconds timeout);
 
 signals:
     void dataArrived();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <csignal>
 #include <unistd.h>
 
@@ -84,12 +85,12 @@ int main(int argc, char *argv[])
         simulator.setVersion(parser.value(versionOption).toLatin1());
     if (parser.isSet(autoPressOption)) {
         bool ok = false;
-        const double seconds = parser.value(autoPressOption).toDouble(&ok);
-        if (!ok || seconds < 0) {
+        const std::chrono::duration<double> seconds(parser.value(autoPressOption).toDouble(&ok));
+        if (!ok || seconds < seconds.zero()) {
             std::fprintf(stderr, "qmv-sim: --auto-press needs a number of seconds\n");
             return 2;
         }
-        simulator.setAutoPressDelay(static_cast<int>(seconds * 1000));
+        simulator.setAutoPressDelay(std::chrono::round<std::chrono::milliseconds>(seconds));
     }
     QObject::connect(&simulator, &QmvSimulator::buttonPressed, [](const QByteArray &radioId) {
         PrintLine(QStringLiteral("Pressing the button of transmitter ") + QString::fromLatin1(radioId));

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int InputLimit = 256;
 constexpr int OverLongData = 300;
-constexpr int DefaultGiveUpMs = 60000;
+constexpr std::chrono::milliseconds DefaultGiveUp{60000};
+constexpr std::chrono::milliseconds Immediately{0};
 const QByteArray AnyTransmitter = "FFFF";
 const QByteArray Garbage("\x15Z\x00", 3);
 
@@ -36,6 +37,12 @@ constexpr std::array<FaultName, 11> FaultNames = {{
     {QmvSimulator::Fault::GiveUp, "give-up"},
     {QmvSimulator::Fault::Vanish, "vanish"},
 }};
+
+void StartUnlessNever(QTimer &timer, std::chrono::milliseconds delay)
+{
+    if (delay >= std::chrono::milliseconds::zero())
+        timer.start(delay);
+}
 
 QByteArray Bare(char byte)
 {
@@ -62,12 +69,10 @@ QStringList QmvSimulator::faultNames()
 }
 
 QmvSimulator::QmvSimulator(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_giveUpDelay(DefaultGiveUp)
 {
     m_autoPressTimer.setSingleShot(true);
     m_giveUpTimer.setSingleShot(true);
-    m_autoPressTimer.setInterval(-1);
-    m_giveUpTimer.setInterval(DefaultGiveUpMs);
     connect(&m_autoPressTimer, &QTimer::timeout, this, &QmvSimulator::autoPress);
     connect(&m_giveUpTimer, &QTimer::timeout, this, [this] { finishWait(SimJobQueue::GaveUp); });
     connect(&m_pacer, &SimReplyPacer::output, this, &QmvSimulator::output);
@@ -118,14 +123,14 @@ void QmvSimulator::setJobCapacity(int jobs)
     m_setJobs.setCapacity(jobs);
 }
 
-void QmvSimulator::setAutoPressDelay(int ms)
+void QmvSimulator::setAutoPressDelay(std::chrono::milliseconds delay)
 {
-    m_autoPressTimer.setInterval(ms);
+    m_autoPressDelay = delay;
 }
 
-void QmvSimulator::setGiveUpDelay(int ms)
+void QmvSimulator::setGiveUpDelay(std::chrono::milliseconds delay)
 {
-    m_giveUpTimer.setInterval(ms);
+    m_giveUpDelay = delay;
 }
 
 void QmvSimulator::injectFault(Fault fault)
@@ -303,10 +308,8 @@ QmvSimulator::Reply QmvSimulator::defineSource(const QByteArray &radioCode)
     } else if (takeFault(Fault::GiveUp)) {
         finishWait(SimJobQueue::GaveUp);
     } else {
-        if (m_autoPressTimer.interval() >= 0)
-            m_autoPressTimer.start();
-        if (m_giveUpTimer.interval() >= 0)
-            m_giveUpTimer.start();
+        StartUnlessNever(m_autoPressTimer, m_autoPressDelay);
+        StartUnlessNever(m_giveUpTimer, m_giveUpDelay);
     }
     return {Bare(QmvByte::Ack)};
 }
@@ -336,12 +339,12 @@ void QmvSimulator::sendReply(Reply reply)
         reply.bytes = QmvFrameOf(QByteArray(OverLongData, 'A'));
     if (takeFault(Fault::GarbageBeforeStx))
         reply.bytes.prepend(Garbage);
-    const int delay = takeFault(Fault::LateReply) ? LateReplyMs : 0;
-    int gap = 0;
+    const std::chrono::milliseconds delay = takeFault(Fault::LateReply) ? LateReply : Immediately;
+    std::chrono::milliseconds gap = Immediately;
     if (takeFault(Fault::Trickle))
-        gap = TrickleGapMs;
+        gap = TrickleGap;
     else if (takeFault(Fault::TrickleSlow))
-        gap = TrickleSlowGapMs;
+        gap = TrickleSlowGap;
     m_pacer.send(reply.bytes, delay, gap);
 }
 

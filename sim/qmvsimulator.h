@@ -2,7 +2,7 @@
 
 // In-process QMV for tests:
 //   QmvSimulator sim;  sim.addTransmitter(image);      // 256 bytes, radio ID at 0x30-0x31
-//   sim.setAutoPressDelay(50);                         // or sim.press() / sim.press("1234")
+//   sim.setAutoPressDelay(50ms);                       // or sim.press() / sim.press("1234")
 //   QmvLink link;  link.factory = sim.transportFactory();
 //   OpenQmv(link); ... DefineSource_X(link, "FFFF"); ... CloseQmv(link);
 //   sim.payloads() == {"h1", "m", "m0808", ...};  sim.injectFault(QmvSimulator::Fault::NoReply);
@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 // Speaks the QMV's command protocol: version, radio commands, get-job and set-job lists, the
@@ -39,9 +40,11 @@ public:
     static std::optional<Fault> faultNamed(const QString &name);
     static QStringList faultNames();
 
-    static constexpr int TrickleGapMs = 120;
-    static constexpr int TrickleSlowGapMs = 300;
-    static constexpr int LateReplyMs = 400;
+    static constexpr std::chrono::milliseconds TrickleGap{120};
+    static constexpr std::chrono::milliseconds TrickleSlowGap{300};
+    static constexpr std::chrono::milliseconds LateReply{400};
+    // A delay that never ends: no automatic press, no giving up.
+    static constexpr std::chrono::milliseconds Never{-1};
     static constexpr char Nak = 0x15;
 
     explicit QmvSimulator(QObject *parent = nullptr);
@@ -56,11 +59,11 @@ public:
 
     void setVersion(const QByteArray &version);
     void setJobCapacity(int jobs);
-    // Press a button automatically this long after each wait begins; negative: never. For "FFFF"
-    // the transmitters take turns, so a wrong one answering first is followed by the next.
-    void setAutoPressDelay(int ms);
-    // Report status 05 this long after a wait began without a press; negative: never.
-    void setGiveUpDelay(int ms);
+    // Press a button automatically this long after each wait begins (Never by default). For
+    // "FFFF" the transmitters take turns, so a wrong one answering first is followed by the next.
+    void setAutoPressDelay(std::chrono::milliseconds delay);
+    // Report status 05 this long after a wait began without a press.
+    void setGiveUpDelay(std::chrono::milliseconds delay);
     void injectFault(Fault fault);
     // The next command is still carried out, but answered with exactly these bytes (none: no reply).
     void replaceNextReply(const QByteArray &bytes);
@@ -116,6 +119,8 @@ private:
     SimReplyPacer m_pacer;
     QTimer m_autoPressTimer;
     QTimer m_giveUpTimer;
+    std::chrono::milliseconds m_autoPressDelay = Never;
+    std::chrono::milliseconds m_giveUpDelay;
     int m_autoPressTurn = 0;
     bool m_plugged = true;
 };

@@ -47,7 +47,7 @@ public:
         edit().Link.factory = sim.transportFactory();
         // Showing the main window hands the language to the change-ID-code dialog.
         edit().show();
-        sim.setAutoPressDelay(autoPressMs);
+        sim.setAutoPressDelay(std::chrono::milliseconds(autoPressMs));
         m_waitLimit.setSingleShot(true);
         m_waitLimit.setInterval(waitLimitMs);
         QObject::connect(&m_waitLimit, &QTimer::timeout, [this] {
@@ -99,7 +99,7 @@ public:
     void endSecondWaitWith(int fault)
     {
         if (fault == UserAborts)
-            sim.setAutoPressDelay(-1);
+            sim.setAutoPressDelay(QmvSimulator::Never);
         onWait = [this, fault](int index) {
             if (index == 0 && fault == UserAborts)
                 pressAfter(autoPressMs);

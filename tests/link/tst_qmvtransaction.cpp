@@ -53,7 +53,7 @@ void QmvTransactionTest::cleanup()
 
 int QmvTransactionTest::transact(const QByteArray &command, int expected)
 {
-    return QmvTransact(m_sim->link, command, m_reply, static_cast<int>(QmvFirstWait.count()), expected);
+    return QmvTransact(m_sim->link, command, m_reply, QmvFirstWait, expected);
 }
 
 void QmvTransactionTest::bareByteEndsTheWaitWhenItArrives()
@@ -165,10 +165,10 @@ void QmvTransactionTest::transactionIsNotReentered()
     m_sim->sim.injectFault(Fault::Trickle);
     int nestedResult = -1;
     bool runningDuringWait = false;
-    QTimer::singleShot(QmvSimulator::TrickleGapMs / 2, [&] {
+    QTimer::singleShot(QmvSimulator::TrickleGap / 2, [&] {
         runningDuringWait = IsTransactionRunning(m_sim->link);
         QmvReply nested{};
-        nestedResult = QmvTransact(m_sim->link, "s0", nested, 250, 1);
+        nestedResult = QmvTransact(m_sim->link, "s0", nested, QmvFirstWait, 1);
     });
     QCOMPARE(transact("M", 2), 2);
     QVERIFY(runningDuringWait);

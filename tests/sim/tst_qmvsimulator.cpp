@@ -77,7 +77,7 @@ void QmvSimulatorTest::captureForAnyTransmitterAfterAutomaticPress()
     QmvSimulator &sim = m_sim->sim;
     QmvLink &link = m_sim->link;
     sim.addTransmitter(ImageWithId(0x56, 0x78));
-    sim.setAutoPressDelay(100);
+    sim.setAutoPressDelay(std::chrono::milliseconds(100));
     QSignalSpy pressed(&sim, &QmvSimulator::buttonPressed);
     const QList<QByteArray> jobs = {"0808", "0810", "0818", "0820", "0828"};
     SetRadioSyncWordMode(link, '1');
@@ -187,7 +187,7 @@ void QmvSimulatorTest::malformedJobIsRefused()
 {
     QFETCH(QByteArray, payload);
     QmvReply reply{};
-    QCOMPARE(QmvTransact(m_sim->link, payload, reply, 250, 1), 1);
+    QCOMPARE(QmvTransact(m_sim->link, payload, reply, QmvFirstWait, 1), 1);
     QCOMPARE(reply[0], QmvSimulator::Nak);
 }
 
@@ -222,7 +222,7 @@ void QmvSimulatorTest::waitEndsWithFailureOrGiveUp()
 
 void QmvSimulatorTest::dataIsGivenOnlyAfterTheJobsAreDone()
 {
-    m_sim->sim.setGiveUpDelay(150);
+    m_sim->sim.setGiveUpDelay(std::chrono::milliseconds(150));
     GetParameter_X(m_sim->link, "0808");
     DefineSource_X(m_sim->link, "FFFF");
     QByteArray record = "untouched";
