@@ -28,13 +28,22 @@ struct QmvLink
     std::uint8_t frameLength = 0;
     std::uint8_t frameChecksum = 0;
     bool busy = false;
+    QmvPortProblem openProblem;
 };
 
-// 0 when the QMV was opened and configured, 1 (QMV_OPEN_FAILED) otherwise. A channel that
-// opened but could not be configured stays open until CloseQmv or the next OpenQmv.
+// 0 when the QMV was opened and configured, 1 (QMV_OPEN_FAILED) otherwise; a failure is
+// written to the diagnostic log. A channel that opened but could not be configured stays open
+// until CloseQmv or the next OpenQmv.
 int OpenQmv(QmvLink &link);
 // Drains and closes; safe on a closed link.
 void CloseQmv(QmvLink &link);
+
+// Why the last OpenQmv on link failed (kind None after a successful open or a CloseQmv).
+const QmvPortProblem &LastOpenProblem(const QmvLink &link);
+
+// True when the link was opened and its channel has since ended by itself (USB unplugged, read
+// or resource error, descriptor closed) rather than by CloseQmv. OpenQmv and CloseQmv reset it.
+bool IsQmvGone(const QmvLink &link);
 
 bool IsTransactionRunning(const QmvLink &link);
 

@@ -21,3 +21,11 @@ bool QmvTransport::waitForData(std::chrono::milliseconds timeout)
     loop.exec();
     return isOpen() && bytesWaiting() > 0;
 }
+
+void QmvTransport::closeAsGone()
+{
+    if (!isOpen())
+        return;
+    m_gone = true;
+    close();
+}

@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "QMV simulator on a pseudo-terminal. Without --transmitter it holds one transmitter of "
         "firmware type 25 with radio ID 1234. Commands on standard input: press [RADIOID], "
-        "fault NAME, status, quit."));
+        "fault NAME [COUNT], status, payloads, quit."));
     parser.addHelpOption();
     const QCommandLineOption transmitterOption(QStringLiteral("transmitter"),
         QStringLiteral("Add a transmitter from a 256-byte .vantiro file; RADIOID overrides its ID."),

@@ -7,7 +7,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -17,26 +16,6 @@ constexpr std::chrono::milliseconds DefaultGiveUp{60000};
 constexpr std::chrono::milliseconds Immediately{0};
 const QByteArray AnyTransmitter = "FFFF";
 const QByteArray Garbage("\x15Z\x00", 3);
-
-struct FaultName
-{
-    QmvSimulator::Fault fault;
-    const char *name;
-};
-
-constexpr std::array<FaultName, 11> FaultNames = {{
-    {QmvSimulator::Fault::NoReply, "no-reply"},
-    {QmvSimulator::Fault::WrongChecksum, "bad-checksum"},
-    {QmvSimulator::Fault::GarbageBeforeStx, "garbage"},
-    {QmvSimulator::Fault::Trickle, "trickle"},
-    {QmvSimulator::Fault::TrickleSlow, "trickle-slow"},
-    {QmvSimulator::Fault::OverLong, "overlong"},
-    {QmvSimulator::Fault::BareByte, "bare-byte"},
-    {QmvSimulator::Fault::LateReply, "late"},
-    {QmvSimulator::Fault::JobsFail, "fail"},
-    {QmvSimulator::Fault::GiveUp, "give-up"},
-    {QmvSimulator::Fault::Vanish, "vanish"},
-}};
 
 void StartUnlessNever(QTimer &timer, std::chrono::milliseconds delay)
 {
@@ -50,23 +29,6 @@ QByteArray Bare(char byte)
 }
 
 } // namespace
-
-std::optional<QmvSimulator::Fault> QmvSimulator::faultNamed(const QString &name)
-{
-    for (const FaultName &entry : FaultNames) {
-        if (name == QLatin1String(entry.name))
-            return entry.fault;
-    }
-    return std::nullopt;
-}
-
-QStringList QmvSimulator::faultNames()
-{
-    QStringList names;
-    for (const FaultName &entry : FaultNames)
-        names.append(QLatin1String(entry.name));
-    return names;
-}
 
 QmvSimulator::QmvSimulator(QObject *parent)
     : QObject(parent), m_giveUpDelay(DefaultGiveUp)
@@ -143,6 +105,18 @@ void QmvSimulator::injectFault(Fault fault)
         m_faults.append(fault);
 }
 
+void QmvSimulator::vanishAfterRecords(int records)
+{
+    m_recordsBeforeVanish = records;
+}
+
+void QmvSimulator::clearFaults()
+{
+    m_faults.clear();
+    m_recordsBeforeVanish.reset();
+    setOpenFailure(QmvOpenFailure::None);
+}
+
 void QmvSimulator::replaceNextReply(const QByteArray &bytes)
 {
     m_scriptedReply = bytes;
@@ -204,6 +178,20 @@ void QmvSimulator::plugIn()
     m_plugged = true;
 }
 
+void QmvSimulator::setOpenFailure(QmvOpenFailure kind, const QString &reason)
+{
+    m_openFailure = kind == QmvOpenFailure::None ? QmvPortProblem()
+                                                 : QmvPortProblem{kind, QLatin1String(PortName), reason};
+    emit openFailureChanged(kind);
+}
+
+QmvPortProblem QmvSimulator::openProblem() const
+{
+    if (!m_plugged)
+        return {QmvOpenFailure::NotFound, QString(), QStringLiteral("the simulated QMV is unplugged")};
+    return m_openFailure;
+}
+
 QmvTransportFactory QmvSimulator::transportFactory()
 {
     const QPointer<QmvSimulator> simulator(this);
@@ -237,14 +225,31 @@ void QmvSimulator::receive(const QByteArray &bytes)
 void QmvSimulator::handlePayload(const QByteArray &payload)
 {
     m_payloads.append(payload);
-    if (takeFault(Fault::Vanish)) {
-        m_plugged = false;
-        m_input.clear();
-        m_pacer.clear();
-        QTimer::singleShot(0, this, &QmvSimulator::vanished);
-        return;
+    if (vanishesAt(payload))
+        vanish();
+    else
+        sendReply(answer(payload));
+}
+
+bool QmvSimulator::vanishesAt(const QByteArray &payload)
+{
+    if (takeFault(Fault::Vanish))
+        return true;
+    if (payload.startsWith('i'))
+        return takeFault(Fault::VanishAtSource);
+    if (payload == "x" && m_recordsBeforeVanish == 0) {
+        m_recordsBeforeVanish.reset();
+        return true;
     }
-    sendReply(answer(payload));
+    return false;
+}
+
+void QmvSimulator::vanish()
+{
+    m_plugged = false;
+    m_input.clear();
+    m_pacer.clear();
+    QTimer::singleShot(0, this, &QmvSimulator::vanished);
 }
 
 QmvSimulator::Reply QmvSimulator::answer(const QByteArray &payload)
@@ -320,6 +325,8 @@ QmvSimulator::Reply QmvSimulator::nextRecord()
                                                                        : QByteArray();
     if (record.isEmpty())
         return {Bare(QmvByte::NoJobFound)};
+    if (m_recordsBeforeVanish > 0)
+        --*m_recordsBeforeVanish;
     return {QmvFrameOf(record), true};
 }
 
@@ -339,7 +346,17 @@ void QmvSimulator::sendReply(Reply reply)
         reply.bytes = QmvFrameOf(QByteArray(OverLongData, 'A'));
     if (takeFault(Fault::GarbageBeforeStx))
         reply.bytes.prepend(Garbage);
-    const std::chrono::milliseconds delay = takeFault(Fault::LateReply) ? LateReply : Immediately;
+    std::chrono::milliseconds delay = takeFault(Fault::LateReply) ? LateReply : Immediately;
+    if (takeFault(Fault::StrayBytesFirst)) {
+        m_pacer.send(Garbage, delay, Immediately);
+        delay = TrickleGap;
+    }
+    if (takeFault(Fault::SplitReply)) {
+        const qsizetype half = reply.bytes.size() / 2;
+        m_pacer.send(reply.bytes.left(half), delay, Immediately);
+        m_pacer.send(reply.bytes.mid(half), TrickleGap, Immediately);
+        return;
+    }
     std::chrono::milliseconds gap = Immediately;
     if (takeFault(Fault::Trickle))
         gap = TrickleGap;

@@ -31,14 +31,14 @@ class QmvSimulator : public QObject
 
 public:
     // Reply faults apply to the next reply (WrongChecksum and BareByte to the next framed one).
-    // JobsFail and GiveUp end the current wait, or the next one at once, with status 04 / 05.
-    // Vanish unplugs the QMV when the next command arrives, instead of answering it.
+    // StrayBytesFirst sends stray bytes and the reply a TrickleGap later; SplitReply sends the
+    // reply in two halves a TrickleGap apart. JobsFail and GiveUp end the current wait, or the
+    // next one at once, with status 04 / 05. Vanish unplugs the QMV when the next command
+    // arrives, VanishAtSource when the next DefineSource_X command does, instead of answering it.
     enum class Fault {
         NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
-        LateReply, JobsFail, GiveUp, Vanish
+        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply
     };
-    static std::optional<Fault> faultNamed(const QString &name);
-    static QStringList faultNames();
 
     static constexpr std::chrono::milliseconds TrickleGap{120};
     static constexpr std::chrono::milliseconds TrickleSlowGap{300};
@@ -65,6 +65,11 @@ public:
     // Report status 05 this long after a wait began without a press.
     void setGiveUpDelay(std::chrono::milliseconds delay);
     void injectFault(Fault fault);
+    // Unplugs the QMV at the GetData_X command that follows the next records data records,
+    // instead of answering it.
+    void vanishAfterRecords(int records);
+    // Takes back every fault not yet used, the pending vanish and the open failure.
+    void clearFaults();
     // The next command is still carried out, but answered with exactly these bytes (none: no reply).
     void replaceNextReply(const QByteArray &bytes);
 
@@ -79,6 +84,12 @@ public:
 
     bool isPlugged() const;
     void plugIn();
+    // Every open fails with kind and reason until this is called with kind None. The port of the
+    // in-process transport is named PortName.
+    void setOpenFailure(QmvOpenFailure kind, const QString &reason = QString());
+    // Why a transport cannot open the simulated QMV now (unplugged: not found); kind None when it can.
+    QmvPortProblem openProblem() const;
+    static constexpr const char *PortName = "in-process QMV simulator";
     QmvTransportFactory transportFactory();
 
     void receive(const QByteArray &bytes);
@@ -86,6 +97,7 @@ public:
 signals:
     void output(const QByteArray &bytes);
     void vanished();
+    void openFailureChanged(QmvOpenFailure kind);
     void buttonPressed(const QByteArray &radioId);
 
 private:
@@ -96,6 +108,8 @@ private:
     };
 
     void handlePayload(const QByteArray &payload);
+    bool vanishesAt(const QByteArray &payload);
+    void vanish();
     Reply answer(const QByteArray &payload);
     Reply addJob(SimJobQueue &queue, const QByteArray &job, char fullByte);
     Reply defineSource(const QByteArray &radioCode);
@@ -114,6 +128,7 @@ private:
     QByteArray m_version = "17-1.04.023";
     QList<Fault> m_faults;
     std::optional<QByteArray> m_scriptedReply;
+    std::optional<int> m_recordsBeforeVanish;
     QList<QByteArray> m_payloads;
     QByteArray m_input;
     SimReplyPacer m_pacer;
@@ -123,4 +138,5 @@ private:
     std::chrono::milliseconds m_giveUpDelay;
     int m_autoPressTurn = 0;
     bool m_plugged = true;
+    QmvPortProblem m_openFailure;
 };
