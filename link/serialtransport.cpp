@@ -1,9 +1,14 @@
 #include "link/serialtransport.h"
 
+#include "link/debuglog.h"
+
 #include <QFile>
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +17,19 @@ QString PortError(const QSerialPort &port)
 {
     return port.errorString() + QStringLiteral(" (QSerialPort error ")
         + QString::number(port.error()) + QLatin1Char(')');
+}
+
+// ftdi_sio holds short replies until its latency timer (16 ms) runs out; in low-latency mode
+// the timer is 1 ms. Returns why the driver refused, or an empty text.
+QString RequestLowLatency(int descriptor)
+{
+    serial_struct serial{};
+    if (::ioctl(descriptor, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        if (::ioctl(descriptor, TIOCSSERIAL, &serial) == 0)
+            return QString();
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -90,6 +108,10 @@ QmvPortProblem SerialQmvTransport::configure()
     apply(m_port.setParity(QSerialPort::NoParity));
     apply(m_port.setFlowControl(QSerialPort::NoFlowControl));
     apply(clearDataTerminalReady());
+    // Other drivers and pseudo-terminals have no such mode; the port works all the same.
+    const QString refusal = RequestLowLatency(m_port.handle());
+    if (!refusal.isEmpty())
+        DebugOutput(QStringLiteral("QMV port ") + m_openedName + QStringLiteral(" without low latency: ") + refusal);
     return problem;
 }
 

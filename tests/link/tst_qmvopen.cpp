@@ -1,6 +1,7 @@
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
+#include "tests/common/debugcapture.h"
 #include "tests/link/qmvsimprocess.h"
 
 #include <QElapsedTimer>
@@ -96,7 +97,13 @@ void QmvOpenTest::simulatorAnswersOverAPseudoTerminal()
     qputenv(QmvPortVariable, port.toLocal8Bit());
 
     QmvLink link;
-    QCOMPARE(OpenQmv(link), QMV_OK);
+    {
+        // A pseudo-terminal has no low-latency mode: said, and no failure.
+        const DebugCapture capture;
+        QCOMPARE(OpenQmv(link), QMV_OK);
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().constFirst().startsWith(QStringLiteral("QMV port ") + port + QStringLiteral(" without low latency: ")));
+    }
     QByteArray version;
     QCOMPARE(GetQmvVersion(link, version), QMV_OK);
     QCOMPARE(version, QByteArray("18-1.00.001"));
