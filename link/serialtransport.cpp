@@ -3,7 +3,6 @@
 #include "link/debuglog.h"
 
 #include <QFile>
-#include <QSerialPortInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -33,26 +32,6 @@ QString RequestLowLatency(int descriptor)
 }
 
 } // namespace
-
-QString ChooseQmvPort(const QList<SerialPortCandidate> &candidates)
-{
-    for (const SerialPortCandidate &candidate : candidates) {
-        if (candidate.description == QLatin1String(QmvUsbDescription))
-            return candidate.name;
-    }
-    return QString();
-}
-
-QString FindQmvPort()
-{
-    const QString named = qEnvironmentVariable(QmvPortVariable);
-    if (!named.isEmpty())
-        return named;
-    QList<SerialPortCandidate> candidates;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        candidates.append({info.systemLocation(), info.description()});
-    return ChooseQmvPort(candidates);
-}
 
 QmvOpenFailure ClassifyOpenError(QSerialPort::SerialPortError error, int openErrno, bool accessible)
 {

@@ -1,28 +1,12 @@
 #pragma once
 
+#include "link/qmvports.h"
 #include "link/qmvtransport.h"
 
-#include <QList>
 #include <QSerialPort>
 #include <QString>
 
 #include <memory>
-
-inline constexpr const char *QmvUsbDescription = "Qelt QMV - Active USB Interface";
-inline constexpr const char *QmvPortVariable = "VANTIRO_QMV_PORT";
-
-struct SerialPortCandidate
-{
-    QString name;
-    QString description;
-};
-
-// The name of the first candidate whose USB description is the QMV's; empty when none is.
-QString ChooseQmvPort(const QList<SerialPortCandidate> &candidates);
-
-// The port named by VANTIRO_QMV_PORT (pseudo-terminals are not enumerated, so they can only be
-// named), else the enumerated port that ChooseQmvPort picks; empty when there is none.
-QString FindQmvPort();
 
 // What a failed QSerialPort::open means. QSerialPort reports a port we may not use and one that
 // another program holds (EBUSY, or its lock file) alike as PermissionError; openErrno and
