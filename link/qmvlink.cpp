@@ -58,6 +58,8 @@ void SendFrame(QmvLink &link, QmvTransport *transport, const char *payload, int 
     if (size == 0 || !transport || !transport->isOpen())
         return;
     Drain(*transport);
+    if (link.trace)
+        link.trace({QmvTraceEvent::Kind::Sent, QByteArray(payload, size)});
     link.frameLength = static_cast<std::uint8_t>(
         BuildQmvFrame(payload, size, link.frame, QmvFrame::BufferSize, link.frameChecksum));
     if (!transport->write(link.frame, link.frameLength))
@@ -155,5 +157,8 @@ int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply,
             break;
         arrived = WaitStep(transport.get(), QmvChunkWait);
     }
-    return EvaluateQmvReply(received, count, reply);
+    const int result = EvaluateQmvReply(received, count, reply);
+    if (link.trace)
+        link.trace({QmvTraceEvent::Kind::Received, QByteArray(received, count), result});
+    return result;
 }

@@ -16,6 +16,16 @@ inline constexpr std::chrono::milliseconds QmvChunkWait{200};
 
 using QmvTransportFactory = std::function<std::unique_ptr<QmvTransport>()>;
 
+// What a link's trace hook is told: each payload as it is sent, and each reply as it came back
+// with its transaction's result.
+struct QmvTraceEvent
+{
+    enum class Kind { Sent, Received };
+    Kind kind;
+    QByteArray bytes;
+    int result = 0;   // Received only
+};
+
 // The connection to the QMV. It starts closed; every operation opens it at its start and closes
 // it on every way out. factory decides what OpenQmv connects to: the serial port of the QMV
 // by default, or e.g. an in-process simulator.
@@ -29,6 +39,8 @@ struct QmvLink
     std::uint8_t frameChecksum = 0;
     bool busy = false;
     QmvPortProblem openProblem;
+    // Optional: told of every payload sent and every reply received, e.g. to record the wire.
+    std::function<void(const QmvTraceEvent &)> trace;
 };
 
 // 0 when the QMV was opened and configured, 1 (QMV_OPEN_FAILED) otherwise; a failure is

@@ -37,6 +37,7 @@ private slots:
     void closedLinkFailsAtOnce();
     void openFailureSaysWhy_data();
     void openFailureSaysWhy();
+    void traceSeesEveryPayloadAndReply();
 
 private:
     int transact(const QByteArray &command, int expected);
@@ -327,6 +328,26 @@ void QmvTransactionTest::openFailureSaysWhy()
     m_qmv->command(QStringLiteral("fault none"));
     QCOMPARE(OpenQmv(m_link), QMV_OK);
     QCOMPARE(LastOpenProblem(m_link).kind, QmvOpenFailure::None);
+}
+
+void QmvTransactionTest::traceSeesEveryPayloadAndReply()
+{
+    QStringList events;
+    m_link.trace = [&events](const QmvTraceEvent &event) {
+        events.append((event.kind == QmvTraceEvent::Kind::Sent ? QStringLiteral("sent ") : QStringLiteral("received "))
+                      + QString::fromLatin1(event.bytes.toHex(' '))
+                      + (event.kind == QmvTraceEvent::Kind::Sent ? QString() : QStringLiteral(" -> ") + QString::number(event.result)));
+    };
+    QCOMPARE(transact("s0", 1), 1);
+    QCOMPARE(transact("M", 2), 2);
+    m_qmv->command(QStringLiteral("fault bad-checksum"));
+    QCOMPARE(transact("M", 2), 0);
+    QCOMPARE(transact(QByteArray(), 1), 0);
+    QCOMPARE(events, (QStringList{
+        "sent 73 30", "received 06 -> 1",
+        "sent 4d", "received 02 30 30 36 30 03 -> 2",
+        "sent 4d", "received 02 30 30 36 31 03 -> 0",
+        "received  -> 0"}));
 }
 
 QTEST_GUILESS_MAIN(QmvTransactionTest)
