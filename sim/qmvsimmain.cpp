@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int DefaultRadioIdHigh = 0x12;
-constexpr int DefaultRadioIdLow = 0x34;
-constexpr int DefaultFirmwareType = 25;
-
 QByteArray LinkPathForSignals;
 
 void RemoveLinkAndExit(int)
@@ -27,15 +23,6 @@ void RemoveLinkAndExit(int)
     if (!LinkPathForSignals.isEmpty())
         ::unlink(LinkPathForSignals.constData());
     ::_exit(0);
-}
-
-QByteArray BuiltInTransmitter()
-{
-    QByteArray image(SimTransmitter::MemorySize, '\0');
-    image[SimTransmitter::RadioIdAddress] = static_cast<char>(DefaultRadioIdHigh);
-    image[SimTransmitter::RadioIdAddress + 1] = static_cast<char>(DefaultRadioIdLow);
-    image[SimTransmitter::FirmwareTypeAddress] = static_cast<char>(DefaultFirmwareType);
-    return image;
 }
 
 // FILE or FILE:RADIOID, where RADIOID is four hex digits.
@@ -80,7 +67,7 @@ int main(int argc, char *argv[])
         }
     }
     if (simulator.transmitterCount() == 0)
-        simulator.addTransmitter(BuiltInTransmitter());
+        simulator.addTransmitter(SimTransmitter::builtInImage());
     if (parser.isSet(versionOption))
         simulator.setVersion(parser.value(versionOption).toLatin1());
     if (parser.isSet(autoPressOption)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// One simulated QMV holding transmitter 1234 (firmware type 25), reached in-process or over a
+// One simulated QMV holding qmv-sim's built-in transmitter 1234, reached in-process or over a
 // pseudo-terminal served by qmv-sim, so that one test body runs once per transport:
 //
 //   void initTestCase_data() { SimulatedQmv::addTransportRows(); }
@@ -35,13 +35,8 @@ public:
 
     bool start()
     {
-        if (m_transport == Transport::InProcess) {
-            QByteArray image(256, '\0');
-            image[0x30] = 0x12;
-            image[0x31] = 0x34;
-            image[46] = 25;
-            return m_simulator.addTransmitter(image) == 0;
-        }
+        if (m_transport == Transport::InProcess)
+            return m_simulator.addTransmitter(SimTransmitter::builtInImage()) == 0;
         // Through a link of its own: the terminal changes when the QMV vanishes and comes back.
         m_linkPath = m_folder.filePath(QStringLiteral("qmv"));
         return !m_process.start({QStringLiteral("--link"), m_linkPath}).isEmpty();
