@@ -19,6 +19,9 @@ namespace {
 
 constexpr int Warmup = 20;
 constexpr int DefaultRounds = 500;
+// QProcess takes its waits as milliseconds in an int.
+constexpr int SimulatorStartMs = 5000;
+constexpr int SimulatorQuitMs = 2000;
 
 struct Probe
 {
@@ -77,7 +80,7 @@ QString StartSimulator(QProcess &simulator)
     simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulator.start();
-    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(5000))
+    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(SimulatorStartMs))
         return QString();
     const QString line = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     return line.section(QLatin1Char(' '), 3);
@@ -107,7 +110,7 @@ int main(int argc, char *argv[])
     ok = Report("pseudo-terminal", link, rounds) && ok;
 
     simulator.write("quit\n");
-    if (!simulator.waitForFinished(2000))
+    if (!simulator.waitForFinished(SimulatorQuitMs))
         simulator.kill();
     return ok ? 0 : 1;
 }
