@@ -7,6 +7,7 @@
 //   OpenQmv(link); ... DefineSource_X(link, "FFFF"); ... CloseQmv(link);
 //   sim.payloads() == {"h1", "m", "m0808", ...};  sim.injectFault(QmvSimulator::Fault::NoReply);
 //   sim.replaceNextReply(QByteArray("\x15"));   sim.transmitterMemory(0);
+//   sim.setOpenFailure(QmvOpenFailure::Busy, "reason");   sim.vanishAfterRecords(2);
 
 #include "link/qmvlink.h"
 #include "sim/simjobqueue.h"
