@@ -1,5 +1,6 @@
-// Median time of one QMV transaction answered at once, for an acknowledged command ("s0") and
-// for a framed reply ("v"), in-process and over a pseudo-terminal served by qmv-sim.
+// Median time of one QMV transaction answered at once, for an acknowledged command ("s0"), for a
+// framed reply ("v") and for the bare byte that ends a data loop ("x" with no data left), in-process
+// and over a pseudo-terminal served by qmv-sim.
 
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
@@ -18,17 +19,22 @@ namespace {
 
 constexpr int Warmup = 20;
 constexpr int DefaultRounds = 500;
+// QProcess takes its waits as milliseconds in an int.
+constexpr int SimulatorStartMs = 5000;
+constexpr int SimulatorQuitMs = 2000;
 
 struct Probe
 {
     const char *name;
     QByteArray payload;
     int expected;
+    int result;
 };
 
 const Probe Probes[] = {
-    {"acknowledged command (s0)", "s0", 1},
-    {"framed reply (v)", "v", QmvVersionLength},
+    {"acknowledged command (s0)", "s0", 1, 1},
+    {"framed reply (v)", "v", QmvVersionLength, QmvVersionLength},
+    {"end of data (x, bare byte)", "x", 2, 1},
 };
 
 double MedianMs(QmvLink &link, const Probe &probe, int rounds)
@@ -39,10 +45,9 @@ double MedianMs(QmvLink &link, const Probe &probe, int rounds)
     for (int i = 0; i < Warmup + rounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const int result = QmvTransact(link, probe.payload, reply, static_cast<int>(QmvFirstWait.count()),
-                                       probe.expected);
+        const int result = QmvTransact(link, probe.payload, reply, QmvFirstWait, probe.expected);
         const qint64 elapsed = clock.nsecsElapsed();
-        if (result != probe.expected) {
+        if (result != probe.result) {
             std::fprintf(stderr, "qmv-bench: %s got result %d\n", probe.name, result);
             return -1;
         }
@@ -63,7 +68,7 @@ bool Report(const char *transport, QmvLink &link, int rounds)
     for (const Probe &probe : Probes) {
         const double median = MedianMs(link, probe, rounds);
         ok = ok && median >= 0;
-        std::printf("%-16s %-27s median %.3f ms\n", transport, probe.name, median);
+        std::printf("%-16s %-28s median %.3f ms\n", transport, probe.name, median);
     }
     CloseQmv(link);
     return ok;
@@ -75,7 +80,7 @@ QString StartSimulator(QProcess &simulator)
     simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulator.start();
-    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(5000))
+    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(SimulatorStartMs))
         return QString();
     const QString line = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     return line.section(QLatin1Char(' '), 3);
@@ -105,7 +110,7 @@ int main(int argc, char *argv[])
     ok = Report("pseudo-terminal", link, rounds) && ok;
 
     simulator.write("quit\n");
-    if (!simulator.waitForFinished(2000))
+    if (!simulator.waitForFinished(SimulatorQuitMs))
         simulator.kill();
     return ok ? 0 : 1;
 }

@@ -12,7 +12,7 @@ constexpr int VersionVariant = 3;
 
 int Transact(QmvLink &link, const QByteArray &payload, QmvReply &reply, int expected)
 {
-    return QmvTransact(link, payload, reply, static_cast<int>(QmvFirstWait.count()), expected);
+    return QmvTransact(link, payload, reply, QmvFirstWait, expected);
 }
 
 void WriteLine(const char *function, const QByteArray &argument, int status)

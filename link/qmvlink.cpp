@@ -1,5 +1,7 @@
 #include "link/qmvlink.h"
 
+#include "link/debuglog.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,27 +35,56 @@ void Drain(QmvTransport &transport)
 
 bool IsComplete(const char *bytes, int count, int expected)
 {
-    if (expected > 1) {
-        const char *end = bytes + count;
-        return std::find(bytes, end, QmvFrame::Stx) != end
-            && std::find(bytes, end, QmvFrame::Etx) != end;
-    }
-    return count >= expected;
+    if (expected <= 1)
+        return count >= expected;
+    if (count == 0)
+        return false;
+    // Bytes that do not begin with STX never become a frame: a bare byte is all there is, and
+    // stray bytes spoil the frame behind them, which the next command's drain removes.
+    if (bytes[0] != QmvFrame::Stx)
+        return true;
+    const char *end = bytes + count;
+    return std::find(bytes + 1, end, QmvFrame::Etx) != end;
 }
 
 bool WaitStep(QmvTransport *transport, std::chrono::milliseconds wait)
 {
-    return transport && transport->waitForData(static_cast<int>(wait.count()));
+    return transport && transport->waitForData(wait);
 }
 
+// A write that fails is not retried: the missing reply tells the caller.
 void SendFrame(QmvLink &link, QmvTransport *transport, const char *payload, int size)
 {
-    if (size == 0 || !transport)
+    if (size == 0 || !transport || !transport->isOpen())
         return;
     Drain(*transport);
+    if (link.trace)
+        link.trace({QmvTraceEvent::Kind::Sent, QByteArray(payload, size)});
     link.frameLength = static_cast<std::uint8_t>(
         BuildQmvFrame(payload, size, link.frame, QmvFrame::BufferSize, link.frameChecksum));
-    transport->write(link.frame, link.frameLength);
+    if (!transport->write(link.frame, link.frameLength))
+        DebugOutput(QStringLiteral("QmvTransact(") + QString::fromLatin1(payload, size)
+                    + QStringLiteral(") write failed: ") + transport->failureDetail());
+}
+
+const char *FailureName(QmvOpenFailure kind)
+{
+    switch (kind) {
+    case QmvOpenFailure::None: return "none";
+    case QmvOpenFailure::NotFound: return "not found";
+    case QmvOpenFailure::AccessDenied: return "access denied";
+    case QmvOpenFailure::Busy: return "busy";
+    case QmvOpenFailure::Other: return "other";
+    }
+    return "";
+}
+
+int OpenFailed(QmvLink &link, const QmvPortProblem &problem, const QString &detail)
+{
+    link.openProblem = problem;
+    DebugOutput(QStringLiteral("OpenQmv(") + problem.port + QStringLiteral(") --> QMV_OPEN_FAILED (")
+                + QLatin1String(FailureName(problem.kind)) + QStringLiteral("): ") + detail);
+    return 1;
 }
 
 } // namespace
@@ -64,15 +95,23 @@ int OpenQmv(QmvLink &link)
         link.transport->close();
         link.transport.reset();
     }
+    link.openProblem = {};
     std::unique_ptr<QmvTransport> transport = link.factory ? link.factory() : nullptr;
-    if (!transport || !transport->open())
-        return 1;
+    if (!transport)
+        return OpenFailed(link, {QmvOpenFailure::NotFound, {}, {}}, QStringLiteral("no transport"));
+    const QmvPortProblem problem = transport->open();
+    if (problem.kind != QmvOpenFailure::None)
+        return OpenFailed(link, problem, transport->failureDetail());
     link.transport = std::move(transport);
-    return link.transport->configure() == 0 ? 0 : 1;
+    const QmvPortProblem settings = link.transport->configure();
+    if (settings.kind != QmvOpenFailure::None)
+        return OpenFailed(link, settings, link.transport->failureDetail());
+    return 0;
 }
 
 void CloseQmv(QmvLink &link)
 {
+    link.openProblem = {};
     if (!link.transport)
         return;
     Drain(*link.transport);
@@ -80,13 +119,23 @@ void CloseQmv(QmvLink &link)
     link.transport.reset();
 }
 
+const QmvPortProblem &LastOpenProblem(const QmvLink &link)
+{
+    return link.openProblem;
+}
+
+bool IsQmvGone(const QmvLink &link)
+{
+    return link.transport && link.transport->isGone();
+}
+
 bool IsTransactionRunning(const QmvLink &link)
 {
     return link.busy;
 }
 
-int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int firstWaitMs,
-                int expected)
+int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply,
+                std::chrono::milliseconds firstWait, int expected)
 {
     const int size = static_cast<int>(qstrnlen(command.constData(), command.size()));
     if (link.busy || size > QmvFrame::MaxPayload)
@@ -97,7 +146,7 @@ int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int f
 
     char received[QmvFrame::ReplySize];
     int count = 0;
-    bool arrived = WaitStep(transport.get(), std::chrono::milliseconds(firstWaitMs));
+    bool arrived = WaitStep(transport.get(), firstWait);
     while (arrived) {
         const qint64 room = QmvFrame::ReceiveRoom - count;
         count += static_cast<int>(transport->read(received + count,
@@ -108,5 +157,8 @@ int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply, int f
             break;
         arrived = WaitStep(transport.get(), QmvChunkWait);
     }
-    return EvaluateQmvReply(received, count, reply);
+    const int result = EvaluateQmvReply(received, count, reply);
+    if (link.trace)
+        link.trace({QmvTraceEvent::Kind::Received, QByteArray(received, count), result});
+    return result;
 }

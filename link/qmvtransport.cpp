@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-bool QmvTransport::waitForData(int timeoutMs)
+bool QmvTransport::waitForData(std::chrono::milliseconds timeout)
 {
     if (!isOpen())
         return false;
@@ -17,7 +17,15 @@ bool QmvTransport::waitForData(int timeoutMs)
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QmvTransport::dataArrived, &loop, &QEventLoop::quit);
     connect(this, &QmvTransport::closed, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
+    timer.start(timeout);
     loop.exec();
     return isOpen() && bytesWaiting() > 0;
+}
+
+void QmvTransport::closeAsGone()
+{
+    if (!isOpen())
+        return;
+    m_gone = true;
+    close();
 }

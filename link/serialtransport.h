@@ -1,28 +1,17 @@
 #pragma once
 
+#include "link/qmvports.h"
 #include "link/qmvtransport.h"
 
-#include <QList>
 #include <QSerialPort>
 #include <QString>
 
 #include <memory>
 
-inline constexpr const char *QmvUsbDescription = "Qelt QMV - Active USB Interface";
-inline constexpr const char *QmvPortVariable = "VANTIRO_QMV_PORT";
-
-struct SerialPortCandidate
-{
-    QString name;
-    QString description;
-};
-
-// The name of the first candidate whose USB description is the QMV's; empty when none is.
-QString ChooseQmvPort(const QList<SerialPortCandidate> &candidates);
-
-// The port named by VANTIRO_QMV_PORT (pseudo-terminals are not enumerated, so they can only be
-// named), else the enumerated port that ChooseQmvPort picks; empty when there is none.
-QString FindQmvPort();
+// What a failed QSerialPort::open means. QSerialPort reports a port we may not use and one that
+// another program holds (EBUSY, or its lock file) alike as PermissionError; openErrno and
+// whether we have read and write access to the port tell them apart.
+QmvOpenFailure ClassifyOpenError(QSerialPort::SerialPortError error, int openErrno, bool accessible);
 
 class SerialQmvTransport : public QmvTransport
 {
@@ -32,10 +21,10 @@ public:
     // An empty name means: find the QMV when opening.
     explicit SerialQmvTransport(const QString &portName = QString());
 
-    bool open() override;
-    int configure() override;
+    QmvPortProblem open() override;
+    QmvPortProblem configure() override;
     bool isOpen() const override;
-    void write(const char *data, qint64 size) override;
+    bool write(const char *data, qint64 size) override;
     qint64 bytesWaiting() const override;
     qint64 read(char *data, qint64 maxSize) override;
     void clearInput() override;
@@ -44,8 +33,11 @@ public:
 private:
     void onError(QSerialPort::SerialPortError error);
     bool clearDataTerminalReady();
+    // Records the port's error and returns it as a problem of kind.
+    QmvPortProblem portProblem(QmvOpenFailure kind);
 
     QString m_portName;
+    QString m_openedName;
     QSerialPort m_port;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ PtyServer::PtyServer(QmvSimulator &simulator, const QString &linkPath, QObject *
 {
     connect(&m_simulator, &QmvSimulator::output, this, &PtyServer::writeMaster);
     connect(&m_simulator, &QmvSimulator::vanished, this, &PtyServer::replug);
+    connect(&m_simulator, &QmvSimulator::openFailureChanged, this, &PtyServer::applyOpenFailure);
 }
 
 PtyServer::~PtyServer()
@@ -75,6 +77,7 @@ bool PtyServer::openTerminal(QString &error)
 
 void PtyServer::closeTerminal()
 {
+    releasePort();
     m_notifier.reset();
     if (m_master >= 0)
         ::close(m_master);
@@ -149,4 +152,33 @@ void PtyServer::replug()
         return;
     }
     m_simulator.plugIn();
+    applyOpenFailure(m_simulator.openProblem().kind);
+}
+
+void PtyServer::applyOpenFailure(QmvOpenFailure kind)
+{
+    releasePort();
+    const QByteArray slave = QFile::encodeName(m_slavePath);
+    if (kind == QmvOpenFailure::Busy) {
+        // Opened through QSerialPort, the port is exclusive (root excepted) and carries a lock
+        // file named after the path it was opened by, which clients use too: the link if any.
+        const QString path = m_linkPath.isEmpty() ? m_slavePath : m_linkPath;
+        m_holder = std::make_unique<QSerialPort>(path);
+        if (!m_holder->open(QIODevice::WriteOnly)) {
+            qWarning("QMV simulator: cannot hold %s: %s", qPrintable(path), qPrintable(m_holder->errorString()));
+            m_holder.reset();
+        }
+    } else if (kind == QmvOpenFailure::AccessDenied) {
+        struct stat status{};
+        m_denied = ::stat(slave.constData(), &status) == 0 && ::chmod(slave.constData(), 0) == 0;
+        m_slaveMode = status.st_mode & 07777;
+    }
+}
+
+void PtyServer::releasePort()
+{
+    m_holder.reset();
+    if (m_denied)
+        ::chmod(QFile::encodeName(m_slavePath).constData(), m_slaveMode);
+    m_denied = false;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "link/qmvtransport.h"
+
 #include <QByteArray>
 #include <QObject>
+#include <QSerialPort>
 #include <QSocketNotifier>
 #include <QString>
 
 #include <memory>
+#include <sys/types.h>
 
 class QmvSimulator;
 
 // Serves a QmvSimulator on a pseudo-terminal. The server keeps the slave side open itself, so a
 // client may close and reopen the port as often as it likes. When the simulator unplugs, the
-// terminal is torn down (the client sees its port vanish) and a fresh one is served.
+// terminal is torn down (the client sees its port vanish) and a fresh one is served. The
+// simulator's open failures become real ones: busy holds the port the way another program
+// would, access denied takes every permission off it (which does not stop root).
 class PtyServer : public QObject
 {
     Q_OBJECT
@@ -35,6 +41,8 @@ private:
     void readMaster();
     void writeMaster(const QByteArray &bytes);
     void replug();
+    void applyOpenFailure(QmvOpenFailure kind);
+    void releasePort();
 
     QmvSimulator &m_simulator;
     QString m_linkPath;
@@ -42,4 +50,7 @@ private:
     int m_master = -1;
     int m_slave = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QSerialPort> m_holder;
+    mode_t m_slaveMode = 0;
+    bool m_denied = false;
 };

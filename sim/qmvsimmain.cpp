@@ -10,14 +10,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <csignal>
 #include <unistd.h>
 
 namespace {
-
-constexpr int DefaultRadioIdHigh = 0x12;
-constexpr int DefaultRadioIdLow = 0x34;
-constexpr int DefaultFirmwareType = 25;
 
 QByteArray LinkPathForSignals;
 
@@ -26,15 +23,6 @@ void RemoveLinkAndExit(int)
     if (!LinkPathForSignals.isEmpty())
         ::unlink(LinkPathForSignals.constData());
     ::_exit(0);
-}
-
-QByteArray BuiltInTransmitter()
-{
-    QByteArray image(SimTransmitter::MemorySize, '\0');
-    image[SimTransmitter::RadioIdAddress] = static_cast<char>(DefaultRadioIdHigh);
-    image[SimTransmitter::RadioIdAddress + 1] = static_cast<char>(DefaultRadioIdLow);
-    image[SimTransmitter::FirmwareTypeAddress] = static_cast<char>(DefaultFirmwareType);
-    return image;
 }
 
 // FILE or FILE:RADIOID, where RADIOID is four hex digits.
@@ -56,7 +44,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "QMV simulator on a pseudo-terminal. Without --transmitter it holds one transmitter of "
         "firmware type 25 with radio ID 1234. Commands on standard input: press [RADIOID], "
-        "fault NAME, status, quit."));
+        "fault NAME [COUNT], status, payloads, quit."));
     parser.addHelpOption();
     const QCommandLineOption transmitterOption(QStringLiteral("transmitter"),
         QStringLiteral("Add a transmitter from a 256-byte .vantiro file; RADIOID overrides its ID."),
@@ -79,17 +67,17 @@ int main(int argc, char *argv[])
         }
     }
     if (simulator.transmitterCount() == 0)
-        simulator.addTransmitter(BuiltInTransmitter());
+        simulator.addTransmitter(SimTransmitter::builtInImage());
     if (parser.isSet(versionOption))
         simulator.setVersion(parser.value(versionOption).toLatin1());
     if (parser.isSet(autoPressOption)) {
         bool ok = false;
-        const double seconds = parser.value(autoPressOption).toDouble(&ok);
-        if (!ok || seconds < 0) {
+        const std::chrono::duration<double> seconds(parser.value(autoPressOption).toDouble(&ok));
+        if (!ok || seconds < seconds.zero()) {
             std::fprintf(stderr, "qmv-sim: --auto-press needs a number of seconds\n");
             return 2;
         }
-        simulator.setAutoPressDelay(static_cast<int>(seconds * 1000));
+        simulator.setAutoPressDelay(std::chrono::round<std::chrono::milliseconds>(seconds));
     }
     QObject::connect(&simulator, &QmvSimulator::buttonPressed, [](const QByteArray &radioId) {
         PrintLine(QStringLiteral("Pressing the button of transmitter ") + QString::fromLatin1(radioId));

@@ -7,35 +7,21 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
 constexpr int InputLimit = 256;
 constexpr int OverLongData = 300;
-constexpr int DefaultGiveUpMs = 60000;
+constexpr std::chrono::milliseconds DefaultGiveUp{60000};
+constexpr std::chrono::milliseconds Immediately{0};
 const QByteArray AnyTransmitter = "FFFF";
 const QByteArray Garbage("\x15Z\x00", 3);
 
-struct FaultName
+void StartUnlessNever(QTimer &timer, std::chrono::milliseconds delay)
 {
-    QmvSimulator::Fault fault;
-    const char *name;
-};
-
-constexpr std::array<FaultName, 11> FaultNames = {{
-    {QmvSimulator::Fault::NoReply, "no-reply"},
-    {QmvSimulator::Fault::WrongChecksum, "bad-checksum"},
-    {QmvSimulator::Fault::GarbageBeforeStx, "garbage"},
-    {QmvSimulator::Fault::Trickle, "trickle"},
-    {QmvSimulator::Fault::TrickleSlow, "trickle-slow"},
-    {QmvSimulator::Fault::OverLong, "overlong"},
-    {QmvSimulator::Fault::BareByte, "bare-byte"},
-    {QmvSimulator::Fault::LateReply, "late"},
-    {QmvSimulator::Fault::JobsFail, "fail"},
-    {QmvSimulator::Fault::GiveUp, "give-up"},
-    {QmvSimulator::Fault::Vanish, "vanish"},
-}};
+    if (delay >= std::chrono::milliseconds::zero())
+        timer.start(delay);
+}
 
 QByteArray Bare(char byte)
 {
@@ -44,30 +30,11 @@ QByteArray Bare(char byte)
 
 } // namespace
 
-std::optional<QmvSimulator::Fault> QmvSimulator::faultNamed(const QString &name)
-{
-    for (const FaultName &entry : FaultNames) {
-        if (name == QLatin1String(entry.name))
-            return entry.fault;
-    }
-    return std::nullopt;
-}
-
-QStringList QmvSimulator::faultNames()
-{
-    QStringList names;
-    for (const FaultName &entry : FaultNames)
-        names.append(QLatin1String(entry.name));
-    return names;
-}
-
 QmvSimulator::QmvSimulator(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_giveUpDelay(DefaultGiveUp)
 {
     m_autoPressTimer.setSingleShot(true);
     m_giveUpTimer.setSingleShot(true);
-    m_autoPressTimer.setInterval(-1);
-    m_giveUpTimer.setInterval(DefaultGiveUpMs);
     connect(&m_autoPressTimer, &QTimer::timeout, this, &QmvSimulator::autoPress);
     connect(&m_giveUpTimer, &QTimer::timeout, this, [this] { finishWait(SimJobQueue::GaveUp); });
     connect(&m_pacer, &SimReplyPacer::output, this, &QmvSimulator::output);
@@ -118,14 +85,14 @@ void QmvSimulator::setJobCapacity(int jobs)
     m_setJobs.setCapacity(jobs);
 }
 
-void QmvSimulator::setAutoPressDelay(int ms)
+void QmvSimulator::setAutoPressDelay(std::chrono::milliseconds delay)
 {
-    m_autoPressTimer.setInterval(ms);
+    m_autoPressDelay = delay;
 }
 
-void QmvSimulator::setGiveUpDelay(int ms)
+void QmvSimulator::setGiveUpDelay(std::chrono::milliseconds delay)
 {
-    m_giveUpTimer.setInterval(ms);
+    m_giveUpDelay = delay;
 }
 
 void QmvSimulator::injectFault(Fault fault)
@@ -136,6 +103,18 @@ void QmvSimulator::injectFault(Fault fault)
         finishWait(SimJobQueue::GaveUp);
     else
         m_faults.append(fault);
+}
+
+void QmvSimulator::vanishAfterRecords(int records)
+{
+    m_recordsBeforeVanish = records;
+}
+
+void QmvSimulator::clearFaults()
+{
+    m_faults.clear();
+    m_recordsBeforeVanish.reset();
+    setOpenFailure(QmvOpenFailure::None);
 }
 
 void QmvSimulator::replaceNextReply(const QByteArray &bytes)
@@ -199,6 +178,20 @@ void QmvSimulator::plugIn()
     m_plugged = true;
 }
 
+void QmvSimulator::setOpenFailure(QmvOpenFailure kind, const QString &reason)
+{
+    m_openFailure = kind == QmvOpenFailure::None ? QmvPortProblem()
+                                                 : QmvPortProblem{kind, QLatin1String(PortName), reason};
+    emit openFailureChanged(kind);
+}
+
+QmvPortProblem QmvSimulator::openProblem() const
+{
+    if (!m_plugged)
+        return {QmvOpenFailure::NotFound, QString(), QStringLiteral("the simulated QMV is unplugged")};
+    return m_openFailure;
+}
+
 QmvTransportFactory QmvSimulator::transportFactory()
 {
     const QPointer<QmvSimulator> simulator(this);
@@ -232,14 +225,31 @@ void QmvSimulator::receive(const QByteArray &bytes)
 void QmvSimulator::handlePayload(const QByteArray &payload)
 {
     m_payloads.append(payload);
-    if (takeFault(Fault::Vanish)) {
-        m_plugged = false;
-        m_input.clear();
-        m_pacer.clear();
-        QTimer::singleShot(0, this, &QmvSimulator::vanished);
-        return;
+    if (vanishesAt(payload))
+        vanish();
+    else
+        sendReply(answer(payload));
+}
+
+bool QmvSimulator::vanishesAt(const QByteArray &payload)
+{
+    if (takeFault(Fault::Vanish))
+        return true;
+    if (payload.startsWith('i'))
+        return takeFault(Fault::VanishAtSource);
+    if (payload == "x" && m_recordsBeforeVanish == 0) {
+        m_recordsBeforeVanish.reset();
+        return true;
     }
-    sendReply(answer(payload));
+    return false;
+}
+
+void QmvSimulator::vanish()
+{
+    m_plugged = false;
+    m_input.clear();
+    m_pacer.clear();
+    QTimer::singleShot(0, this, &QmvSimulator::vanished);
 }
 
 QmvSimulator::Reply QmvSimulator::answer(const QByteArray &payload)
@@ -303,10 +313,8 @@ QmvSimulator::Reply QmvSimulator::defineSource(const QByteArray &radioCode)
     } else if (takeFault(Fault::GiveUp)) {
         finishWait(SimJobQueue::GaveUp);
     } else {
-        if (m_autoPressTimer.interval() >= 0)
-            m_autoPressTimer.start();
-        if (m_giveUpTimer.interval() >= 0)
-            m_giveUpTimer.start();
+        StartUnlessNever(m_autoPressTimer, m_autoPressDelay);
+        StartUnlessNever(m_giveUpTimer, m_giveUpDelay);
     }
     return {Bare(QmvByte::Ack)};
 }
@@ -317,6 +325,8 @@ QmvSimulator::Reply QmvSimulator::nextRecord()
                                                                        : QByteArray();
     if (record.isEmpty())
         return {Bare(QmvByte::NoJobFound)};
+    if (m_recordsBeforeVanish > 0)
+        --*m_recordsBeforeVanish;
     return {QmvFrameOf(record), true};
 }
 
@@ -336,12 +346,22 @@ void QmvSimulator::sendReply(Reply reply)
         reply.bytes = QmvFrameOf(QByteArray(OverLongData, 'A'));
     if (takeFault(Fault::GarbageBeforeStx))
         reply.bytes.prepend(Garbage);
-    const int delay = takeFault(Fault::LateReply) ? LateReplyMs : 0;
-    int gap = 0;
+    std::chrono::milliseconds delay = takeFault(Fault::LateReply) ? LateReply : Immediately;
+    if (takeFault(Fault::StrayBytesFirst)) {
+        m_pacer.send(Garbage, delay, Immediately);
+        delay = TrickleGap;
+    }
+    if (takeFault(Fault::SplitReply)) {
+        const qsizetype half = reply.bytes.size() / 2;
+        m_pacer.send(reply.bytes.left(half), delay, Immediately);
+        m_pacer.send(reply.bytes.mid(half), TrickleGap, Immediately);
+        return;
+    }
+    std::chrono::milliseconds gap = Immediately;
     if (takeFault(Fault::Trickle))
-        gap = TrickleGapMs;
+        gap = TrickleGap;
     else if (takeFault(Fault::TrickleSlow))
-        gap = TrickleSlowGapMs;
+        gap = TrickleSlowGap;
     m_pacer.send(reply.bytes, delay, gap);
 }
 

@@ -2,11 +2,12 @@
 
 // In-process QMV for tests:
 //   QmvSimulator sim;  sim.addTransmitter(image);      // 256 bytes, radio ID at 0x30-0x31
-//   sim.setAutoPressDelay(50);                         // or sim.press() / sim.press("1234")
+//   sim.setAutoPressDelay(50ms);                       // or sim.press() / sim.press("1234")
 //   QmvLink link;  link.factory = sim.transportFactory();
 //   OpenQmv(link); ... DefineSource_X(link, "FFFF"); ... CloseQmv(link);
 //   sim.payloads() == {"h1", "m", "m0808", ...};  sim.injectFault(QmvSimulator::Fault::NoReply);
 //   sim.replaceNextReply(QByteArray("\x15"));   sim.transmitterMemory(0);
+//   sim.setOpenFailure(QmvOpenFailure::Busy, "reason");   sim.vanishAfterRecords(2);
 
 #include "link/qmvlink.h"
 #include "sim/simjobqueue.h"
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 // Speaks the QMV's command protocol: version, radio commands, get-job and set-job lists, the
@@ -30,18 +32,20 @@ class QmvSimulator : public QObject
 
 public:
     // Reply faults apply to the next reply (WrongChecksum and BareByte to the next framed one).
-    // JobsFail and GiveUp end the current wait, or the next one at once, with status 04 / 05.
-    // Vanish unplugs the QMV when the next command arrives, instead of answering it.
+    // StrayBytesFirst sends stray bytes and the reply a TrickleGap later; SplitReply sends the
+    // reply in two halves a TrickleGap apart. JobsFail and GiveUp end the current wait, or the
+    // next one at once, with status 04 / 05. Vanish unplugs the QMV when the next command
+    // arrives, VanishAtSource when the next DefineSource_X command does, instead of answering it.
     enum class Fault {
         NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
-        LateReply, JobsFail, GiveUp, Vanish
+        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply
     };
-    static std::optional<Fault> faultNamed(const QString &name);
-    static QStringList faultNames();
 
-    static constexpr int TrickleGapMs = 120;
-    static constexpr int TrickleSlowGapMs = 300;
-    static constexpr int LateReplyMs = 400;
+    static constexpr std::chrono::milliseconds TrickleGap{120};
+    static constexpr std::chrono::milliseconds TrickleSlowGap{300};
+    static constexpr std::chrono::milliseconds LateReply{400};
+    // A delay that never ends: no automatic press, no giving up.
+    static constexpr std::chrono::milliseconds Never{-1};
     static constexpr char Nak = 0x15;
 
     explicit QmvSimulator(QObject *parent = nullptr);
@@ -56,12 +60,17 @@ public:
 
     void setVersion(const QByteArray &version);
     void setJobCapacity(int jobs);
-    // Press a button automatically this long after each wait begins; negative: never. For "FFFF"
-    // the transmitters take turns, so a wrong one answering first is followed by the next.
-    void setAutoPressDelay(int ms);
-    // Report status 05 this long after a wait began without a press; negative: never.
-    void setGiveUpDelay(int ms);
+    // Press a button automatically this long after each wait begins (Never by default). For
+    // "FFFF" the transmitters take turns, so a wrong one answering first is followed by the next.
+    void setAutoPressDelay(std::chrono::milliseconds delay);
+    // Report status 05 this long after a wait began without a press.
+    void setGiveUpDelay(std::chrono::milliseconds delay);
     void injectFault(Fault fault);
+    // Unplugs the QMV at the GetData_X command that follows the next records data records,
+    // instead of answering it.
+    void vanishAfterRecords(int records);
+    // Takes back every fault not yet used, the pending vanish and the open failure.
+    void clearFaults();
     // The next command is still carried out, but answered with exactly these bytes (none: no reply).
     void replaceNextReply(const QByteArray &bytes);
 
@@ -76,6 +85,12 @@ public:
 
     bool isPlugged() const;
     void plugIn();
+    // Every open fails with kind and reason until this is called with kind None. The port of the
+    // in-process transport is named PortName.
+    void setOpenFailure(QmvOpenFailure kind, const QString &reason = QString());
+    // Why a transport cannot open the simulated QMV now (unplugged: not found); kind None when it can.
+    QmvPortProblem openProblem() const;
+    static constexpr const char *PortName = "in-process QMV simulator";
     QmvTransportFactory transportFactory();
 
     void receive(const QByteArray &bytes);
@@ -83,6 +98,7 @@ public:
 signals:
     void output(const QByteArray &bytes);
     void vanished();
+    void openFailureChanged(QmvOpenFailure kind);
     void buttonPressed(const QByteArray &radioId);
 
 private:
@@ -93,6 +109,8 @@ private:
     };
 
     void handlePayload(const QByteArray &payload);
+    bool vanishesAt(const QByteArray &payload);
+    void vanish();
     Reply answer(const QByteArray &payload);
     Reply addJob(SimJobQueue &queue, const QByteArray &job, char fullByte);
     Reply defineSource(const QByteArray &radioCode);
@@ -111,11 +129,15 @@ private:
     QByteArray m_version = "17-1.04.023";
     QList<Fault> m_faults;
     std::optional<QByteArray> m_scriptedReply;
+    std::optional<int> m_recordsBeforeVanish;
     QList<QByteArray> m_payloads;
     QByteArray m_input;
     SimReplyPacer m_pacer;
     QTimer m_autoPressTimer;
     QTimer m_giveUpTimer;
+    std::chrono::milliseconds m_autoPressDelay = Never;
+    std::chrono::milliseconds m_giveUpDelay;
     int m_autoPressTurn = 0;
     bool m_plugged = true;
+    QmvPortProblem m_openFailure;
 };

@@ -1,8 +1,6 @@
 #include "sim/simconsole.h"
 
-#include "sim/qmvsimulator.h"
-
-#include <QRegularExpression>
+#include "sim/simcommands.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -39,25 +37,10 @@ void SimConsole::readInput()
 
 void SimConsole::execute(const QString &line)
 {
-    const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const QString command = words.value(0);
-    const QString argument = words.value(1);
-    if (command.isEmpty())
-        return;
-    if (command == QLatin1String("press")) {
-        if (!m_simulator.press(argument.toLatin1()))
-            PrintLine(QStringLiteral("No job waits for that transmitter"));
-    } else if (command == QLatin1String("fault")) {
-        const std::optional<QmvSimulator::Fault> fault = QmvSimulator::faultNamed(argument);
-        if (fault)
-            m_simulator.injectFault(*fault);
-        else
-            PrintLine(QStringLiteral("Faults: ") + QmvSimulator::faultNames().join(QLatin1Char(' ')));
-    } else if (command == QLatin1String("status")) {
-        PrintLine(m_simulator.statusReport());
-    } else if (command == QLatin1String("quit")) {
+    if (line.trimmed() == QLatin1String("quit")) {
         emit quitRequested();
-    } else {
-        PrintLine(QStringLiteral("Commands: press [RADIOID], fault NAME, status, quit"));
+        return;
     }
+    for (const QString &answer : RunSimCommand(m_simulator, line))
+        PrintLine(answer);
 }

@@ -9,7 +9,8 @@ class QmvSimulator;
 
 void PrintLine(const QString &line);
 
-// Reads operator commands from standard input: press [RADIOID], fault NAME, status, quit.
+// Reads operator commands from standard input (see RunSimCommand) and prints their answers;
+// quit ends the program.
 class SimConsole : public QObject
 {
     Q_OBJECT
@@ -17,13 +18,12 @@ class SimConsole : public QObject
 public:
     explicit SimConsole(QmvSimulator &simulator, QObject *parent = nullptr);
 
-    void execute(const QString &line);
-
 signals:
     void quitRequested();
 
 private:
     void readInput();
+    void execute(const QString &line);
 
     QmvSimulator &m_simulator;
     QSocketNotifier m_notifier;

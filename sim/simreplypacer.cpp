@@ -8,15 +8,16 @@ SimReplyPacer::SimReplyPacer(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &SimReplyPacer::emitFront);
 }
 
-void SimReplyPacer::send(const QByteArray &bytes, int delayMs, int byteGapMs)
+void SimReplyPacer::send(const QByteArray &bytes, std::chrono::milliseconds delay,
+                         std::chrono::milliseconds byteGap)
 {
     if (bytes.isEmpty())
         return;
-    if (byteGapMs <= 0) {
-        m_chunks.append({bytes, delayMs});
+    if (byteGap <= std::chrono::milliseconds::zero()) {
+        m_chunks.append({bytes, delay});
     } else {
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            m_chunks.append({bytes.mid(i, 1), i == 0 ? delayMs : byteGapMs});
+            m_chunks.append({bytes.mid(i, 1), i == 0 ? delay : byteGap});
     }
     scheduleNext();
 }
@@ -30,7 +31,7 @@ void SimReplyPacer::clear()
 void SimReplyPacer::scheduleNext()
 {
     if (!m_timer.isActive() && !m_chunks.isEmpty())
-        m_timer.start(m_chunks.constFirst().delayMs);
+        m_timer.start(m_chunks.constFirst().delay);
 }
 
 void SimReplyPacer::emitFront()

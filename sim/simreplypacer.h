@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+
 // Hands reply bytes to the PC side through the event loop, in order, with an optional delay
 // before a reply and an optional gap between its bytes.
 class SimReplyPacer : public QObject
@@ -14,7 +16,8 @@ class SimReplyPacer : public QObject
 public:
     explicit SimReplyPacer(QObject *parent = nullptr);
 
-    void send(const QByteArray &bytes, int delayMs, int byteGapMs);
+    void send(const QByteArray &bytes, std::chrono::milliseconds delay,
+              std::chrono::milliseconds byteGap);
     void clear();
 
 signals:
@@ -24,7 +27,7 @@ private:
     struct Chunk
     {
         QByteArray bytes;
-        int delayMs;
+        std::chrono::milliseconds delay;
     };
 
     void scheduleNext();

@@ -2,6 +2,15 @@
 
 #include <QFile>
 
+QByteArray SimTransmitter::builtInImage()
+{
+    QByteArray image(MemorySize, '\0');
+    image[RadioIdAddress] = 0x12;
+    image[RadioIdAddress + 1] = 0x34;
+    image[FirmwareTypeAddress] = 25;
+    return image;
+}
+
 std::optional<SimTransmitter> SimTransmitter::fromImage(const QByteArray &image)
 {
     if (image.size() != MemorySize)

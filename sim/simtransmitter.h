@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/progdata.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,9 +14,13 @@
 class SimTransmitter
 {
 public:
-    static constexpr int MemorySize = 256;
-    static constexpr int RadioIdAddress = 0x30;
-    static constexpr int FirmwareTypeAddress = 46;
+    static constexpr int MemorySize = MemoryMap::ImageSize;
+    static constexpr int RadioIdAddress = MemoryMap::RadioId;
+    static constexpr int FirmwareTypeAddress = MemoryMap::FirmwareType;
+
+    // The transmitter qmv-sim holds when given none: radio ID 1234, firmware type 25, every
+    // other byte 0.
+    static QByteArray builtInImage();
 
     // image must hold exactly 256 bytes.
     static std::optional<SimTransmitter> fromImage(const QByteArray &image);

@@ -10,20 +10,23 @@ SimTransport::SimTransport(QPointer<QmvSimulator> simulator)
 {
     if (m_simulator) {
         connect(m_simulator, &QmvSimulator::output, this, &SimTransport::deliver);
-        connect(m_simulator, &QmvSimulator::vanished, this, &SimTransport::close);
+        connect(m_simulator, &QmvSimulator::vanished, this, &SimTransport::closeAsGone);
     }
 }
 
-bool SimTransport::open()
+QmvPortProblem SimTransport::open()
 {
-    m_open = m_simulator && m_simulator->isPlugged();
+    const QmvPortProblem problem = m_simulator ? m_simulator->openProblem()
+                                               : QmvPortProblem{QmvOpenFailure::NotFound, {}, {}};
+    m_open = problem.kind == QmvOpenFailure::None;
     m_input.clear();
-    return m_open;
+    recordFailure(problem.reason);
+    return problem;
 }
 
-int SimTransport::configure()
+QmvPortProblem SimTransport::configure()
 {
-    return 0;
+    return {};
 }
 
 bool SimTransport::isOpen() const
@@ -31,10 +34,12 @@ bool SimTransport::isOpen() const
     return m_open;
 }
 
-void SimTransport::write(const char *data, qint64 size)
+bool SimTransport::write(const char *data, qint64 size)
 {
-    if (m_open && m_simulator)
-        m_simulator->receive(QByteArray(data, size));
+    if (!m_open || !m_simulator)
+        return false;
+    m_simulator->receive(QByteArray(data, size));
+    return true;
 }
 
 qint64 SimTransport::bytesWaiting() const

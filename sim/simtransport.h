@@ -16,10 +16,10 @@ class SimTransport : public QmvTransport
 public:
     explicit SimTransport(QPointer<QmvSimulator> simulator);
 
-    bool open() override;
-    int configure() override;
+    QmvPortProblem open() override;
+    QmvPortProblem configure() override;
     bool isOpen() const override;
-    void write(const char *data, qint64 size) override;
+    bool write(const char *data, qint64 size) override;
     qint64 bytesWaiting() const override;
     qint64 read(char *data, qint64 maxSize) override;
     void clearInput() override;

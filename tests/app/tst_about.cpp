@@ -17,7 +17,7 @@ class HalfOpenTransport : public SimTransport
 {
 public:
     using SimTransport::SimTransport;
-    int configure() override { return 1; }
+    QmvPortProblem configure() override { return {QmvOpenFailure::Other, {}, {}}; }
 };
 
 enum class Qmv { Attached, Absent, Silent, HalfOpen };

@@ -40,7 +40,7 @@ public:
         edit().Link.factory = sim.transportFactory();
         // Showing the main window hands the language to the change-ID-code dialog.
         edit().show();
-        sim.setAutoPressDelay(autoPressMs);
+        sim.setAutoPressDelay(std::chrono::milliseconds(autoPressMs));
         home.answerMessage = [this](const QMessageBox &shown) {
             if (!answer)
                 return QString();
@@ -98,7 +98,7 @@ public:
     void endSecondWaitWith(int fault)
     {
         if (fault == UserAborts)
-            sim.setAutoPressDelay(-1);
+            sim.setAutoPressDelay(QmvSimulator::Never);
         onWait = [this, fault](int index) {
             if (index == 0 && fault == UserAborts)
                 pressAfter(autoPressMs);

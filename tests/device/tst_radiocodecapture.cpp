@@ -85,7 +85,7 @@ void RadioCodeCaptureTest::endsWithoutCode()
     QFETCH(bool, userAborts);
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.sim.setAutoPressDelay(-1);
+    f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
     f.onWait = [&](int) {
         if (userAborts)
@@ -139,7 +139,7 @@ void RadioCodeCaptureTest::thirtyFirstWaitingStatusAsksAgain()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.sim.setAutoPressDelay(-1);
+    f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int index) {
         if (index == 1)
             f.abortWaitAfter(100);
@@ -163,7 +163,7 @@ void RadioCodeCaptureTest::unpluggedQmvWaitsForTheUser()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.sim.setAutoPressDelay(-1);
+    f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int) {
         f.sim.injectFault(QmvSimulator::Fault::Vanish);
         // Two more ticks find no QMV before the user gives up.

@@ -113,7 +113,7 @@ void ReadFromDeviceTest::abortedCaptureLeavesTheEditorAlone()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.sim.setAutoPressDelay(-1);
+    f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int) { f.abortWaitAfter(100); };
     const ImageBytes before = f.edit().CurrentData.Image;
     f.edit().CurrentData.Received.fill(2);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStringList>
 
 class QmvSimProcess
 {
@@ -59,6 +60,39 @@ public:
     // A command on its standard input, such as "press\n".
     void write(const QByteArray &command) { m_process.write(command); }
 
+    // Gives an operator command and returns the lines it printed, once the simulator has carried
+    // it out. An announcement of a fresh terminal printed meanwhile is kept for waitForReplug().
+    QStringList command(const QString &line)
+    {
+        write(line.toLocal8Bit() + "\nstatus\n");
+        QStringList printed;
+        for (QString next = readLine(); !next.startsWith(QLatin1String("version ")); next = readLine()) {
+            if (next.isEmpty()) {
+                m_error = QStringLiteral("no status after ") + line;
+                break;
+            }
+            if (IsAnnouncement(next))
+                ++m_announcements;
+            else
+                printed.append(next);
+        }
+        return printed;
+    }
+
+    // True once the simulator serves a fresh terminal after the QMV vanished.
+    bool waitForReplug()
+    {
+        if (m_announcements > 0) {
+            --m_announcements;
+            return true;
+        }
+        for (QString next = readLine(); !next.isEmpty(); next = readLine()) {
+            if (IsAnnouncement(next))
+                return true;
+        }
+        return false;
+    }
+
     // True when it was not running or quit when told to.
     bool stop()
     {
@@ -78,4 +112,5 @@ public:
 private:
     QProcess m_process;
     QString m_error;
+    int m_announcements = 0;
 };

@@ -6,7 +6,8 @@
 
 #include <QStringList>
 
-// A link whose OpenQmv connects to an in-process simulator with one transmitter.
+// A link whose OpenQmv connects to an in-process simulator with transmitter 1234 (firmware
+// type 25).
 struct SimLink
 {
     QmvSimulator sim;
@@ -14,11 +15,7 @@ struct SimLink
 
     SimLink()
     {
-        QByteArray image(256, '\0');
-        image[0x30] = 0x12;
-        image[0x31] = 0x34;
-        image[46] = 25;
-        sim.addTransmitter(image);
+        sim.addTransmitter(SimTransmitter::builtInImage());
         link.factory = sim.transportFactory();
     }
     ~SimLink() { CloseQmv(link); }

@@ -1,5 +1,7 @@
 #include "link/qmvcommands.h"
+#include "model/progdata.h"
 #include "sim/qmvsimulator.h"
+#include "sim/simcommands.h"
 #include "../link/simlinkfixture.h"
 
 #include <QSignalSpy>
@@ -11,12 +13,12 @@ namespace {
 
 QByteArray ImageWithId(char high, char low)
 {
-    QByteArray image(256, '\0');
+    QByteArray image(MemoryMap::ImageSize, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = static_cast<char>(i);
-    image[0x30] = high;
-    image[0x31] = low;
-    image[46] = 29;
+    image[MemoryMap::RadioId] = high;
+    image[MemoryMap::RadioId + 1] = low;
+    image[MemoryMap::FirmwareType] = 29;
     return image;
 }
 
@@ -40,6 +42,7 @@ private slots:
     void waitEndsWithFailureOrGiveUp();
     void dataIsGivenOnlyAfterTheJobsAreDone();
     void bareByteWhereFrameIsExpectedIsNoData();
+    void faultNoneTakesEveryFaultBack();
     void transmitterIsLoadedFromFile();
 
 private:
@@ -77,7 +80,7 @@ void QmvSimulatorTest::captureForAnyTransmitterAfterAutomaticPress()
     QmvSimulator &sim = m_sim->sim;
     QmvLink &link = m_sim->link;
     sim.addTransmitter(ImageWithId(0x56, 0x78));
-    sim.setAutoPressDelay(100);
+    sim.setAutoPressDelay(std::chrono::milliseconds(100));
     QSignalSpy pressed(&sim, &QmvSimulator::buttonPressed);
     const QList<QByteArray> jobs = {"0808", "0810", "0818", "0820", "0828"};
     SetRadioSyncWordMode(link, '1');
@@ -142,8 +145,8 @@ void QmvSimulatorTest::setJobsWriteMemoryAndChangeTheId()
     QVERIFY(sim.press());
     QCOMPARE(pollSet(), QByteArray("03"));
     const QByteArray memory = sim.transmitterMemory(0);
-    QCOMPARE(memory.mid(0x30, 6), QByteArray::fromHex("0042AABBCCDD"));
-    QCOMPARE(memory.at(0x60), '\x05');
+    QCOMPARE(memory.mid(MemoryMap::RadioId, 6), QByteArray::fromHex("0042AABBCCDD"));
+    QCOMPARE(memory.at(MemoryMap::EquipmentType), '\x05');
     QCOMPARE(sim.transmitterId(0), QByteArray("0042"));
 
     // The transmitter answers to its new ID from now on.
@@ -187,7 +190,7 @@ void QmvSimulatorTest::malformedJobIsRefused()
 {
     QFETCH(QByteArray, payload);
     QmvReply reply{};
-    QCOMPARE(QmvTransact(m_sim->link, payload, reply, 250, 1), 1);
+    QCOMPARE(QmvTransact(m_sim->link, payload, reply, QmvFirstWait, 1), 1);
     QCOMPARE(reply[0], QmvSimulator::Nak);
 }
 
@@ -222,7 +225,7 @@ void QmvSimulatorTest::waitEndsWithFailureOrGiveUp()
 
 void QmvSimulatorTest::dataIsGivenOnlyAfterTheJobsAreDone()
 {
-    m_sim->sim.setGiveUpDelay(150);
+    m_sim->sim.setGiveUpDelay(std::chrono::milliseconds(150));
     GetParameter_X(m_sim->link, "0808");
     DefineSource_X(m_sim->link, "FFFF");
     QByteArray record = "untouched";
@@ -239,13 +242,28 @@ void QmvSimulatorTest::bareByteWhereFrameIsExpectedIsNoData()
     QCOMPARE(pollGet(), QByteArray("00"));
 }
 
+void QmvSimulatorTest::faultNoneTakesEveryFaultBack()
+{
+    QmvSimulator &sim = m_sim->sim;
+    for (const char *fault : {"fault no-reply", "fault vanish-at-source", "fault vanish-after-records 0", "fault busy"})
+        QCOMPARE(RunSimCommand(sim, QLatin1String(fault)), QStringList());
+    QCOMPARE(RunSimCommand(sim, QStringLiteral("fault none")), QStringList());
+    QCOMPARE(StopRadio(m_sim->link), QMV_OK);
+    QCOMPARE(DefineSource_X(m_sim->link, "FFFF"), QMV_NO_SET_GET_JOB_FOUND);
+    QByteArray record;
+    QCOMPARE(GetData_X(m_sim->link, record), QMV_NO_DATA);
+    QVERIFY(sim.isPlugged());
+    CloseQmv(m_sim->link);
+    QCOMPARE(OpenQmv(m_sim->link), QMV_OK);
+}
+
 void QmvSimulatorTest::transmitterIsLoadedFromFile()
 {
     const QString file = QStringLiteral(VANTIRO_FIXTURE_DIR "/link/transmitter-4321-type25.vantiro");
     QmvSimulator sim;
     QVERIFY(sim.loadTransmitter(file));
     QCOMPARE(sim.transmitterId(0), QByteArray("4321"));
-    QCOMPARE(sim.transmitterMemory(0).at(46), '\x19');
+    QCOMPARE(sim.transmitterMemory(0).at(MemoryMap::FirmwareType), '\x19');
     QVERIFY(sim.loadTransmitter(file, "beef"));
     QCOMPARE(sim.transmitterId(1), QByteArray("BEEF"));
     QVERIFY(!sim.loadTransmitter(file, "12345"));
