@@ -5,6 +5,8 @@
 #include "cli/texts.h"
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
+#include "device/deviceoperations.h"
+#include "link/qmvports.h"
 #include "link/serialtransport.h"
 
 namespace {
@@ -24,14 +26,14 @@ QList<QCommandLineOption> PortOnly()
     return {PortOption};
 }
 
-QString PortLine(const SerialPortEntry &port, bool chosen)
+QString PortLine(const SerialPortCandidate &port)
 {
     QStringList details;
     for (const QString &detail : {port.usbIds, port.manufacturer, port.serialNumber}) {
         if (!detail.isEmpty())
             details.append(detail);
     }
-    QString line = (chosen ? QStringLiteral("* ") : QStringLiteral("  ")) + port.location;
+    QString line = (port.chosen ? QStringLiteral("* ") : QStringLiteral("  ")) + port.name;
     if (!port.description.isEmpty())
         line += QStringLiteral("  ") + port.description;
     if (!details.isEmpty())
@@ -59,17 +61,18 @@ QStringList AccessLines(const QString &location, const Texts &texts)
 int RunPorts(const Invocation &invocation)
 {
     const Texts &texts = invocation.texts;
-    const QList<SerialPortEntry> ports = ListSerialPorts();
-    const QString qmv = QmvPortLocation();
-    bool listed = false;
-    for (const SerialPortEntry &port : ports) {
-        listed = listed || port.location == qmv;
-        invocation.terminal.Out(PortLine(port, port.location == qmv));
+    // A port named by VANTIRO_QMV_PORT is listed too, even one that is not enumerated (a
+    // pseudo-terminal).
+    const QList<SerialPortCandidate> ports = ListSerialPorts();
+    QString qmv;
+    for (SerialPortCandidate port : ports) {
+        if (port.chosen)
+            qmv = port.name;
+        if (port.description.isEmpty() && port.name == qEnvironmentVariable(QmvPortVariable))
+            port.description = QString::fromLatin1(QmvPortVariable);
+        invocation.terminal.Out(PortLine(port));
     }
-    // A port named by VANTIRO_QMV_PORT may be one that is not enumerated, such as a pseudo-terminal.
-    if (!qmv.isEmpty() && !listed)
-        invocation.terminal.Out(PortLine({qmv, QString::fromLatin1(QmvPortVariable), {}, {}, {}}, true));
-    if (ports.isEmpty() && qmv.isEmpty())
+    if (ports.isEmpty())
         invocation.terminal.Out(texts.Cli(QStringLiteral("PORTS-NONE")));
 
     if (qmv.isEmpty()) {
@@ -82,27 +85,29 @@ int RunPorts(const Invocation &invocation)
     return ExitStatus::Success;
 }
 
-[[noreturn]] void QmvUnavailable(const QString &location, const Texts &texts)
+// Says why the QMV could not be opened, in the window's words.
+[[noreturn]] void QmvUnavailable(const QmvPortProblem &problem, const Texts &texts)
 {
-    const QString common = QStringLiteral("COMMON");
-    const bool denied = !location.isEmpty() && CheckPortAccess(location).verdict == PortAccess::Denied;
+    const OperationResult result = OutcomeOfOpenProblem(problem);
+    const OutcomeMessage message = MessageFor(DeviceOperation::Capture, result.outcome);
     throw CommandFailure(ExitStatus::DeviceError,
-                         denied ? texts.Format(common, QStringLiteral("MESSAGE-QMV_PORT_ACCESS_DENIED_NN"), {location})
-                                : texts.Get(common, QStringLiteral("MESSAGE-QMV_NOT_FOUND")));
+                         texts.Format(QLatin1String(message.section), QLatin1String(message.key), result.values));
 }
 
 int RunQmv(const Invocation &invocation)
 {
     const QString location = QmvPortLocation(invocation.options.value(PortOption));
     if (location.isEmpty())
-        QmvUnavailable(location, invocation.texts);
+        QmvUnavailable({QmvOpenFailure::NotFound, {}, {}}, invocation.texts);
     QmvLink link;
     link.factory = [location] { return std::make_unique<SerialQmvTransport>(location); };
     QByteArray version;
-    const bool answered = OpenQmv(link) == QMV_OK && GetQmvVersion(link, version) == QMV_OK;
+    const bool opened = OpenQmv(link) == QMV_OK;
+    const QmvPortProblem problem = LastOpenProblem(link);
+    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
     CloseQmv(link);
     if (!answered)
-        QmvUnavailable(location, invocation.texts);
+        QmvUnavailable(opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : problem, invocation.texts);
     invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"), QStringLiteral("TEXT-QMV_INFO")) + u' '
                             + QString::fromLatin1(version));
     return ExitStatus::Success;

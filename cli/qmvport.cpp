@@ -1,9 +1,8 @@
 #include "cli/qmvport.h"
 
-#include "link/serialtransport.h"
+#include "link/qmvports.h"
 
 #include <QFile>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,26 +49,7 @@ QString ModeText(mode_t mode)
     return text;
 }
 
-QString Hex4(quint16 value)
-{
-    return QString::number(value, 16).rightJustified(4, u'0');
-}
-
 } // namespace
-
-QList<SerialPortEntry> ListSerialPorts()
-{
-    QList<SerialPortEntry> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QString ids = info.hasVendorIdentifier() && info.hasProductIdentifier()
-                                ? Hex4(info.vendorIdentifier()) + u':' + Hex4(info.productIdentifier())
-                                : QString();
-        ports.append({info.systemLocation(), info.description(), info.manufacturer(), ids, info.serialNumber()});
-    }
-    std::sort(ports.begin(), ports.end(),
-              [](const SerialPortEntry &a, const SerialPortEntry &b) { return a.location < b.location; });
-    return ports;
-}
 
 QString QmvPortLocation(const QString &explicitPort)
 {

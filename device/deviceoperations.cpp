@@ -135,16 +135,30 @@ WaitEnd DeviceOperations::Wait(JobPoller::State state, WaitPrompt prompt)
 void DeviceOperations::FetchRecords(ProgData &data, bool rememberSender)
 {
     QByteArray record;
-    for (int fetched = 0; fetched < MaxRecordsPerBatch && GetData_X(m_link, record) == QMV_OK; ++fetched) {
+    for (int fetched = 0; fetched < MaxRecordsPerBatch && !IsQmvGone(m_link) && GetData_X(m_link, record) == QMV_OK;
+         ++fetched) {
         data.StoreDataReply(record, MemoryMap::ReceivedMarker);
         if (rememberSender)
             m_received = ProgData::ReplyRadioId(record);
     }
 }
 
+OperationResult OutcomeOfOpenProblem(const QmvPortProblem &problem)
+{
+    switch (problem.kind) {
+    case QmvOpenFailure::AccessDenied:
+        return {DeviceOutcome::QmvAccessDenied, {problem.port}};
+    case QmvOpenFailure::Busy:
+        return {DeviceOutcome::QmvBusy, {problem.port}};
+    default:
+        return {DeviceOutcome::QmvNotFound};
+    }
+}
+
+// Read before the session closes the link, which forgets the problem.
 OperationResult DeviceOperations::OpenFailure() const
 {
-    return {DeviceOutcome::QmvNotFound, {}, DeviceOutcome::Done};
+    return OutcomeOfOpenProblem(LastOpenProblem(m_link));
 }
 
 // Opening the link again after the capture: when the capture itself could not open it, the
@@ -158,9 +172,10 @@ OperationResult DeviceOperations::ReopenFailure(const OperationResult &capture) 
     return failure;
 }
 
+// DefineSource_X refused: by the QMV, or because it is gone.
 OperationResult DeviceOperations::JobsRefused() const
 {
-    return {DeviceOutcome::JobNotAccepted};
+    return {IsQmvGone(m_link) ? DeviceOutcome::QmvNotFound : DeviceOutcome::JobNotAccepted};
 }
 
 OperationResult DeviceOperations::Ended(WaitEnd end)
@@ -202,8 +217,9 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
     if (!session.Open())
         return fail(OpenFailure());
     if (CheckQmvVersion(m_link, RequiredQmvVersion) != QMV_OK) {
+        const bool gone = IsQmvGone(m_link);
         CloseQmv(m_link);
-        return fail({DeviceOutcome::QmvTooOld});
+        return fail({gone ? DeviceOutcome::QmvNotFound : DeviceOutcome::QmvTooOld});
     }
     session.FinishWith([this] { StopRadio(m_link); });
     SetRadioSyncWordMode(m_link, SyncWordMode);

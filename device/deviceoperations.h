@@ -16,6 +16,7 @@
 
 class ListIni;
 struct QmvLink;
+struct QmvPortProblem;
 
 // A block of the transmitter's parameter memory: count bytes from address.
 struct MemoryBlock
@@ -48,6 +49,9 @@ struct WriteRequest
     bool writeDeliveryDate = false;
     bool writeProductBits = false;
 };
+
+// Why the QMV could not be opened, as an outcome whose values name the port.
+OperationResult OutcomeOfOpenProblem(const QmvPortProblem &problem);
 
 // The operations on a transmitter through the QMV, without any window: the radio code capture
 // that each of them starts with, the read, the write and the change of the radio ID code. Each

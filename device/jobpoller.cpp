@@ -50,6 +50,9 @@ std::optional<WaitEnd> JobPoller::PollSetJobStatus()
 
 std::optional<WaitEnd> JobPoller::EndFor(int status) const
 {
+    // A vanished QMV answers no poll again: the wait ends now instead of asking the user to press.
+    if (IsQmvGone(m_link))
+        return WaitEnd::QmvGone;
     switch (status) {
     case QmvJobStatus::Done:
         return WaitEnd::JobsDone;

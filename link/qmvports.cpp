@@ -68,9 +68,14 @@ QList<SerialPortCandidate> RankSerialPorts(QList<SerialPortCandidate> ports, con
 
 QList<SerialPortCandidate> ListSerialPorts()
 {
+    const auto hex4 = [](quint16 value) { return QString::number(value, 16).rightJustified(4, u'0'); };
     QList<SerialPortCandidate> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports.append({info.systemLocation(), info.description()});
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString ids = info.hasVendorIdentifier() && info.hasProductIdentifier()
+                                ? hex4(info.vendorIdentifier()) + u':' + hex4(info.productIdentifier())
+                                : QString();
+        ports.append({info.systemLocation(), info.description(), false, info.manufacturer(), ids, info.serialNumber()});
+    }
     return RankSerialPorts(ports, qEnvironmentVariable(QmvPortVariable));
 }
 

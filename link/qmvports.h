@@ -12,6 +12,10 @@ struct SerialPortCandidate
     QString name;
     QString description;   // the USB description, empty when the system reports none
     bool chosen = false;   // the port OpenQmv opens
+    // What else the system says of the device, for a listing; empty when unknown.
+    QString manufacturer = {};
+    QString usbIds = {};   // "0403:6001"
+    QString serialNumber = {};
 };
 
 // Port names in order, runs of digits compared by value: ttyUSB2 before ttyUSB10.

@@ -25,6 +25,8 @@ inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvir
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
     for (const QString &entry : extraEnvironment)
         environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     process.setProcessEnvironment(environment);

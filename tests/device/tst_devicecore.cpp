@@ -80,7 +80,7 @@ struct Core
     Core()
     {
         link.factory = sim.transportFactory();
-        sim.setAutoPressDelay(0);
+        sim.setAutoPressDelay(std::chrono::milliseconds(0));
         data.Image[MemoryMap::FirmwareType] = 25;
         data.Origin = ProgData::OriginLoaded;
         data.FileName = QStringLiteral("before.vantiro");

@@ -22,7 +22,7 @@ private slots:
     void missingOrOldQmvKeepsTheLastCode_data();
     void missingOrOldQmvKeepsTheLastCode();
     void thirtyFirstWaitingStatusAsksAgain();
-    void unpluggedQmvWaitsForTheUser();
+    void unpluggedQmvEndsTheWait();
     void tickInIdleStateOnlyStopsTheTimer();
     void tickWaitsForARunningTransaction();
 };
@@ -159,24 +159,23 @@ void RadioCodeCaptureTest::thirtyFirstWaitingStatusAsksAgain()
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 
-void RadioCodeCaptureTest::unpluggedQmvWaitsForTheUser()
+// An unplugged QMV answers no poll again: the wait ends at the next poll and says so, instead of
+// asking for a button press that can no longer be heard.
+void RadioCodeCaptureTest::unpluggedQmvEndsTheWait()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     f.sim.setAutoPressDelay(QmvSimulator::Never);
-    f.onWait = [&](int) {
-        f.sim.injectFault(QmvSimulator::Fault::Vanish);
-        // Two more ticks find no QMV before the user gives up.
-        f.abortWaitAfter(1700);
-    };
+    f.onWait = [&](int) { f.sim.injectFault(QmvSimulator::Fault::Vanish); };
 
     f.edit().btnGetRadioCodeClick();
 
     QVERIFY(!f.sim.isPlugged());
     QCOMPARE(f.waits, 1);
     QVERIFY(!f.waitLimitReached);
+    QCOMPARE(f.messageTexts(), QStringList{f.text("COMMON", "MESSAGE-QMV_NOT_FOUND")});
+    QCOMPARE(f.messages.first().icon, QMessageBox::Critical);
     QCOMPARE(f.edit().ReceivedRadioCode, QString());
-    QVERIFY(f.messages.isEmpty());
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 
