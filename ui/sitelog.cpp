@@ -83,10 +83,8 @@ SiteLog::Opened SiteLog::ReadExisting()
     }
     const QByteArray bytes = reader.readAll();
     m_needsLineEnd = !bytes.endsWith('\n');
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QList<QStringList> records = ParseCsv(text);
+    // fromUtf8 drops the byte-order mark.
+    const QList<QStringList> records = ParseCsv(QString::fromUtf8(bytes));
     if (records.isEmpty() || records.first() != Header)
         return Opened::NotASiteLog;
     for (qsizetype i = 1; i < records.size(); ++i) {

@@ -245,7 +245,7 @@ void WriteSeriesTest::failedUnitIsLoggedAndTheSeriesGoesOn()
     QCOMPARE(next.line.radioIdBefore, QStringLiteral("0041"));
     QCOMPARE(next.line.radioIdAfter, QStringLiteral("0200"));
 
-    const QList<QStringList> lines = SiteLog::ParseCsv(QString::fromUtf8(b.logBytes()).mid(1));
+    const QList<QStringList> lines = SiteLog::ParseCsv(QString::fromUtf8(b.logBytes()));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(1).at(1), failed.line.result);
     QCOMPARE(lines.at(2).at(3), QStringLiteral("0x0200"));
@@ -295,7 +295,7 @@ void WriteSeriesTest::logLinesAreExactRfc4180()
     b.log.Close();
     QCOMPARE(b.log.Open(b.logPath), SiteLog::Opened::Ready);
     QCOMPARE(b.log.RadioIdsAfter(), QStringList({"0A00", "0A01"}));
-    const QList<QStringList> lines = SiteLog::ParseCsv(QString::fromUtf8(b.logBytes()).mid(1));
+    const QList<QStringList> lines = SiteLog::ParseCsv(QString::fromUtf8(b.logBytes()));
     QCOMPARE(lines.at(1).at(8), QStringLiteral("Room 12, bed \"window\""));
 }
 
