@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QSize InitialSize(780, 540);
+constexpr QSize InitialSize(940, 560);
 constexpr int StartIdWidth = 60;
 const QString Series = QStringLiteral("WRITE_SERIES");
 
@@ -92,7 +92,9 @@ TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
     settings->addWidget(edtLogFile, 3, 1);
     settings->addWidget(btnChooseLogFile, 3, 2);
     settings->setColumnStretch(1, 1);
+    lblLogFile->setBuddy(edtLogFile);
 
+    lblLocation->setBuddy(edtLocation);
     lblAction->setWordWrap(true);
     btnAbortUnit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     auto *transmitter = new QGridLayout(gbxTransmitter);
@@ -191,6 +193,7 @@ void TfrmWriteSeries::FormShow()
     lvUnits->clear();
     edtLocation->clear();
     UpdateControls();
+    (rbAssignIds->isChecked() ? rbAssignIds : rbKeepIds)->setFocus();
 }
 
 void TfrmWriteSeries::UpdateControls()
@@ -337,6 +340,7 @@ void TfrmWriteSeries::ListUnit(const SeriesUnit &unit)
     auto *item = new QTreeWidgetItem(lvUnits, {unit.time.toString(QStringLiteral("HH:mm:ss")), radioId,
                                                line.serialNumber, line.productType, firmware, line.location,
                                                line.result});
+    item->setToolTip(ColResult, line.result);
     if (!unit.succeeded)
         item->setForeground(ColResult, QColor(Qt::darkRed));
     for (int column = 0; column < ColResult; ++column)
