@@ -37,9 +37,6 @@ template<typename T>
 T *named(T *control, const char *name)
 {
     control->setObjectName(QString::fromLatin1(name));
-    // Enter in the location field must not start or finish anything.
-    if (auto *button = qobject_cast<QPushButton *>(control))
-        button->setAutoDefault(false);
     return control;
 }
 
@@ -111,6 +108,9 @@ TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
     lvUnits->setSelectionMode(QAbstractItemView::NoSelection);
     lvUnits->header()->setStretchLastSection(true);
 
+    // Enter in the location field must not start, finish or abort anything.
+    for (QPushButton *button : {btnChooseLogFile, btnAbortUnit, btnStart, btnRetry, btnFinish, btnClose})
+        button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnStart);
     buttons->addWidget(btnRetry);
@@ -283,10 +283,10 @@ void TfrmWriteSeries::btnStartClick()
     m_failed = 0;
 
     // However the series ends (a broken language text raises an error), the dialog is usable again.
-    struct Ending
+    struct SeriesEnd
     {
         TfrmWriteSeries &dialog;
-        ~Ending()
+        ~SeriesEnd()
         {
             dialog.m_series.reset();
             dialog.m_log.Close();
@@ -296,7 +296,7 @@ void TfrmWriteSeries::btnStartClick()
                 dialog.done(QDialog::Rejected);
             dialog.m_closeRequested = false;
         }
-    } ending{*this};
+    } end{*this};
     UpdateControls();
     RunSeries();
     lblAction->setText(FormatText(Text("LABEL-FINISHED_NN_NN"), {QString::number(m_written), QString::number(m_failed)}));

@@ -18,7 +18,10 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -129,6 +132,7 @@ private slots:
     void cleanup();
     void unitsFollowEachOtherAndEscapeAbortsOnlyOne();
     void vanishedQmvPausesTheSeriesUntilRetry();
+    void fullDiskStopsTheSeriesNamingTheLog();
     void seriesDoesNotStartOnBadInput_data();
     void seriesDoesNotStartOnBadInput();
     void startIdRefusesZeroAndAnyAsTyped();
@@ -225,6 +229,31 @@ void WriteSeriesDialogTest::vanishedQmvPausesTheSeriesUntilRetry()
     QCOMPARE(lines.at(0).at(1), notFound);
     QVERIFY(!s.dialog.btnRetry->isVisible());
     QVERIFY(s.f.messages.isEmpty());
+}
+
+// The disk is full once the first transmitter's line is in the log: the second transmitter is
+// written, its line cannot be, and the series stops there with the log's name and the reason.
+void WriteSeriesDialogTest::fullDiskStopsTheSeriesNamingTheLog()
+{
+    SeriesFixture s(3);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    s.script.when([&] { return s.rows() == 1; }, [&] {
+        rlimit full = saved;
+        full.rlim_cur = static_cast<rlim_t>(QFileInfo(s.logPath).size());
+        setrlimit(RLIMIT_FSIZE, &full);
+    });
+    s.script.run();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(s.script.done());
+    QCOMPARE(s.f.messageTexts(), QStringList{FormatText(s.f.text("WRITE_SERIES", "MESSAGE-CANNOT_WRITE_LOG_NN_NN"),
+                                                        {s.logPath, QString::fromLocal8Bit(std::strerror(EFBIG))})});
+    QCOMPARE(s.rows(), 2);
+    QCOMPARE(s.logLines().size(), 1);
+    QVERIFY(!s.dialog.Running());
+    QCOMPARE(s.f.sim.transmitterMemory(2), DeviceFixture::transmitterImage("0044", 25));
 }
 
 void WriteSeriesDialogTest::seriesDoesNotStartOnBadInput_data()
