@@ -137,6 +137,7 @@ private slots:
     void seriesDoesNotStartOnBadInput();
     void startIdRefusesZeroAndAnyAsTyped();
     void menuAndDialogFollowTheLanguageAndFitIt();
+    void translationWithoutSeriesTextsShowsTheEnglishOnes();
     void seriesOverTheSerialPort();
 
 private:
@@ -359,6 +360,34 @@ void WriteSeriesDialogTest::menuAndDialogFollowTheLanguageAndFitIt()
     };
     QTRY_COMPARE(clipped(), QString());
     QVERIFY(s.dialog.width() <= 1024);
+}
+
+// A translation written before the series existed: the menu item and the dialog show the English
+// file's texts, not the undefined-text marker.
+void WriteSeriesDialogTest::translationWithoutSeriesTextsShowsTheEnglishOnes()
+{
+    SeriesFixture s(0);
+    QFile shipped(EditorFixture::shippedFile(QStringLiteral("Deutsch-1031.lang")));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray older = shipped.readAll();
+    const qsizetype section = older.indexOf("[WRITE_SERIES]");
+    older.remove(section, older.indexOf("\n[", section + 1) - section);
+    const QString path = s.folder.filePath(QStringLiteral("Older-1031.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(older);
+    file.close();
+
+    s.f.edit().ApplyLanguage(path);
+    auto *item = s.f.edit().findChild<QAction *>(QStringLiteral("mnuCommWriteSeries"));
+    ListIni english;
+    english.LoadLanguageFile(EditorFixture::shippedFile(QStringLiteral("English-1033.lang")));
+    QCOMPARE(item->text(), english.GetText(QStringLiteral("WRITE_SERIES"), QStringLiteral("MENU-WRITE_SERIES")));
+    QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    s.dialog.hide();
+    s.dialog.show();
+    QCOMPARE(s.dialog.btnStart->text(), english.GetText(QStringLiteral("WRITE_SERIES"), QStringLiteral("BUTTON-START")));
+    QCOMPARE(s.dialog.btnClose->text(), s.f.text("COMMON", "BUTTON-CLOSE"));  // still the translation's
 }
 
 // Two transmitters in qmv-sim, each pressed in turn; assigned IDs and a read-back over the real
