@@ -11,5 +11,12 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
     windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.CurrentData, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
+    windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(
+        TfrmWriteSeries::Sources{frmEdit.Link, frmEdit.ReceivedRadioCode, frmEdit.LangIni, frmEdit.ProductTypeList,
+                                 frmEdit.FirmwareTypeList, frmEdit.CurrentData, frmEdit,
+                                 [&frmEdit](ImageBytes &image) { return frmEdit.FormToMemory(image); },
+                                 [&frmEdit] { return frmEdit.FirmwareTypeText(); }},
+        &frmEdit);
+    frmEdit.AttachWriteSeriesDialog(*windows.frmWriteSeries);
     return windows;
 }

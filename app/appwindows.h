@@ -4,6 +4,7 @@
 #include "app/frmedit.h"
 #include "ui/frmchangecode.h"
 #include "ui/frmreceiveradio.h"
+#include "ui/frmwriteseries.h"
 
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct AppWindows
     std::unique_ptr<TfrmAbout> frmAbout;
     std::unique_ptr<TfrmReceiveRadio> frmReceiveRadio;
     std::unique_ptr<TfrmChangeCode> frmChangeCode;
+    std::unique_ptr<TfrmWriteSeries> frmWriteSeries;
 };
 
 // Creates and wires the windows; arguments: the command line without the program name.

@@ -22,6 +22,7 @@ class BalloonHint;
 class TfrmAbout;
 class TfrmChangeCode;
 class TfrmReceiveRadio;
+class TfrmWriteSeries;
 
 namespace Ui {
 class TfrmEdit;
@@ -79,6 +80,7 @@ public:
     // dialog is built on the operations it returns.
     DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
     void AttachChangeCodeDialog(TfrmChangeCode &changeCode);
+    void AttachWriteSeriesDialog(TfrmWriteSeries &writeSeries);
     DeviceCommands &Device() { return *m_device; }
     QString RadioIdCodeText() const override;
     void SetRadioIdCodeText(const QString &text) override;
@@ -109,10 +111,12 @@ public slots:
     void mnuCommReadFromDeviceClick();
     void mnuCommWriteToDeviceClick();
     void mnuCommChangeIdCodeClick();
+    void mnuCommWriteSeriesClick();
     void btnGetRadioCodeClick();
     void ReadFromDevice();
     void WriteToDevice();
     void ShowChangeCodeDialog();
+    void ShowWriteSeriesDialog();
     void mnuHelpAboutClick();
 
 protected:
@@ -150,6 +154,7 @@ private:
     bool m_exitConfirmed = false;
     std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
+    TfrmWriteSeries *m_writeSeriesDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
     FileCommands m_fileCommands{*this, *this, *odlgOpenBinFile, *sdlgSaveBinFile};
 };

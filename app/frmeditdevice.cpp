@@ -7,6 +7,7 @@
 #include "ui/centreover.h"
 #include "ui/frmchangecode.h"
 #include "ui/frmreceiveradio.h"
+#include "ui/frmwriteseries.h"
 #include "ui/modal.h"
 
 DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
@@ -18,6 +19,7 @@ DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
     connect(ui->mnuCommReadFromDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommReadFromDeviceClick));
     connect(ui->mnuCommWriteToDevice, &QAction::triggered, this, command(&TfrmEdit::mnuCommWriteToDeviceClick));
     connect(ui->mnuCommChangeIdCode, &QAction::triggered, this, command(&TfrmEdit::mnuCommChangeIdCodeClick));
+    connect(ui->mnuCommWriteSeries, &QAction::triggered, this, command(&TfrmEdit::mnuCommWriteSeriesClick));
     connect(ui->btnGetRadioCode, &QPushButton::clicked, this, command(&TfrmEdit::btnGetRadioCodeClick));
     return m_device->Operations();
 }
@@ -26,6 +28,11 @@ void TfrmEdit::AttachChangeCodeDialog(TfrmChangeCode &changeCode)
 {
     m_changeCodeDialog = &changeCode;
     connect(this, &TfrmEdit::languageFileChanged, &changeCode, &TfrmChangeCode::LoadLanguage);
+}
+
+void TfrmEdit::AttachWriteSeriesDialog(TfrmWriteSeries &writeSeries)
+{
+    m_writeSeriesDialog = &writeSeries;
 }
 
 QString TfrmEdit::RadioIdCodeText() const
@@ -77,6 +84,15 @@ void TfrmEdit::mnuCommChangeIdCodeClick()
         ShowChangeCodeDialog();
 }
 
+// Like a single write, a series needs a configuration of a supported firmware type.
+void TfrmEdit::mnuCommWriteSeriesClick()
+{
+    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+        ShowWriteSeriesDialog();
+    else
+        DebugOutput(QStringLiteral("mnuCommWriteSeries(): Invalid firmware type"));
+}
+
 void TfrmEdit::btnGetRadioCodeClick()
 {
     if (m_device)
@@ -101,4 +117,12 @@ void TfrmEdit::ShowChangeCodeDialog()
         return;
     CentreOver(*m_changeCodeDialog, *this);
     Modal::exec(*m_changeCodeDialog);
+}
+
+void TfrmEdit::ShowWriteSeriesDialog()
+{
+    if (!m_writeSeriesDialog)
+        return;
+    CentreOver(*m_writeSeriesDialog, *this);
+    Modal::exec(*m_writeSeriesDialog);
 }

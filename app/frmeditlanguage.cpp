@@ -28,7 +28,7 @@ struct LanguageText {
 using enum TextKind;
 
 // Applied in this order.
-constexpr std::array<LanguageText, 50> LanguageTexts{{
+constexpr std::array<LanguageText, 52> LanguageTexts{{
     {"mnuFile", "MENU", "FILE", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW-SHORTCUT", Shortcut},
@@ -47,6 +47,8 @@ constexpr std::array<LanguageText, 50> LanguageTexts{{
     {"mnuCommWriteToDevice", "MENU", "COMM-WRITE_TO_DEVICE", Caption},
     {"mnuCommWriteToDevice", "MENU", "COMM-WRITE_TO_DEVICE-SHORTCUT", Shortcut},
     {"mnuCommChangeIdCode", "MENU", "COMM-CHANGE_ID_CODE", Caption},
+    {"mnuCommWriteSeries", "WRITE_SERIES", "MENU-WRITE_SERIES", Caption},
+    {"mnuCommWriteSeries", "WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", Shortcut},
     {"mnuHelp", "MENU", "HELP", Caption},
     {"mnuHelpAbout", "MENU", "HELP-ABOUT", Caption},
     {"tbsRadio", "TAB_RADIO", "TAB-RADIO", Caption},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program: the main window in English and German after
-# Read from device (radio ID filled in), and the wait dialog of that read, each in a real X window
-# under Xvfb, with the QMV simulator as the device.
+# Read from device (radio ID filled in), the wait dialog of that read, and the Write series dialog
+# after three transmitters, each in a real X window under Xvfb, with the QMV simulator as the device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
@@ -17,6 +17,8 @@ bin=$build_dir/bin
 await_s=30
 await_watch=()
 radio_id=2B4C
+series_ids=(2B4C 2B4D 2B4E) # the simulator's transmitters, pressed in this order by the series
+series_locations=("Room 12, bed 1" "Room 12, bed 2" "Room 14")
 
 die() { echo "screenshots: $*" >&2; exit 1; }
 # shellcheck source=programmer-x11.sh
@@ -119,9 +121,75 @@ finish_read() {
     await "finished read" read_finished
 }
 
+type_series_key() {
+    xdotool windowfocus --sync "$main_window" 2>/dev/null && xdotool key ctrl+shift+w
+}
+
+# Ctrl+Shift+W, typed again while the series dialog has not come up.
+series_dialog_opened() {
+    ((++polls % 30 == 1)) && { type_series_key || true; }
+    series_window=$(dialog_window)
+}
+
+# Keys for the series dialog (its mnemonics), or text typed into its focused field.
+series_keys() { xdotool windowfocus --sync "$series_window" && xdotool key --delay 50 "$@"; }
+series_type() { xdotool windowfocus --sync "$series_window" && xdotool type --delay 20 "$1"; }
+
+presses_of() { grep -c "^Pressing the button of transmitter $1\$" "$work/sim.log" || true; }
+
+# Presses transmitter $1 until its button went down $2 times in all.
+pressed() {
+    ((++polls % 5 == 1)) && echo "press $1" >&3
+    [ "$(presses_of "$1")" -ge "$2" ]
+}
+
+# The series waits for any transmitter: the next unit's capture has queued its jobs. Asks the
+# simulator for its status and judges only answers that came after the last one judged.
+status_lines=0
+capture_waiting() {
+    local lines
+    lines=$(grep -c '^version ' "$work/sim.log" || true)
+    if ((lines > status_lines)); then
+        status_lines=$lines
+        grep '^version ' "$work/sim.log" | tail -n 1 | grep -q 'get jobs 5 status 02;.*source FFFF' && return 0
+    fi
+    echo status >&3
+    return 1
+}
+
+# Three transmitters with assigned radio IDs from 0101, a location typed ahead for each.
+take_series() {
+    polls=0
+    await "series dialog after Ctrl+Shift+W" series_dialog_opened
+    series_keys Down Tab # from keeping the IDs to assigning them, then into the start ID
+    series_type 0101
+    series_keys alt+l
+    series_type "$work/site-log.csv"
+    series_keys alt+o
+    series_type "${series_locations[0]}"
+    series_keys alt+s
+    local i id
+    for i in "${!series_ids[@]}"; do
+        id=${series_ids[i]}
+        await "capture of unit $((i + 1))" capture_waiting
+        if ((i > 0)); then
+            series_keys alt+o
+            series_type "${series_locations[i]}"
+        fi
+        polls=0
+        await "capture and write of $id" pressed "$id" $(($(presses_of "$id") + 2))
+    done
+    await "end of the third unit" capture_waiting
+    series_keys alt+f
+    shoot "$out/write-series.png" dialog_window
+    series_keys Escape
+    await "series dialog closed" main_window_only
+}
+
 mkfifo "$work/sim-in"
-"$bin/qmv-sim" --transmitter "$root/data/Default_VANTIRO.vantiro:$radio_id" --link "$work/qmv" \
-    <"$work/sim-in" >"$work/sim.log" 2>&1 &
+transmitters=()
+for id in "${series_ids[@]}"; do transmitters+=(--transmitter "$root/data/Default_VANTIRO.vantiro:$id"); done
+"$bin/qmv-sim" "${transmitters[@]}" --link "$work/qmv" <"$work/sim-in" >"$work/sim.log" 2>&1 &
 pids+=($!)
 exec 3>"$work/sim-in" # the simulator's input stays open until the end
 await "simulator link" test -e "$work/qmv"
@@ -137,5 +205,10 @@ start_programmer Deutsch-1031.lang
 start_read
 finish_read
 shoot "$out/main-window-de.png" main_window_only
+stop_programmer
+
+# Last, as the series gives the transmitters new radio IDs.
+start_programmer English-1033.lang
+take_series
 stop_programmer
 echo "Screenshots in $out"

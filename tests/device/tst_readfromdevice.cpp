@@ -241,6 +241,7 @@ void ReadFromDeviceTest::windowCommandsDuringAnOperationAreIgnored_data()
     QTest::newRow("File > Exit") << "mnuFileExit";
     QTest::newRow("a language") << "Language_0";
     QTest::newRow("Change ID code") << "mnuCommChangeIdCode";
+    QTest::newRow("Write series") << "mnuCommWriteSeries";
     QTest::newRow("dropped files") << "drop";
     QTest::newRow("close box") << "close";
 }
