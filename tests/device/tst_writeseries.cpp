@@ -76,7 +76,7 @@ struct Bench
     {
         texts.LoadLanguageFile(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
         link.factory = sim.transportFactory();
-        sim.setAutoPressDelay(0);
+        sim.setAutoPressDelay(std::chrono::milliseconds(0));
         for (int n = 0; n < transmitters; ++n)
             sim.addTransmitter(TransmitterImage(QByteArray::number(0x40 + n, 16).rightJustified(4, '0'), n));
     }

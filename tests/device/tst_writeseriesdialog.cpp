@@ -156,7 +156,7 @@ void WriteSeriesDialogTest::cleanup()
 void WriteSeriesDialogTest::unitsFollowEachOtherAndEscapeAbortsOnlyOne()
 {
     SeriesFixture s(2);
-    s.f.sim.setAutoPressDelay(-1);
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
     s.dialog.rbAssignIds->setChecked(true);
     QTest::keyClicks(s.dialog.edtStartId, QStringLiteral("0100"));
     QTest::keyClicks(s.dialog.edtLocation, QStringLiteral("Room 12, bed 2"));
