@@ -2,12 +2,16 @@
 
 #include "link/debuglog.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr qint64 DrainChunk = 256;
+// How long the line may go on talking after a spoilt reply before the next command is sent anyway.
+constexpr int MaxSettleSteps = 5;
 
 class BusyGuard
 {
@@ -31,6 +35,15 @@ void Drain(QmvTransport &transport)
             break;
     }
     transport.clearInput();
+}
+
+// After a missing or spoilt reply, waits until the line has been quiet for a chunk wait, throwing
+// away what comes: a late reply, or the frame behind stray bytes, would otherwise be taken for the
+// next command's reply, and every reply after it for the one before.
+void Settle(QmvTransport &transport)
+{
+    for (int step = 0; step < MaxSettleSteps && transport.waitForData(QmvChunkWait); ++step)
+        Drain(transport);
 }
 
 bool IsComplete(const char *bytes, int count, int expected)
@@ -57,6 +70,10 @@ void SendFrame(QmvLink &link, QmvTransport *transport, const char *payload, int 
 {
     if (size == 0 || !transport || !transport->isOpen())
         return;
+    if (link.unsettled)
+        Settle(*transport);
+    // Bytes that came after the last reply was taken may still wait in the event queue.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Drain(*transport);
     if (link.trace)
         link.trace({QmvTraceEvent::Kind::Sent, QByteArray(payload, size)});
@@ -96,6 +113,7 @@ int OpenQmv(QmvLink &link)
         link.transport.reset();
     }
     link.openProblem = {};
+    link.unsettled = false;
     std::unique_ptr<QmvTransport> transport = link.factory ? link.factory() : nullptr;
     if (!transport)
         return OpenFailed(link, {QmvOpenFailure::NotFound, {}, {}}, QStringLiteral("no transport"));
@@ -158,6 +176,7 @@ int QmvTransact(QmvLink &link, const QByteArray &command, QmvReply &reply,
         arrived = WaitStep(transport.get(), QmvChunkWait);
     }
     const int result = EvaluateQmvReply(received, count, reply);
+    link.unsettled = result == 0 && size > 0;
     if (link.trace)
         link.trace({QmvTraceEvent::Kind::Received, QByteArray(received, count), result});
     return result;

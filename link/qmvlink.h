@@ -38,6 +38,8 @@ struct QmvLink
     std::uint8_t frameLength = 0;
     std::uint8_t frameChecksum = 0;
     bool busy = false;
+    // The last reply was missing or spoilt, so the rest of it may still be on its way.
+    bool unsettled = false;
     QmvPortProblem openProblem;
     // Optional: told of every payload sent and every reply received, e.g. to record the wire.
     std::function<void(const QmvTraceEvent &)> trace;

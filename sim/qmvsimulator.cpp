@@ -113,6 +113,7 @@ void QmvSimulator::vanishAfterRecords(int records)
 void QmvSimulator::clearFaults()
 {
     m_faults.clear();
+    m_armedFaults.clear();
     m_recordsBeforeVanish.reset();
     setOpenFailure(QmvOpenFailure::None);
 }
@@ -222,9 +223,21 @@ void QmvSimulator::receive(const QByteArray &bytes)
     }
 }
 
+void QmvSimulator::injectFaultAt(const QByteArray &prefix, Fault fault)
+{
+    m_armedFaults.append({prefix, fault});
+}
+
 void QmvSimulator::handlePayload(const QByteArray &payload)
 {
     m_payloads.append(payload);
+    const auto armed = std::find_if(m_armedFaults.begin(), m_armedFaults.end(),
+                                    [&payload](const auto &entry) { return payload.startsWith(entry.first); });
+    if (armed != m_armedFaults.end()) {
+        const Fault fault = armed->second;
+        m_armedFaults.erase(armed);
+        injectFault(fault);
+    }
     if (vanishesAt(payload))
         vanish();
     else
@@ -303,7 +316,7 @@ QmvSimulator::Reply QmvSimulator::defineSource(const QByteArray &radioCode)
 {
     if (radioCode.size() != 4 || QByteArray::fromHex(radioCode).toHex().toUpper() != radioCode)
         return {Bare(Nak)};
-    if (m_getJobs.isEmpty() && m_setJobs.isEmpty())
+    if ((m_getJobs.isEmpty() && m_setJobs.isEmpty()) || takeFault(Fault::RefuseSource))
         return {Bare(QmvByte::NoJobFound)};
     m_source = radioCode;
     m_getJobs.beginWait();

@@ -36,9 +36,10 @@ public:
     // reply in two halves a TrickleGap apart. JobsFail and GiveUp end the current wait, or the
     // next one at once, with status 04 / 05. Vanish unplugs the QMV when the next command
     // arrives, VanishAtSource when the next DefineSource_X command does, instead of answering it.
+    // RefuseSource answers the next DefineSource_X with "no job found" however many jobs wait.
     enum class Fault {
         NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
-        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply
+        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply, RefuseSource
     };
 
     static constexpr std::chrono::milliseconds TrickleGap{120};
@@ -66,6 +67,9 @@ public:
     // Report status 05 this long after a wait began without a press.
     void setGiveUpDelay(std::chrono::milliseconds delay);
     void injectFault(Fault fault);
+    // Injects fault when the next command beginning with prefix arrives, just before it is
+    // answered (prefix "x": the next GetData_X; "M": the next get-job poll).
+    void injectFaultAt(const QByteArray &prefix, Fault fault);
     // Unplugs the QMV at the GetData_X command that follows the next records data records,
     // instead of answering it.
     void vanishAfterRecords(int records);
@@ -78,6 +82,8 @@ public:
     // False when nothing waits or that transmitter is not the one the jobs are for.
     bool press(const QByteArray &radioId = QByteArray());
     bool isWaiting() const;
+    // True while reply bytes are still on their way to the PC (a late or trickled reply).
+    bool isSending() const { return !m_pacer.isIdle(); }
     QString statusReport() const;
 
     QList<QByteArray> payloads() const;
@@ -128,6 +134,7 @@ private:
     QByteArray m_source;
     QByteArray m_version = "17-1.04.023";
     QList<Fault> m_faults;
+    QList<std::pair<QByteArray, Fault>> m_armedFaults;  // prefix of the command that injects it
     std::optional<QByteArray> m_scriptedReply;
     std::optional<int> m_recordsBeforeVanish;
     QList<QByteArray> m_payloads;

@@ -22,7 +22,7 @@ void Inject(QmvSimulator &simulator, int)
     simulator.injectFault(fault);
 }
 
-constexpr std::array<NamedFault, 18> Faults = {{
+constexpr std::array<NamedFault, 19> Faults = {{
     {"no-reply", &Inject<Fault::NoReply>},
     {"bad-checksum", &Inject<Fault::WrongChecksum>},
     {"garbage", &Inject<Fault::GarbageBeforeStx>},
@@ -37,6 +37,7 @@ constexpr std::array<NamedFault, 18> Faults = {{
     {"give-up", &Inject<Fault::GiveUp>},
     {"vanish", &Inject<Fault::Vanish>},
     {"vanish-at-source", &Inject<Fault::VanishAtSource>},
+    {"refuse-source", &Inject<Fault::RefuseSource>},
     {"vanish-after-records", [](QmvSimulator &simulator, int count) { simulator.vanishAfterRecords(count); }},
     {"busy", [](QmvSimulator &simulator, int) {
          simulator.setOpenFailure(QmvOpenFailure::Busy, QStringLiteral("held by another program (simulated)"));

@@ -19,6 +19,7 @@ public:
     void send(const QByteArray &bytes, std::chrono::milliseconds delay,
               std::chrono::milliseconds byteGap);
     void clear();
+    bool isIdle() const { return m_chunks.isEmpty(); }
 
 signals:
     void output(const QByteArray &bytes);

@@ -32,7 +32,9 @@ public:
     IdChange idAnswer = IdChange::Stop;
     bool firmwareAnswer = false;
 
+    static constexpr int MaxWaits = 20;
     QStringList actions;  // the prompt's action text of every wait
+    bool endless = false;  // a wait, or the waits of one operation, never ended by themselves
     QStringList questions;
     QStringList chosen;
     QList<DeviceOutcome> told;
@@ -41,6 +43,11 @@ public:
     {
         const int wait = int(actions.size());
         actions.append(prompt.action);
+        // A capture that asks again and again never ends by itself either.
+        if (wait > MaxWaits) {
+            endless = true;
+            return WaitEnd::UserAborted;
+        }
         for (int tick = 0;; ++tick) {
             if (script) {
                 if (const std::optional<WaitEnd> end = script(wait, tick))
@@ -48,8 +55,10 @@ public:
             }
             if (const std::optional<WaitEnd> end = poller.Tick())
                 return *end;
-            if (tick > 1000)
-                return WaitEnd::UserAborted;  // a wait the test did not plan for
+            if (tick > 1000) {
+                endless = true;
+                return WaitEnd::UserAborted;
+            }
         }
     }
     IdChange ConfirmIdChange(const QString &present, const QString &wanted) override
@@ -109,6 +118,8 @@ private slots:
     void writeFollowsItsPolicies();
     void changeIdNamesOldAndNewCode();
     void missingQmvIsToldAndTheLastCodeKept();
+    void faultAtAnyStepIsReported_data();
+    void faultAtAnyStepIsReported();
     void everyOperationSharesTheQmvMessages();
 };
 
@@ -301,6 +312,100 @@ void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
     QCOMPARE(result.outcome, Stopped);
     QCOMPARE(result.capture, QmvNotFound);
     QCOMPARE(c.received, QStringLiteral("ABCD"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::faultAtAnyStepIsReported_data()
+{
+    using Fault = QmvSimulator::Fault;
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("step");  // the command the fault meets; "+M", "+x": the operation's own
+    QTest::addColumn<int>("fault");
+    const QList<std::pair<const char *, Fault>> faults = {
+        {"no reply", Fault::NoReply},         {"wrong checksum", Fault::WrongChecksum},
+        {"garbage", Fault::GarbageBeforeStx}, {"stray bytes first", Fault::StrayBytesFirst},
+        {"split", Fault::SplitReply},         {"trickle", Fault::Trickle},
+        {"trickle above 200 ms", Fault::TrickleSlow}, {"over-long", Fault::OverLong},
+        {"bare byte", Fault::BareByte},       {"late", Fault::LateReply},
+        {"status 04", Fault::JobsFail},       {"status 05", Fault::GiveUp},
+        {"vanished", Fault::Vanish},
+    };
+    const QList<std::tuple<DeviceOperation, const char *, QList<QByteArray>>> steps = {
+        {DeviceOperation::Read, "read", {"v", "h", "m0808", "iFFFF", "M", "x", "s0", "m0709", "i0042", "+M", "+x"}},
+        {DeviceOperation::Write, "write", {"n0432", "i0042", "+N"}},
+        {DeviceOperation::ChangeId, "change ID", {"n0230", "i0042", "+N"}},
+    };
+    for (const auto &[operation, operationName, commands] : steps) {
+        for (const QByteArray &step : commands) {
+            for (const auto &[name, fault] : faults) {
+                const QByteArray row = QByteArray(operationName) + ' ' + step + ", " + name;
+                QTest::newRow(row.constData()) << int(operation) << step << int(fault);
+            }
+        }
+    }
+}
+
+// A fault of the QMV wherever it strikes ends the operation with its outcome (done, or a message
+// that names what happened), never a wait without end; the link is closed, a read that did not
+// complete leaves the configuration alone, and the next operation works.
+void DeviceCoreTest::faultAtAnyStepIsReported()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, step);
+    QFETCH(int, fault);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    const auto inject = [&] {
+        if (step.startsWith('+')) {
+            c.front.script = [&](int wait, int tick) -> std::optional<WaitEnd> {
+                if (wait == 1 && tick == 0)
+                    c.sim.injectFaultAt(step.mid(1), QmvSimulator::Fault(fault));
+                return std::nullopt;
+            };
+        } else {
+            c.sim.injectFaultAt(step, QmvSimulator::Fault(fault));
+        }
+    };
+    const auto run = [&] {
+        WriteRequest request;
+        request.radioIdText = QStringLiteral("0042");
+        request.firmwareType = 25;
+        switch (DeviceOperation(operation)) {
+        case DeviceOperation::Read:
+            return c.operations.ReadFromDevice(c.data);
+        case DeviceOperation::Write:
+            return c.operations.WriteToDevice(c.data, request);
+        default:
+            c.received = QStringLiteral("0042");
+            c.front.actions.append(QString());  // the change's own wait is its second
+            return c.operations.ChangeIdCode(c.data, QStringLiteral("0042"));
+        }
+    };
+    inject();
+    const ProgData before = c.data;
+
+    const OperationResult result = run();
+
+    const OutcomeMessage message = MessageFor(DeviceOperation(operation), result.outcome);
+    const bool told = result.outcome == Stopped && !c.front.told.isEmpty();
+    QVERIFY2(result.done() || message.presentation != Presentation::Silent || told,
+             qPrintable(QString::number(int(result.outcome))));
+    QVERIFY(!c.front.endless);
+    QVERIFY(c.idle());
+    if (operation == int(DeviceOperation::Read) && !result.done()) {
+        // The capture may have stored the identification block; nothing else may have changed.
+        for (int i = 0; i < MemoryMap::ImageSize; ++i) {
+            if (i < 0x08 || i > 0x31)
+                QVERIFY2(c.data.Image[i] == before.Image[i], qPrintable(QString::number(i, 16)));
+        }
+    }
+
+    // Once the QMV has stopped talking (a trickle may go on for a while), it works again.
+    QTRY_VERIFY_WITH_TIMEOUT(!c.sim.isSending(), 15000);
+    c.sim.clearFaults();
+    c.sim.plugIn();
+    c.front.script = nullptr;
+    QCOMPARE(run().outcome, Done);
     QVERIFY(c.idle());
 }
 

@@ -27,6 +27,8 @@ private slots:
     void untrustedReplyIsRejected_data();
     void untrustedReplyIsRejected();
     void lateReplyIsDrainedBeforeTheNextCommand();
+    void nextCommandAfterASpoiltReplyGetsItsOwn_data();
+    void nextCommandAfterASpoiltReplyGetsItsOwn();
     void emptyCommandSendsNothing();
     void commandTooLongForTheFrameBufferIsNotSent();
     void transactionIsNotReentered();
@@ -175,6 +177,27 @@ void QmvTransactionTest::lateReplyIsDrainedBeforeTheNextCommand()
     QTRY_VERIFY(m_link.transport->bytesWaiting() > 0);
     QCOMPARE(transact("M", 2), 2);
     QCOMPARE(QByteArray(m_reply.data()), QByteArray("00"));
+}
+
+void QmvTransactionTest::nextCommandAfterASpoiltReplyGetsItsOwn_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("reply later than the first wait") << "late";
+    QTest::newRow("stray bytes, the frame behind them") << "stray-first";
+    QTest::newRow("no reply") << "no-reply";
+}
+
+// The next command goes out at once, while the spoilt reply's bytes are still on their way: they
+// must not pose as its reply, nor shift every reply after it by one.
+void QmvTransactionTest::nextCommandAfterASpoiltReplyGetsItsOwn()
+{
+    QFETCH(QString, fault);
+    m_qmv->command(QStringLiteral("fault ") + fault);
+    QCOMPARE(transact("v", QmvVersionLength), 0);
+    QCOMPARE(transact("M", 2), 2);
+    QCOMPARE(QByteArray(m_reply.data()), QByteArray("00"));
+    QCOMPARE(transact("s0", 1), 1);
+    QCOMPARE(m_reply[0], QmvByte::Ack);
 }
 
 void QmvTransactionTest::emptyCommandSendsNothing()
