@@ -153,13 +153,8 @@ void TfrmEdit::mnuHelpAboutClick()
 
 void TfrmEdit::FormCreate(const QStringList &arguments)
 {
-    RadioBandList.clear();
-    YesNoList.clear();
-    AlarmTypeList.clear();
-    ProductTypeList.clear();
-    FirmwareTypeList.clear();
+    Lists = {};
     LanguageFileList.clear();
-    LinkModeList.clear();
     SyncWordMode = '1';
     Loading = false;
 
@@ -311,7 +306,7 @@ QString TfrmEdit::StatusText() const
 void TfrmEdit::UpdateFormCaption()
 {
     static const QString common = QStringLiteral("COMMON");
-    const QString product = ListIni::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
+    const QString product = ListIni::TextOfCode(Lists.ProductType, CurrentData.Image[MemoryMap::ProductType]);
     QString prefix;
     switch (CurrentData.Origin) {
     case ProgData::OriginNew:

@@ -56,7 +56,6 @@ public:
     // Language.
     void ApplyLanguage(const QString &path);
     void RefillComboBox(QComboBox *combo, const QStringList &texts);
-    CodedLists Lists() const;
 
     // Editor <-> image.
     int ConvertMemoryToForm(const ImageBytes &image) override;
