@@ -2,6 +2,7 @@
 
 #include "device/deviceoperations.h"
 #include "lang/textformat.h"
+#include "model/radioid.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
 #include "ui/messagehost.h"
@@ -115,16 +116,18 @@ void TfrmChangeCode::btnChangeClick()
     if (!claim)
         return;
     const QString field = edtNewCode->text();
-    if (field.size() != 4) {
+    switch (RadioId::CheckNewCode(field)) {
+    case RadioId::NewCodeCheck::NotFourCharacters:
         Message(Text(ChangeCode, QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")), MsgDlg::mtError,
                 MsgDlg::mbOK);
         return;
-    }
-    if (field == QStringLiteral("0000") || field.toUpper() == QStringLiteral("FFFF")) {
+    case RadioId::NewCodeCheck::OutOfRange:
         Message(FormatText(Text(Common, QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N")),
-                           {QStringLiteral("0001"), QStringLiteral("FFFE")}),
+                           {RadioId::LowestText, RadioId::HighestText}),
                 MsgDlg::mtError, MsgDlg::mbOK);
         return;
+    case RadioId::NewCodeCheck::Valid:
+        break;
     }
 
     QString &received = m_operations.ReceivedRadioCode();
