@@ -288,7 +288,7 @@ void TfrmEdit::mnuFileExitClick()
     close();
 }
 
-int TfrmEdit::LangMessageDlg(const QString &text, int type, int buttons, int /*helpContext*/)
+ModalResult TfrmEdit::LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons, int /*helpContext*/)
 {
     return ::LangMessageDlg(LangIni, this, text, type, buttons);
 }
@@ -330,7 +330,7 @@ void TfrmEdit::ShowRangeMessage(const QString &lowest, const QString &highest)
 {
     const QString pattern = LangIni.GetText(QStringLiteral("COMMON"),
                                             QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"));
-    LangMessageDlg(FormatText(pattern, {lowest, highest}), MsgDlg::mtError, MsgDlg::mbOK);
+    LangMessageDlg(FormatText(pattern, {lowest, highest}), DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmEdit::CheckRange(QObject *sender, int lowest, int highest)

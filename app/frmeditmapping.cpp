@@ -137,5 +137,5 @@ void TfrmEdit::ReportConversionResult(int result, const ImageBytes &image, const
     } else {
         return;
     }
-    LangMessageDlg(message, MsgDlg::mtError, MsgDlg::mbOK);
+    LangMessageDlg(message, DialogType::Error, DialogButton::Ok);
 }
