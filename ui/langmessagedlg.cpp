@@ -3,6 +3,7 @@
 #include "lang/linebreaks.h"
 #include "lang/listini.h"
 #include "ui/centreover.h"
+#include "ui/modal.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>

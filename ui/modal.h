@@ -4,9 +4,9 @@
 
 class QDialog;
 
-// The results the application's own dialogs end with (QDialog::done), with the numbers they have
-// always had. Qt's dialogs end with QDialog::Accepted or Rejected instead, so Modal::exec hands
-// every result back as the plain number.
+// Modal results with the numbers they have always had: what the localised message box answers
+// and what the About box ends with (QDialog::done). Modal::exec hands back the plain number, as
+// Qt's own dialogs end with QDialog::Accepted or Rejected.
 enum class ModalResult {
     Ok = 1,
     Cancel = 2,
