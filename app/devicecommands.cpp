@@ -3,6 +3,7 @@
 #include "app/editorhost.h"
 #include "app/programmerstate.h"
 #include "lang/textformat.h"
+#include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
 #include "ui/outcomemessage.h"
 
@@ -12,7 +13,7 @@ const QString Communication = QStringLiteral("COMMUNICATION");
 
 DeviceCommands::DeviceCommands(EditorHost &host, ProgrammerState &state, TransmitterWait &wait)
     : m_host(host), m_state(state),
-      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.FirmwareTypeList, wait, *this)
+      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.Lists.FirmwareType, wait, *this)
 {
 }
 
@@ -52,7 +53,7 @@ void DeviceCommands::ReadFromDevice()
     // The editor shows the transmitter's configuration whether or not every byte converted.
     data.Origin = ProgData::OriginDevice;
     m_host.UpdateFormCaption();
-    if (converted == -1)
+    if (converted == EditorMapping::Converted)
         Show(DeviceOperation::Read, result);
     else
         m_host.ReportConversionResult(converted, data.Image, QStringLiteral("DEVICE"));
@@ -67,7 +68,7 @@ void DeviceCommands::WriteToDevice()
     WriteRequest request;
     request.radioIdText = m_host.RadioIdCodeText();
     request.firmwareTypeText = m_host.FirmwareTypeText();
-    request.firmwareType = ListIni::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
+    request.firmwareType = ListIni::CodeOfText(m_state.Lists.FirmwareType, request.firmwareTypeText);
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
     request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
     request.writeProductBits = m_host.ProductBitsWriteChecked();
@@ -80,10 +81,11 @@ DeviceOperator::IdChange DeviceCommands::ConfirmIdChange(const QString &present,
         m_state.LangIni.GetText(Communication, QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
         {present, wanted});
     // Abort, or the box closed from its title bar, stops the write: only Yes or No goes on.
-    switch (m_host.LangMessageDlg(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbAbort)) {
-    case MsgDlg::mrYes:
+    switch (m_host.LangMessageDlg(question, DialogType::Information,
+                                  DialogButton::Yes | DialogButton::No | DialogButton::Abort)) {
+    case ModalResult::Yes:
         return IdChange::Change;
-    case MsgDlg::mrNo:
+    case ModalResult::No:
         return IdChange::Keep;
     default:
         return IdChange::Stop;
@@ -96,7 +98,8 @@ bool DeviceCommands::ConfirmFirmwareMismatch(const QString &configuration, const
         m_state.LangIni.GetText(Communication, QStringLiteral("MESSAGE-CONFIGURATION_FOR_NN_DOES_NOT_MATCH_ACTIVATED_MM")),
         {configuration, transmitter});
     // Only an explicit Yes writes into a transmitter of another type.
-    return m_host.LangMessageDlg(question, MsgDlg::mtError, MsgDlg::mbYes | MsgDlg::mbNo) == MsgDlg::mrYes;
+    return m_host.LangMessageDlg(question, DialogType::Error, DialogButton::Yes | DialogButton::No)
+           == ModalResult::Yes;
 }
 
 void DeviceCommands::TransmitterChosen(DeviceOperation operation, const QString &radioCode)

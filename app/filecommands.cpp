@@ -78,12 +78,12 @@ QString FileCommands::Text(const char *key) const
 
 QString FileCommands::ProductTypeName() const
 {
-    return ListIni::TextOfCode(m_state.ProductTypeList, m_state.CurrentData.Image[MemoryMap::ProductType]);
+    return ListIni::TextOfCode(m_state.Lists.ProductType, m_state.CurrentData.Image[MemoryMap::ProductType]);
 }
 
 void FileCommands::ShowError(const char *key)
 {
-    m_host.LangMessageDlg(Text(key), MsgDlg::mtError, MsgDlg::mbOK);
+    m_host.LangMessageDlg(Text(key), DialogType::Error, DialogButton::Ok);
 }
 
 void FileCommands::ShowNamedStatus(const char *key, const QString &path)
@@ -268,11 +268,13 @@ bool FileCommands::MayReplace(const QString &path)
     if (!target.exists())
         return true;
     if (IsReadOnlyFile(target)) {
-        m_host.LangMessageDlg(Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"), MsgDlg::mtInformation, MsgDlg::mbOK);
+        m_host.LangMessageDlg(Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"), DialogType::Information,
+                              DialogButton::Ok);
         return false;
     }
     const QString question = FormatText(Text("MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE"), {namePart(path)});
-    return m_host.LangMessageDlg(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo) == MsgDlg::mrYes;
+    return m_host.LangMessageDlg(question, DialogType::Information, DialogButton::Yes | DialogButton::No)
+           == ModalResult::Yes;
 }
 
 void FileCommands::ChangeDefaultConfig()
@@ -284,7 +286,7 @@ void FileCommands::ChangeDefaultConfig()
     if (!exists(candidate))
         m_host.LangMessageDlg(FormatText(Text("MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN"),
                                          {candidate, productType}),
-                              MsgDlg::mtError, MsgDlg::mbOK);
+                              DialogType::Error, DialogButton::Ok);
 
     const std::optional<QString> accepted = ChooseDefaultConfig(candidate, productType);
     if (!accepted) {
@@ -316,7 +318,8 @@ std::optional<QString> FileCommands::ChooseDefaultConfig(QString candidate, cons
             return candidate;
         const QString question = FormatText(Text("MESSAGE-ERROR_SELECTED_CONFIG_FILE_NN_IS_NOT_NN_TYPE"),
                                             {namePart(candidate), productType});
-        if (m_host.LangMessageDlg(question, MsgDlg::mtError, MsgDlg::mbYes | MsgDlg::mbCancel) != MsgDlg::mrYes)
+        if (m_host.LangMessageDlg(question, DialogType::Error, DialogButton::Yes | DialogButton::Cancel)
+            != ModalResult::Yes)
             return std::nullopt;
     }
 }
@@ -339,10 +342,11 @@ bool FileCommands::CheckUnsavedChanges()
     ProgData &current = m_state.CurrentData;
     m_host.ConvertFormToMemory(current.CheckImage);
     if (!current.IsUnchanged()) {
-        const int answer = m_host.LangMessageDlg(Text("MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"), MsgDlg::mtInformation,
-                                                 MsgDlg::mbYes | MsgDlg::mbNo | MsgDlg::mbCancel);
+        const ModalResult answer = m_host.LangMessageDlg(Text("MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"),
+                                                         DialogType::Information,
+                                                         DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
         // Leaving after a save that did not happen would lose the edits.
-        const bool leave = answer == MsgDlg::mrYes ? SaveAs() : answer == MsgDlg::mrNo;
+        const bool leave = answer == ModalResult::Yes ? SaveAs() : answer == ModalResult::No;
         if (!leave)
             return false;
     }

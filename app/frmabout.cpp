@@ -18,7 +18,7 @@ constexpr QSize ClientSize{356, 319};
 QString QmvVersionText(QmvLink &link, const QString &notFound)
 {
     QString text = notFound;
-    if (OpenQmv(link) == 0) {
+    if (OpenQmv(link) == QMV_OK) {
         QByteArray version;
         if (GetQmvVersion(link, version) == QMV_OK)
             text = QString::fromLatin1(version);
@@ -35,7 +35,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(ClientSize);
-    connect(ui->btnOk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(ui->btnOk, &QPushButton::clicked, this, [this] { done(static_cast<int>(ModalResult::Ok)); });
     FormCreate();
 }
 

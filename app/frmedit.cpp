@@ -153,13 +153,8 @@ void TfrmEdit::mnuHelpAboutClick()
 
 void TfrmEdit::FormCreate(const QStringList &arguments)
 {
-    RadioBandList.clear();
-    YesNoList.clear();
-    AlarmTypeList.clear();
-    ProductTypeList.clear();
-    FirmwareTypeList.clear();
+    Lists = {};
     LanguageFileList.clear();
-    LinkModeList.clear();
     SyncWordMode = '1';
     Loading = false;
 
@@ -293,7 +288,7 @@ void TfrmEdit::mnuFileExitClick()
     close();
 }
 
-int TfrmEdit::LangMessageDlg(const QString &text, int type, int buttons, int /*helpContext*/)
+ModalResult TfrmEdit::LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons, int /*helpContext*/)
 {
     return ::LangMessageDlg(LangIni, this, text, type, buttons);
 }
@@ -311,7 +306,7 @@ QString TfrmEdit::StatusText() const
 void TfrmEdit::UpdateFormCaption()
 {
     static const QString common = QStringLiteral("COMMON");
-    const QString product = ListIni::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
+    const QString product = ListIni::TextOfCode(Lists.ProductType, CurrentData.Image[MemoryMap::ProductType]);
     QString prefix;
     switch (CurrentData.Origin) {
     case ProgData::OriginNew:
@@ -335,7 +330,7 @@ void TfrmEdit::ShowRangeMessage(const QString &lowest, const QString &highest)
 {
     const QString pattern = LangIni.GetText(QStringLiteral("COMMON"),
                                             QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"));
-    LangMessageDlg(FormatText(pattern, {lowest, highest}), MsgDlg::mtError, MsgDlg::mbOK);
+    LangMessageDlg(FormatText(pattern, {lowest, highest}), DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmEdit::CheckRange(QObject *sender, int lowest, int highest)

@@ -47,7 +47,8 @@ public:
     BalloonHint *bllnHint;
 
     // Localised message box centred over this window (help context unused).
-    int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0) override;
+    ModalResult LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons,
+                               int helpContext = 0) override;
     // The single text of the status bar.
     void SetStatusText(const QString &text) override;
     QString StatusText() const;
@@ -56,7 +57,6 @@ public:
     // Language.
     void ApplyLanguage(const QString &path);
     void RefillComboBox(QComboBox *combo, const QStringList &texts);
-    CodedLists Lists() const;
 
     // Editor <-> image.
     int ConvertMemoryToForm(const ImageBytes &image) override;

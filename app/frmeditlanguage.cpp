@@ -134,27 +134,13 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         }
     }
 
-    LangIni.ReadList(QStringLiteral("RadioFrequencyBands"), RadioBandList);
-    LangIni.ReadList(QStringLiteral("YesNo"), YesNoList);
-    LangIni.ReadList(QStringLiteral("AlarmTypes"), AlarmTypeList);
-    LangIni.ReadList(QStringLiteral("LinkModes"), LinkModeList);
-    auto readNumbered = [this](const QString &section, QStringList &list) {
-        list.clear();
-        for (int i = 1; i <= 10; ++i) {
-            const QString key = QString::number(i);
-            if (LangIni.IsTextDefined(section, key))
-                list.append(LangIni.GetText(section, key));
-        }
-    };
-    readNumbered(QStringLiteral("ProductTypes"), ProductTypeList);
-    readNumbered(QStringLiteral("FirmwareTypes"), FirmwareTypeList);
-
-    RefillComboBox(ui->cbbxAlarmTypeNormal, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeBattery, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeRadioTest, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxSendAllBurstsAlways, ListIni::ListTexts(YesNoList));
-    RefillComboBox(ui->cbbxRadioFrequencyBand, ListIni::ListTexts(RadioBandList));
-    RefillComboBox(ui->cbbxLinkMode, ListIni::ListTexts(LinkModeList));
+    Lists = CodedLists::FromLanguage(LangIni);
+    RefillComboBox(ui->cbbxAlarmTypeNormal, ListIni::ListTexts(Lists.AlarmType));
+    RefillComboBox(ui->cbbxAlarmTypeBattery, ListIni::ListTexts(Lists.AlarmType));
+    RefillComboBox(ui->cbbxAlarmTypeRadioTest, ListIni::ListTexts(Lists.AlarmType));
+    RefillComboBox(ui->cbbxSendAllBurstsAlways, ListIni::ListTexts(Lists.YesNo));
+    RefillComboBox(ui->cbbxRadioFrequencyBand, ListIni::ListTexts(Lists.RadioBand));
+    RefillComboBox(ui->cbbxLinkMode, ListIni::ListTexts(Lists.LinkMode));
     ui->cbbxLinkMode->setCurrentIndex(-1);
 }
 

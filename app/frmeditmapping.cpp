@@ -9,11 +9,6 @@
 
 #include <QScopeGuard>
 
-CodedLists TfrmEdit::Lists() const
-{
-    return {RadioBandList, YesNoList, AlarmTypeList, LinkModeList, ProductTypeList, FirmwareTypeList};
-}
-
 std::array<QCheckBox *, 6> TfrmEdit::CommonMiscBitBoxes() const
 {
     return {ui->cbCommonMiscBit_D6, ui->cbCommonMiscBit_D5, ui->cbCommonMiscBit_D4,
@@ -106,7 +101,7 @@ int TfrmEdit::ConvertMemoryToForm(const ImageBytes &image)
 int TfrmEdit::MemoryToForm(const ImageBytes &image)
 {
     EditorFields fields;
-    const int result = EditorMapping::ImageToFields(image, Lists(), fields);
+    const int result = EditorMapping::ImageToFields(image, Lists, fields);
     {
         Loading = true;
         const auto done = qScopeGuard([this] { Loading = false; });
@@ -127,7 +122,7 @@ int TfrmEdit::ConvertFormToMemory(ImageBytes &image)
 
 int TfrmEdit::FormToMemory(ImageBytes &image)
 {
-    return EditorMapping::FieldsToImage(ReadFields(), Lists(), image);
+    return EditorMapping::FieldsToImage(ReadFields(), Lists, image);
 }
 
 void TfrmEdit::ReportConversionResult(int result, const ImageBytes &image, const QString &section)
@@ -142,5 +137,5 @@ void TfrmEdit::ReportConversionResult(int result, const ImageBytes &image, const
     } else {
         return;
     }
-    LangMessageDlg(message, MsgDlg::mtError, MsgDlg::mbOK);
+    LangMessageDlg(message, DialogType::Error, DialogButton::Ok);
 }

@@ -3,6 +3,7 @@
 #include "config/settingsfile.h"
 #include "lang/listini.h"
 #include "link/qmvlink.h"
+#include "model/editorfields.h"
 #include "model/progdata.h"
 
 #include <QString>
@@ -17,12 +18,7 @@ struct ProgrammerState
     ListIni LangIni;
     ProgData CurrentData;
     ProgData CandidateData;  // scratch image of Change default config
-    QStringList RadioBandList;
-    QStringList YesNoList;
-    QStringList AlarmTypeList;
-    QStringList ProductTypeList;
-    QStringList FirmwareTypeList;
-    QStringList LinkModeList;
+    CodedLists Lists;  // of the language in use
     QStringList LanguageFileList;
     ::SettingsFile SettingsFile;
     char SyncWordMode = '1';

@@ -2,6 +2,7 @@
 
 #include "lang/listini.h"
 #include "link/qmvcommands.h"
+#include "model/radioid.h"
 
 #include <array>
 #include <functional>
@@ -92,19 +93,6 @@ private:
     QmvLink &m_link;
     std::function<void()> m_finish;
 };
-
-// Radio ID texts a write refuses: zero in one to four digits, and FFFF.
-bool IsRefusedRadioIdText(const QString &text)
-{
-    static const QStringList zeros = {QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000"),
-                                      QStringLiteral("0000")};
-    return zeros.contains(text) || text.toUpper() == QLatin1String(AnyTransmitter);
-}
-
-bool IsValidNewIdCode(const QString &code)
-{
-    return code.size() == 4 && code != QStringLiteral("0000") && code.toUpper() != QLatin1String(AnyTransmitter);
-}
 
 bool IsOpenFailure(DeviceOutcome outcome)
 {
@@ -319,8 +307,8 @@ QList<MemoryBlock> DeviceOperations::WrittenBlocks(const WriteRequest &request, 
 OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteRequest &request)
 {
     data.ClearReceived();
-    if (IsRefusedRadioIdText(request.radioIdText))
-        return {DeviceOutcome::RadioIdRefused, {QStringLiteral("0001"), QStringLiteral("FFFE")}};
+    if (RadioId::IsRefusedForWrite(request.radioIdText))
+        return {DeviceOutcome::RadioIdRefused, {RadioId::LowestText, RadioId::HighestText}};
     OperationResult capture;
     if (!Choose(data, DeviceOperation::Write, Text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"),
                 WaitPrompt::Picture::Standard, capture))
@@ -385,7 +373,7 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
     if (m_received.isEmpty()
         && !Choose(data, DeviceOperation::ChangeId, Text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE"), {}, capture))
         return {DeviceOutcome::NoTransmitter, {}, capture.capture};
-    if (!IsValidNewIdCode(newCode))
+    if (RadioId::CheckNewCode(newCode) != RadioId::NewCodeCheck::Valid)
         return {DeviceOutcome::Stopped};
 
     LinkSession session(m_link);

@@ -8,7 +8,7 @@
 BalloonHint::BalloonHint(QObject *parent) : QObject(parent)
 {
     m_showTimer.setSingleShot(true);
-    m_showTimer.setInterval(ShowAfterMs);
+    m_showTimer.setInterval(ShowAfter);
     m_showTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_showTimer, &QTimer::timeout, this, &BalloonHint::showHint);
 }
@@ -40,5 +40,5 @@ bool BalloonHint::eventFilter(QObject *watched, QEvent *event)
 void BalloonHint::showHint()
 {
     if (m_control && !m_control->toolTip().isEmpty())
-        QToolTip::showText(QCursor::pos(), m_control->toolTip(), m_control, {}, HideAfterMs);
+        QToolTip::showText(QCursor::pos(), m_control->toolTip(), m_control, {}, HideAfter.count());
 }

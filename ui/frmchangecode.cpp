@@ -2,6 +2,7 @@
 
 #include "device/deviceoperations.h"
 #include "lang/textformat.h"
+#include "model/radioid.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
 #include "ui/messagehost.h"
@@ -91,7 +92,7 @@ QString TfrmChangeCode::Text(const QString &section, const QString &key) const
     return DialogTexts.GetText(section, key);
 }
 
-int TfrmChangeCode::Message(const QString &text, int type, int buttons)
+ModalResult TfrmChangeCode::Message(const QString &text, DialogType type, DialogButtons buttons)
 {
     return m_host.LangMessageDlg(text, type, buttons);
 }
@@ -115,16 +116,18 @@ void TfrmChangeCode::btnChangeClick()
     if (!claim)
         return;
     const QString field = edtNewCode->text();
-    if (field.size() != 4) {
-        Message(Text(ChangeCode, QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")), MsgDlg::mtError,
-                MsgDlg::mbOK);
+    switch (RadioId::CheckNewCode(field)) {
+    case RadioId::NewCodeCheck::NotFourCharacters:
+        Message(Text(ChangeCode, QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")), DialogType::Error,
+                DialogButton::Ok);
         return;
-    }
-    if (field == QStringLiteral("0000") || field.toUpper() == QStringLiteral("FFFF")) {
+    case RadioId::NewCodeCheck::OutOfRange:
         Message(FormatText(Text(Common, QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N")),
-                           {QStringLiteral("0001"), QStringLiteral("FFFE")}),
-                MsgDlg::mtError, MsgDlg::mbOK);
+                           {RadioId::LowestText, RadioId::HighestText}),
+                DialogType::Error, DialogButton::Ok);
         return;
+    case RadioId::NewCodeCheck::Valid:
+        break;
     }
 
     QString &received = m_operations.ReceivedRadioCode();
@@ -134,14 +137,14 @@ void TfrmChangeCode::btnChangeClick()
         return;
     if (field.toUpper() == received.toUpper()) {
         Message(FormatText(Text(ChangeCode, QStringLiteral("MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN")), {received}),
-                MsgDlg::mtInformation, MsgDlg::mbOK);
+                DialogType::Information, DialogButton::Ok);
         return;
     }
     const QString question = FormatText(
         Text(QStringLiteral("COMMUNICATION"), QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
         {received, field});
     // Only an explicit Yes changes the code; closing the box from its title bar does not.
-    if (Message(question, MsgDlg::mtInformation, MsgDlg::mbYes | MsgDlg::mbNo) != MsgDlg::mrYes)
+    if (Message(question, DialogType::Information, DialogButton::Yes | DialogButton::No) != ModalResult::Yes)
         return;
 
     m_host.SetStatusText(QString());

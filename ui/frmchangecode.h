@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/listini.h"
+#include "ui/langmessagedlg.h"
 
 #include <QDialog>
 
@@ -49,7 +50,7 @@ protected:
 
 private:
     QString Text(const QString &section, const QString &key) const;
-    int Message(const QString &text, int type, int buttons);
+    ModalResult Message(const QString &text, DialogType type, DialogButtons buttons);
 
     DeviceOperations &m_operations;
     ProgData &m_data;

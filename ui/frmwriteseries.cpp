@@ -158,7 +158,7 @@ QString TfrmWriteSeries::Common(const char *key) const
 
 void TfrmWriteSeries::Message(const QString &text)
 {
-    m_sources.host.LangMessageDlg(text, MsgDlg::mtError, MsgDlg::mbOK);
+    m_sources.host.LangMessageDlg(text, DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmWriteSeries::showEvent(QShowEvent *event)

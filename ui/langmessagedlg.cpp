@@ -10,27 +10,29 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 
 namespace {
 struct ButtonKind {
+    DialogButton button;
     const char *key;
-    int result;  // 0: the button does not close the box
+    std::optional<ModalResult> result;  // none: the button does not close the box
 };
 
 // In bit order, which is also their order from left to right.
 constexpr std::array<ButtonKind, 12> ButtonKinds{{
-    {"BUTTON-YES", MsgDlg::mrYes},
-    {"BUTTON-NO", MsgDlg::mrNo},
-    {"BUTTON-OK", MsgDlg::mrOk},
-    {"BUTTON-CANCEL", MsgDlg::mrCancel},
-    {"BUTTON-ABORT", MsgDlg::mrAbort},
-    {"BUTTON-RETRY", MsgDlg::mrRetry},
-    {"BUTTON-IGNORE", MsgDlg::mrIgnore},
-    {"BUTTON-ALL", MsgDlg::mrAll},
-    {"BUTTON-NO_TO_ALL", MsgDlg::mrNoToAll},
-    {"BUTTON-YES_TO_ALL", MsgDlg::mrYesToAll},
-    {"BUTTON-HELP", 0},
-    {"BUTTON-CLOSE", MsgDlg::mrClose},
+    {DialogButton::Yes, "BUTTON-YES", ModalResult::Yes},
+    {DialogButton::No, "BUTTON-NO", ModalResult::No},
+    {DialogButton::Ok, "BUTTON-OK", ModalResult::Ok},
+    {DialogButton::Cancel, "BUTTON-CANCEL", ModalResult::Cancel},
+    {DialogButton::Abort, "BUTTON-ABORT", ModalResult::Abort},
+    {DialogButton::Retry, "BUTTON-RETRY", ModalResult::Retry},
+    {DialogButton::Ignore, "BUTTON-IGNORE", ModalResult::Ignore},
+    {DialogButton::All, "BUTTON-ALL", ModalResult::All},
+    {DialogButton::NoToAll, "BUTTON-NO_TO_ALL", ModalResult::NoToAll},
+    {DialogButton::YesToAll, "BUTTON-YES_TO_ALL", ModalResult::YesToAll},
+    {DialogButton::Help, "BUTTON-HELP", std::nullopt},
+    {DialogButton::Close, "BUTTON-CLOSE", ModalResult::Close},
 }};
 
 struct TypeLook {
@@ -38,6 +40,7 @@ struct TypeLook {
     const char *captionKey;  // nullptr: the platform's caption stays
 };
 
+// In the order of the dialog types' numbers.
 constexpr std::array<TypeLook, 5> TypeLooks{{
     {QMessageBox::Warning, "CAPTION-WARNING"},
     {QMessageBox::Critical, "CAPTION-ERROR"},
@@ -73,44 +76,44 @@ private:
 };
 } // namespace
 
-int LangMessageDlg(const ListIni &texts, QWidget *over, const QString &text, int type, int buttons)
+ModalResult LangMessageDlg(const ListIni &texts, QWidget *over, const QString &text, DialogType type,
+                           DialogButtons buttons)
 {
     static const QString common = QStringLiteral("COMMON");
     LangMessageBox box(over);
     box.setText(UnifyLineBreaks(text));
-    if (type >= 0 && type < int(TypeLooks.size())) {
-        box.setIcon(TypeLooks[type].icon);
-        if (TypeLooks[type].captionKey)
-            box.setWindowTitle(texts.GetText(common, QString::fromLatin1(TypeLooks[type].captionKey)));
-    }
+    const TypeLook &look = TypeLooks.at(static_cast<std::size_t>(type));
+    box.setIcon(look.icon);
+    if (look.captionKey)
+        box.setWindowTitle(texts.GetText(common, QString::fromLatin1(look.captionKey)));
 
     std::array<QPushButton *, ButtonKinds.size()> shown{};
-    for (std::size_t bit = 0; bit < ButtonKinds.size(); ++bit) {
-        if (!(buttons & (1 << bit)))
+    for (std::size_t i = 0; i < ButtonKinds.size(); ++i) {
+        if (!buttons.testFlag(ButtonKinds[i].button))
             continue;
         // One role for all keeps them in bit order.
-        shown[bit] = box.addButton(texts.GetText(common, QString::fromLatin1(ButtonKinds[bit].key)),
-                                   QMessageBox::ActionRole);
-        if (ButtonKinds[bit].result == 0)
-            QObject::disconnect(shown[bit], &QAbstractButton::clicked, nullptr, nullptr);
+        shown[i] = box.addButton(texts.GetText(common, QString::fromLatin1(ButtonKinds[i].key)),
+                                 QMessageBox::ActionRole);
+        if (!ButtonKinds[i].result)
+            QObject::disconnect(shown[i], &QAbstractButton::clicked, nullptr, nullptr);
     }
-    auto firstPresent = [&](std::initializer_list<int> results) -> QPushButton * {
-        for (const int result : results)
-            for (std::size_t bit = 0; bit < ButtonKinds.size(); ++bit)
-                if (ButtonKinds[bit].result == result && shown[bit])
-                    return shown[bit];
+    auto firstPresent = [&](std::initializer_list<ModalResult> results) -> QPushButton * {
+        for (const ModalResult result : results)
+            for (std::size_t i = 0; i < ButtonKinds.size(); ++i)
+                if (ButtonKinds[i].result == result && shown[i])
+                    return shown[i];
         return nullptr;
     };
-    if (QPushButton *button = firstPresent({MsgDlg::mrOk, MsgDlg::mrYes, MsgDlg::mrRetry}))
+    if (QPushButton *button = firstPresent({ModalResult::Ok, ModalResult::Yes, ModalResult::Retry}))
         box.setDefaultButton(button);
-    if (QPushButton *button = firstPresent({MsgDlg::mrCancel, MsgDlg::mrNo, MsgDlg::mrOk}))
+    if (QPushButton *button = firstPresent({ModalResult::Cancel, ModalResult::No, ModalResult::Ok}))
         box.setEscapeButton(button);
 
     Modal::exec(box);
     if (box.closedFromTitleBar())
-        return MsgDlg::mrCancel;
-    for (std::size_t bit = 0; bit < ButtonKinds.size(); ++bit)
-        if (shown[bit] && shown[bit] == box.clickedButton())
-            return ButtonKinds[bit].result;
-    return MsgDlg::mrCancel;
+        return ModalResult::Cancel;
+    for (std::size_t i = 0; i < ButtonKinds.size(); ++i)
+        if (ButtonKinds[i].result && shown[i] && shown[i] == box.clickedButton())
+            return *ButtonKinds[i].result;
+    return ModalResult::Cancel;
 }

@@ -1,46 +1,37 @@
 #pragma once
 
+#include "ui/modal.h"
+
+#include <QFlags>
 #include <QString>
 
 class ListIni;
 class QWidget;
 
-// Dialog types, button-set bits and results of the localised message box.
-namespace MsgDlg {
-inline constexpr int mtWarning = 0;
-inline constexpr int mtError = 1;
-inline constexpr int mtInformation = 2;
-inline constexpr int mtConfirmation = 3;
-inline constexpr int mtCustom = 4;
+// The dialog types and buttons of the localised message box, with the numbers they have always
+// had; a button set is an or-combination of the button bits.
+enum class DialogType { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
 
-inline constexpr int mbYes = 0x1;
-inline constexpr int mbNo = 0x2;
-inline constexpr int mbOK = 0x4;
-inline constexpr int mbCancel = 0x8;
-inline constexpr int mbAbort = 0x10;
-inline constexpr int mbRetry = 0x20;
-inline constexpr int mbIgnore = 0x40;
-inline constexpr int mbAll = 0x80;
-inline constexpr int mbNoToAll = 0x100;
-inline constexpr int mbYesToAll = 0x200;
-inline constexpr int mbHelp = 0x400;
-inline constexpr int mbClose = 0x800;
-
-inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
-inline constexpr int mrAbort = 3;
-inline constexpr int mrRetry = 4;
-inline constexpr int mrIgnore = 5;
-inline constexpr int mrYes = 6;
-inline constexpr int mrNo = 7;
-inline constexpr int mrAll = 8;
-inline constexpr int mrNoToAll = 9;
-inline constexpr int mrYesToAll = 10;
-inline constexpr int mrClose = 11;
-} // namespace MsgDlg
+enum class DialogButton {
+    Yes = 0x1,
+    No = 0x2,
+    Ok = 0x4,
+    Cancel = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+    All = 0x80,
+    NoToAll = 0x100,
+    YesToAll = 0x200,
+    Help = 0x400,
+    Close = 0x800,
+};
+Q_DECLARE_FLAGS(DialogButtons, DialogButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DialogButtons)
 
 // Shows text in a modal message box whose caption and button texts come from texts (section
 // "COMMON"), centred over the window over, and returns the result of the pressed button;
-// 2 when the box is closed from its title bar. Enter presses OK, else Yes, else Retry;
+// Cancel when the box is closed from its title bar. Enter presses OK, else Yes, else Retry;
 // Escape presses Cancel, else No, else OK.
-int LangMessageDlg(const ListIni &texts, QWidget *over, const QString &text, int type, int buttons);
+ModalResult LangMessageDlg(const ListIni &texts, QWidget *over, const QString &text, DialogType type,
+                           DialogButtons buttons);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/langmessagedlg.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,7 +12,8 @@ class MessageHost
 {
 public:
     // Localised message box centred over the main window; returns the pressed button's result.
-    virtual int LangMessageDlg(const QString &text, int type, int buttons, int helpContext = 0) = 0;
+    virtual ModalResult LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons,
+                                       int helpContext = 0) = 0;
     virtual void SetStatusText(const QString &text) = 0;
     // Runs a user command; an error it raises ends it and is shown in the general error box.
     virtual void RunCommand(const std::function<void()> &command) = 0;

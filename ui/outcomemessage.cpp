@@ -17,10 +17,10 @@ void ShowOutcome(MessageHost &host, const ListIni &texts, DeviceOperation operat
         host.SetStatusText(text);
         break;
     case Presentation::Information:
-        host.LangMessageDlg(text, MsgDlg::mtInformation, MsgDlg::mbOK);
+        host.LangMessageDlg(text, DialogType::Information, DialogButton::Ok);
         break;
     case Presentation::Error:
-        host.LangMessageDlg(text, MsgDlg::mtError, MsgDlg::mbOK);
+        host.LangMessageDlg(text, DialogType::Error, DialogButton::Ok);
         break;
     case Presentation::Silent:
         break;

@@ -201,7 +201,7 @@ void AboutBox::first_opening_lands_where_later_ones_do()
     m_home->answerDialog = [&](QDialog &dialog) {
         QTimer::singleShot(0, &dialog, [&] {
             frames.append(dialog.frameGeometry());
-            dialog.done(1);
+            dialog.done(static_cast<int>(ModalResult::Ok));
         });
         return dialog.exec();
     };

@@ -153,7 +153,7 @@ void Editor::composes_the_caption()
     expected.replace("%D", texts.GetText("COMMON", "FORM_CAPTION-DEFAULT"))
         .replace("%R", texts.GetText("COMMON", "FORM_CAPTION-READ_FROM_DEVICE"))
         .replace("%T", texts.GetText("COMMON", "TEXT-APPLICATION_TITLE"))
-        .replace("%P", ListIni::TextOfCode(m_window->ProductTypeList, 66));
+        .replace("%P", ListIni::TextOfCode(m_window->Lists.ProductType, 66));
     QCOMPARE(m_window->windowTitle(), expected);
 }
 
@@ -235,12 +235,13 @@ void Editor::reports_conversion_results_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("values");
 
-    QTest::newRow("converted") << -1 << "COMMON" << "" << QStringList{};
-    QTest::newRow("incompatible firmware") << -3 << "COMMON" << "MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"
-                                           << QStringList{"27"};
-    QTest::newRow("unknown product, file") << 45 << "COMMON" << "MESSAGE-ERROR_CONVERTING_DATA"
+    using namespace EditorMapping;
+    QTest::newRow("converted") << Converted << "COMMON" << "" << QStringList{};
+    QTest::newRow("incompatible firmware") << UnsupportedFirmwareToForm << "COMMON"
+                                           << "MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN" << QStringList{"27"};
+    QTest::newRow("unknown product, file") << UnknownProductType << "COMMON" << "MESSAGE-ERROR_CONVERTING_DATA"
                                            << QStringList{"99", "45"};
-    QTest::newRow("unknown product, device") << 45 << "DEVICE" << "MESSAGE-ERROR_CONVERTING_DATA"
+    QTest::newRow("unknown product, device") << UnknownProductType << "DEVICE" << "MESSAGE-ERROR_CONVERTING_DATA"
                                              << QStringList{"99", "45"};
     QTest::newRow("position 0") << 0 << "COMMON" << "MESSAGE-ERROR_CONVERTING_DATA" << QStringList{"86", "0"};
 }

@@ -4,12 +4,12 @@
 //
 //   DeviceFixture f;                          // English, default configuration, one simulator
 //   f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-//   f.onWait = [&](int index) { if (index == 1) f.abortWaitAfter(100); };
+//   f.onWait = [&](int index) { if (index == 1) f.abortWaitAfter(std::chrono::milliseconds(100)); };
 //   f.edit().mnuCommReadFromDeviceClick();
 //   QCOMPARE(f.messageTexts(), {...});  QCOMPARE(f.sim.payloads(), {...});
 //
 // Wait dialogs run their real message loop, so the job poll timer ticks and the simulator
-// presses the button by itself (autoPressMs after each wait begins). Message boxes go to the
+// presses the button by itself (autoPressDelay after each wait begins). Message boxes go to the
 // editor fixture (home), answered with the button whose COMMON key answer returns ("" closes the
 // box from its title bar; without answer: the default button).
 
@@ -25,12 +25,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+
 class DeviceFixture
 {
 public:
-    static constexpr int autoPressMs = 50;
+    static constexpr std::chrono::milliseconds autoPressDelay{50};
     // No test waits this long for one wait dialog; the dialog is aborted and the test fails.
-    static constexpr int waitLimitMs = 25000;
+    static constexpr std::chrono::seconds longestWait{25};
 
     explicit DeviceFixture(const QStringList &arguments = {})
     {
@@ -40,7 +42,7 @@ public:
         edit().Link.factory = sim.transportFactory();
         // Showing the main window hands the language to the change-ID-code dialog.
         edit().show();
-        sim.setAutoPressDelay(std::chrono::milliseconds(autoPressMs));
+        sim.setAutoPressDelay(autoPressDelay);
         home.answerMessage = [this](const QMessageBox &shown) {
             if (!answer)
                 return QString();
@@ -48,7 +50,7 @@ public:
             return key.isEmpty() ? EditorFixture::CloseBox : text("COMMON", qPrintable(key));
         };
         m_waitLimit.setSingleShot(true);
-        m_waitLimit.setInterval(waitLimitMs);
+        m_waitLimit.setInterval(longestWait);
         QObject::connect(&m_waitLimit, &QTimer::timeout, [this] {
             waitLimitReached = true;
             wait().btbtnAbort->click();
@@ -71,26 +73,29 @@ public:
         QFile file(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
         file.open(QIODevice::ReadOnly);
         QByteArray image = file.readAll();
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < MemoryMap::ImageSize; ++i) {
             const bool read = (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
             if (!read)
                 image[i] = static_cast<char>(0xA0 + i % 16);
         }
-        image[0x0C] = 1;     // radio band
-        image[0x33] = 9;     // bursts
-        image[0x39] = 12;    // radio test interval
-        image[0x60] = 0x44;  // equipment type
-        image[0x2E] = static_cast<char>(firmwareType);
+        image[MemoryMap::RadioBand] = 1;
+        image[MemoryMap::MaxBursts] = 9;
+        image[MemoryMap::RadioTestInterval] = 12;
+        image[MemoryMap::EquipmentType] = 0x44;
+        image[MemoryMap::FirmwareType] = static_cast<char>(firmwareType);
         const QByteArray id = QByteArray::fromHex(radioId);
-        image[0x30] = id.at(0);
-        image[0x31] = id.at(1);
+        image[MemoryMap::RadioId] = id.at(0);
+        image[MemoryMap::RadioId + 1] = id.at(1);
         return image;
     }
     int addTransmitter(const QByteArray &image) { return sim.addTransmitter(image); }
 
-    void abortWaitAfter(int ms) { QTimer::singleShot(ms, wait().btbtnAbort, &QPushButton::click); }
+    void abortWaitAfter(std::chrono::milliseconds delay)
+    {
+        QTimer::singleShot(delay, wait().btbtnAbort, &QPushButton::click);
+    }
     // For tests that turned the automatic press off.
-    void pressAfter(int ms) { QTimer::singleShot(ms, &sim, [this] { sim.press(); }); }
+    void pressAfter(std::chrono::milliseconds delay) { QTimer::singleShot(delay, &sim, [this] { sim.press(); }); }
 
     // Lets the capture's wait succeed and ends the operation's own wait (the second) with a QMV
     // fault, or with the user's abort before the transmitter answers.
@@ -101,9 +106,9 @@ public:
             sim.setAutoPressDelay(QmvSimulator::Never);
         onWait = [this, fault](int index) {
             if (index == 0 && fault == UserAborts)
-                pressAfter(autoPressMs);
+                pressAfter(autoPressDelay);
             else if (index == 1 && fault == UserAborts)
-                abortWaitAfter(100);
+                abortWaitAfter(std::chrono::milliseconds(100));
             else if (index == 1)
                 sim.injectFault(QmvSimulator::Fault(fault));
         };

@@ -178,7 +178,7 @@ void ChangeIdCodeTest::menuOpensTheDialogOnlyForSupportedFirmware()
     QFETCH(int, firmwareType);
     QFETCH(int, shows);
     DeviceFixture f;
-    f.edit().CurrentData.Image[0x2E] = static_cast<std::uint8_t>(firmwareType);
+    f.edit().CurrentData.Image[MemoryMap::FirmwareType] = static_cast<std::uint8_t>(firmwareType);
     f.edit().mnuCommChangeIdCodeClick();
     QCOMPARE(f.changeCodeShows, shows);
     QVERIFY(f.messages.isEmpty());

@@ -37,8 +37,8 @@ void RadioCodeCaptureTest::transmitterOfAnotherTypeIsAskedAgain()
 
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("2525"));
-    QCOMPARE(f.edit().CurrentData.Image[0x2E], 25);
-    QCOMPARE(f.edit().CurrentData.Received[0x2E], 2);
+    QCOMPARE(f.edit().CurrentData.Image[MemoryMap::FirmwareType], 25);
+    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::FirmwareType], 2);
     QCOMPARE(f.sim.payloads().count("m0828"), 2);
     QCOMPARE(f.sim.payloads().count("iFFFF"), 2);
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
@@ -89,7 +89,7 @@ void RadioCodeCaptureTest::endsWithoutCode()
     f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
     f.onWait = [&](int) {
         if (userAborts)
-            f.abortWaitAfter(100);
+            f.abortWaitAfter(std::chrono::milliseconds(100));
         else
             f.sim.injectFault(QmvSimulator::Fault::JobsFail);
     };
@@ -142,7 +142,7 @@ void RadioCodeCaptureTest::thirtyFirstWaitingStatusAsksAgain()
     f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int index) {
         if (index == 1)
-            f.abortWaitAfter(100);
+            f.abortWaitAfter(std::chrono::milliseconds(100));
     };
 
     f.edit().btnGetRadioCodeClick();

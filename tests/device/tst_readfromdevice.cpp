@@ -51,7 +51,7 @@ void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
     f.edit().mnuCommReadFromDeviceClick();
 
     const ProgData &data = f.edit().CurrentData;
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
         const auto expected = static_cast<std::uint8_t>(IsReadAddress(i) ? transmitter.at(i) : before[i]);
         QVERIFY2(data.Image[i] == expected, qPrintable(QString::number(i, 16)));
         QVERIFY2(data.Received[i] == (IsReadAddress(i) ? 2 : 0), qPrintable(QString::number(i, 16)));
@@ -100,8 +100,8 @@ void ReadFromDeviceTest::waitOutcomes()
     QCOMPARE(f.statusText(), f.textAt(statusKey));
     QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("0042"));
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
-    QCOMPARE(f.edit().CurrentData.Received[0x39], 0);
-    QCOMPARE(f.edit().CurrentData.Received[0x2E], 2);
+    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::RadioTestInterval], 0);
+    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::FirmwareType], 2);
     QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(f.linkClosedAndPollingStopped());
     const Payloads payloads = f.sim.payloads();
@@ -114,7 +114,7 @@ void ReadFromDeviceTest::abortedCaptureLeavesTheEditorAlone()
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     f.sim.setAutoPressDelay(QmvSimulator::Never);
-    f.onWait = [&](int) { f.abortWaitAfter(100); };
+    f.onWait = [&](int) { f.abortWaitAfter(std::chrono::milliseconds(100)); };
     const ImageBytes before = f.edit().CurrentData.Image;
     f.edit().CurrentData.Received.fill(2);
 
@@ -148,7 +148,7 @@ void ReadFromDeviceTest::unknownProductTypeIsReportedAndStillRead()
 {
     DeviceFixture f;
     QByteArray transmitter = DeviceFixture::transmitterImage("0042", 29);
-    transmitter[45] = 99;
+    transmitter[MemoryMap::ProductType] = 99;
     f.addTransmitter(transmitter);
 
     f.edit().mnuCommReadFromDeviceClick();
@@ -166,7 +166,7 @@ void ReadFromDeviceTest::malformedTextMidReadStillClosesTheLink()
 {
     DeviceFixture f;
     QByteArray transmitter = DeviceFixture::transmitterImage("0042", 25);
-    transmitter[45] = 99;
+    transmitter[MemoryMap::ProductType] = 99;
     f.addTransmitter(transmitter);
     QFile english(EditorFixture::shippedFile(QStringLiteral("English-1033.lang")));
     QVERIFY(english.open(QIODevice::ReadOnly));

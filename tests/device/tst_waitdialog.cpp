@@ -76,22 +76,22 @@ void WaitDialogTest::transmitterPictureByKind()
 void WaitDialogTest::everyWayOutIsAnAnswer_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::addColumn<int>("result");
-    QTest::newRow("abort button") << "abort" << 3;
-    QTest::newRow("Escape") << "escape" << 3;
-    QTest::newRow("window closed") << "close" << 3;
-    QTest::newRow("done OK") << "ok" << 1;
-    QTest::newRow("done Ignore") << "ignore" << 5;
-    QTest::newRow("rejected") << "reject" << 3;
+    QTest::addColumn<WaitEnd>("end");
+    QTest::newRow("abort button") << "abort" << WaitEnd::UserAborted;
+    QTest::newRow("Escape") << "escape" << WaitEnd::UserAborted;
+    QTest::newRow("window closed") << "close" << WaitEnd::UserAborted;
+    QTest::newRow("done OK") << "ok" << WaitEnd::JobsDone;
+    QTest::newRow("done Ignore") << "ignore" << WaitEnd::GaveUp;
+    QTest::newRow("rejected") << "reject" << WaitEnd::UserAborted;
 }
 
 void WaitDialogTest::everyWayOutIsAnAnswer()
 {
     QFETCH(QString, way);
-    QFETCH(int, result);
+    QFETCH(WaitEnd, end);
     QTimer pollTimer;
     TfrmReceiveRadio dialog(pollTimer);
-    QTimer::singleShot(50, &dialog, [&] {
+    QTimer::singleShot(std::chrono::milliseconds(50), &dialog, [&] {
         if (way == u"abort")
             dialog.btbtnAbort->click();
         else if (way == u"escape")
@@ -99,13 +99,13 @@ void WaitDialogTest::everyWayOutIsAnAnswer()
         else if (way == u"close")
             dialog.close();
         else if (way == u"ok")
-            dialog.done(1);
+            dialog.done(static_cast<int>(ModalResult::Ok));
         else if (way == u"ignore")
-            dialog.done(5);
+            dialog.done(static_cast<int>(ModalResult::Ignore));
         else
             dialog.QDialog::done(QDialog::Rejected);
     });
-    QCOMPARE(int(dialog.ShowModal()), result);
+    QCOMPARE(dialog.ShowModal(), end);
     QVERIFY(!dialog.isVisible());
 }
 

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int Configured = 0x77;  // every byte the editor's configuration writes
-const QList<MemoryBlock> ConfigurationBlocks = {{4, 0x32}, {6, 0x39}, {1, 0x60}};
+const QList<MemoryBlock> ConfigurationBlocks = {
+    {4, MemoryMap::TxCounts}, {6, MemoryMap::RadioTestInterval}, {1, MemoryMap::EquipmentType}};
 
 // A transmitter with radio ID id, serial number 123456 + n, product type 66, firmware type 25,
 // version 1.4; every other byte is its own address.
@@ -189,7 +190,7 @@ void WriteSeriesTest::assignedIdsCountUpSkippingUsedOnes()
     for (int n = 0; n < 3; ++n) {
         QCOMPARE(b.sim.transmitterId(n), after.at(n).toLatin1());
         // The ID block carries the transmission counts with it.
-        QCOMPARE(b.sim.transmitterMemory(n).at(0x32), char(Configured));
+        QCOMPARE(b.sim.transmitterMemory(n).at(MemoryMap::TxCounts), char(Configured));
     }
 }
 
@@ -267,7 +268,7 @@ void WriteSeriesTest::readBackFindsAPlantedMismatch()
     const SeriesUnit mismatch = b.run();
     QVERIFY(!mismatch.succeeded);
     QCOMPARE(mismatch.line.result, FormatText(b.text("WRITE_SERIES", "RESULT-READ_BACK_DIFFERS_AT_NN"), {"0x60"}));
-    QCOMPARE(b.sim.transmitterMemory(0).at(0x60), char(0x60));
+    QCOMPARE(b.sim.transmitterMemory(0).at(MemoryMap::EquipmentType), char(MemoryMap::EquipmentType));
 
     const SeriesUnit verified = b.run();
     QVERIFY(verified.succeeded);

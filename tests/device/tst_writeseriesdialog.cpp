@@ -31,7 +31,8 @@ namespace {
 class Script : public QObject
 {
 public:
-    static constexpr int LimitMs = 30000;
+    static constexpr std::chrono::milliseconds TickInterval{5};
+    static constexpr std::chrono::seconds Limit{30};
 
     Script(TfrmWriteSeries &dialog) : m_dialog(dialog)
     {
@@ -51,8 +52,8 @@ public:
     // Clicks Start and returns when the series has ended.
     void run()
     {
-        m_timer.start(5);
-        m_limit.start(LimitMs);
+        m_timer.start(TickInterval);
+        m_limit.start(Limit);
         m_dialog.btnStart->click();
         m_timer.stop();
         m_limit.stop();

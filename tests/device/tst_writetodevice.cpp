@@ -12,11 +12,11 @@ namespace {
 // A transmitter whose memory differs from the default configuration at every written address.
 QByteArray BlankTransmitter(const QByteArray &radioId, int firmwareType)
 {
-    QByteArray memory(256, char(0xEE));
-    memory[0x2E] = static_cast<char>(firmwareType);
+    QByteArray memory(MemoryMap::ImageSize, char(0xEE));
+    memory[MemoryMap::FirmwareType] = static_cast<char>(firmwareType);
     const QByteArray id = QByteArray::fromHex(radioId);
-    memory[0x30] = id.at(0);
-    memory[0x31] = id.at(1);
+    memory[MemoryMap::RadioId] = id.at(0);
+    memory[MemoryMap::RadioId + 1] = id.at(1);
     return memory;
 }
 
@@ -101,7 +101,7 @@ void WriteToDeviceTest::writeChangesExactlyTheWrittenBlocks()
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-WRITE_COMPLETE"));
     const Payloads queued = SetJobs(f.sim.payloads());
     QCOMPARE(JobHeads(queued), jobs);
-    QVector<bool> written(256, false);
+    QVector<bool> written(MemoryMap::ImageSize, false);
     for (const QByteArray &job : queued) {
         const int count = job.left(2).toInt(nullptr, 16);
         const int address = job.mid(2, 2).toInt(nullptr, 16);
@@ -111,7 +111,7 @@ void WriteToDeviceTest::writeChangesExactlyTheWrittenBlocks()
     }
     const QByteArray after = f.sim.transmitterMemory(0);
     const ImageBytes &image = f.edit().CurrentData.Image;
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
         const auto expected = static_cast<char>(written[i] ? image[i] : static_cast<std::uint8_t>(before.at(i)));
         QVERIFY2(after.at(i) == expected, qPrintable(QString::number(i, 16)));
     }
@@ -236,7 +236,7 @@ void WriteToDeviceTest::unsupportedFirmwareOnlyWritesADebugLine()
 {
     DeviceFixture f;
     f.addTransmitter(BlankTransmitter("0042", 25));
-    f.edit().CurrentData.Image[0x2E] = 17;
+    f.edit().CurrentData.Image[MemoryMap::FirmwareType] = 17;
     DebugCapture capture;
 
     f.edit().mnuCommWriteToDeviceClick();

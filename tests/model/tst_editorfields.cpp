@@ -7,6 +7,7 @@
 #include <map>
 
 using namespace EditorMapping;
+using namespace MemoryMap;
 
 namespace {
 
@@ -33,14 +34,22 @@ ImageBytes DefaultImage()
     return image;
 }
 
-// Image changes as position, value pairs.
-using Patch = QList<QPair<int, int>>;
+// Image changes: one byte, or bytes from an address on.
+struct PatchAt
+{
+    PatchAt(int address, int value) : address(address), values{value} {}
+    PatchAt(int address, std::initializer_list<int> values) : address(address), values(values) {}
+    int address;
+    QList<int> values;
+};
+using Patch = QList<PatchAt>;
 
 ImageBytes Patched(Patch patch)
 {
     ImageBytes image = DefaultImage();
-    for (const auto &[position, value] : patch)
-        image[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value);
+    for (const PatchAt &at : patch)
+        for (qsizetype i = 0; i < at.values.size(); ++i)
+            image[static_cast<std::size_t>(at.address + i)] = static_cast<std::uint8_t>(at.values[i]);
     return image;
 }
 
@@ -124,9 +133,19 @@ const FieldAccess &Field(const QString &name)
 // Every position the editor writes back.
 const QList<int> &MappedPositions()
 {
-    static const QList<int> positions{11, 12, 13, 14, 15, 34, 35, 39, 40, 41, 42, 43, 44, 45, 46,
-                                      47, 48, 49, 50, 51, 52, 53, 57, 58, 59, 60, 61, 62, 96, 97,
-                                      98, 99, 100};
+    static const QList<int> positions = [] {
+        const std::pair<int, int> parameters[] = {
+            {ProductBits, 1}, {RadioBand, 1}, {DeliveryDate, 3}, {BatteryLowThreshold, 2}, {ProductionDate, 3},
+            {SerialNumber, 3}, {ProductType, 1}, {FirmwareType, 1}, {FirmwareVersion, 1}, {RadioId, 2},
+            {TxCounts, 1}, {MaxBursts, 1}, {BurstDelay, 1}, {CommonMiscBits, 1}, {RadioTestInterval, 1},
+            {MissedAckBeforeSleep, 1}, {BatteryTestInterval, 1}, {AlarmTypeNormal, 1}, {AlarmTypeBattery, 1},
+            {AlarmTypeRadioTest, 1}, {EquipmentType, 1}, {GroupCode, 4}};
+        QList<int> list;
+        for (const auto &[address, width] : parameters)
+            for (int i = 0; i < width; ++i)
+                list.append(address + i);
+        return list;
+    }();
     return positions;
 }
 
@@ -154,10 +173,10 @@ private slots:
 void ImageEditorMapping::shippedDefaultConfiguration()
 {
     const ImageBytes image = DefaultImage();
-    QCOMPARE(image[MemoryMap::FirmwareType], 25);
-    QCOMPARE(image[MemoryMap::ProductType], 66);
-    const int shortTx = image[MemoryMap::TxCounts] >> 4;
-    const int longTx = image[MemoryMap::TxCounts] & 0x0F;
+    QCOMPARE(image[FirmwareType], 25);
+    QCOMPARE(image[ProductType], 66);
+    const int shortTx = image[TxCounts] >> 4;
+    const int longTx = image[TxCounts] & 0x0F;
     QVERIFY(shortTx != 0 || longTx != 0);
 
     EditorFields fields;
@@ -173,48 +192,49 @@ void ImageEditorMapping::imageToField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("radio ID none") << Patch{{48, 0}, {49, 0}} << "edtRadioIdCode" << "";
-    QTest::newRow("radio ID 002A") << Patch{{48, 0}, {49, 0x2A}} << "edtRadioIdCode" << "002A";
-    QTest::newRow("radio ID FFFF") << Patch{{48, 0xFF}, {49, 0xFF}} << "edtRadioIdCode" << "FFFF";
-    QTest::newRow("radio test interval") << Patch{{57, 255}} << "edtRadioTestAlarmInterval" << "255";
-    QTest::newRow("missed ack") << Patch{{58, 7}} << "edtNumberOfMissedAck" << "7";
-    QTest::newRow("battery check") << Patch{{59, 0}} << "edtBatteryCheckInterval" << "0";
-    QTest::newRow("band 3") << Patch{{12, 3}} << "cbbxRadioFrequencyBand" << "3";
-    QTest::newRow("band not listed") << Patch{{12, 9}} << "cbbxRadioFrequencyBand" << "-1";
-    QTest::newRow("short tx of 0x00") << Patch{{50, 0x00}} << "edtMaxShortTx" << "0";
-    QTest::newRow("long tx of 0x00") << Patch{{50, 0x00}} << "edtMaxLongTx" << "0";
-    QTest::newRow("short tx of 0xF3") << Patch{{50, 0xF3}} << "edtMaxShortTx" << "15";
-    QTest::newRow("long tx of 0xF3") << Patch{{50, 0xF3}} << "edtMaxLongTx" << "3";
-    QTest::newRow("bursts") << Patch{{51, 200}} << "edtMaxNumberOfBursts" << "200";
-    QTest::newRow("burst delay") << Patch{{52, 9}} << "edtDelayBetweenBursts" << "9";
-    QTest::newRow("send all on") << Patch{{53, 0x80}} << "cbbxSendAllBurstsAlways" << "1";
-    QTest::newRow("send all off") << Patch{{53, 0x7F}} << "cbbxSendAllBurstsAlways" << "0";
-    QTest::newRow("alarm normal 7") << Patch{{60, 7}} << "cbbxAlarmTypeNormal" << "7";
-    QTest::newRow("alarm battery 0") << Patch{{61, 0}} << "cbbxAlarmTypeBattery" << "0";
-    QTest::newRow("alarm radio test not listed") << Patch{{62, 8}} << "cbbxAlarmTypeRadioTest" << "-1";
-    QTest::newRow("delivery date") << Patch{{13, 0x23}, {14, 0x11}, {15, 0x25}} << "edtDeliveryDate" << "231125";
-    QTest::newRow("equipment type") << Patch{{96, 255}} << "edtEquipmentType" << "255";
-    QTest::newRow("production date") << Patch{{39, 0x9A}, {40, 0x0B}, {41, 0xFF}} << "edtProductionDate" << "9A0BFF";
-    QTest::newRow("serial 24-bit max") << Patch{{42, 0xFF}, {43, 0xFF}, {44, 0xFF}} << "edtSerialNumber" << "16777215";
+    QTest::newRow("radio ID none") << Patch{{RadioId, {0, 0}}} << "edtRadioIdCode" << "";
+    QTest::newRow("radio ID 002A") << Patch{{RadioId, {0, 0x2A}}} << "edtRadioIdCode" << "002A";
+    QTest::newRow("radio ID FFFF") << Patch{{RadioId, {0xFF, 0xFF}}} << "edtRadioIdCode" << "FFFF";
+    QTest::newRow("radio test interval") << Patch{{RadioTestInterval, 255}} << "edtRadioTestAlarmInterval" << "255";
+    QTest::newRow("missed ack") << Patch{{MissedAckBeforeSleep, 7}} << "edtNumberOfMissedAck" << "7";
+    QTest::newRow("battery check") << Patch{{BatteryTestInterval, 0}} << "edtBatteryCheckInterval" << "0";
+    QTest::newRow("band 3") << Patch{{RadioBand, 3}} << "cbbxRadioFrequencyBand" << "3";
+    QTest::newRow("band not listed") << Patch{{RadioBand, 9}} << "cbbxRadioFrequencyBand" << "-1";
+    QTest::newRow("short tx of 0x00") << Patch{{TxCounts, 0x00}} << "edtMaxShortTx" << "0";
+    QTest::newRow("long tx of 0x00") << Patch{{TxCounts, 0x00}} << "edtMaxLongTx" << "0";
+    QTest::newRow("short tx of 0xF3") << Patch{{TxCounts, 0xF3}} << "edtMaxShortTx" << "15";
+    QTest::newRow("long tx of 0xF3") << Patch{{TxCounts, 0xF3}} << "edtMaxLongTx" << "3";
+    QTest::newRow("bursts") << Patch{{MaxBursts, 200}} << "edtMaxNumberOfBursts" << "200";
+    QTest::newRow("burst delay") << Patch{{BurstDelay, 9}} << "edtDelayBetweenBursts" << "9";
+    QTest::newRow("send all on") << Patch{{CommonMiscBits, 0x80}} << "cbbxSendAllBurstsAlways" << "1";
+    QTest::newRow("send all off") << Patch{{CommonMiscBits, 0x7F}} << "cbbxSendAllBurstsAlways" << "0";
+    QTest::newRow("alarm normal 7") << Patch{{AlarmTypeNormal, 7}} << "cbbxAlarmTypeNormal" << "7";
+    QTest::newRow("alarm battery 0") << Patch{{AlarmTypeBattery, 0}} << "cbbxAlarmTypeBattery" << "0";
+    QTest::newRow("alarm radio test not listed") << Patch{{AlarmTypeRadioTest, 8}} << "cbbxAlarmTypeRadioTest" << "-1";
+    QTest::newRow("delivery date") << Patch{{DeliveryDate, {0x23, 0x11, 0x25}}} << "edtDeliveryDate" << "231125";
+    QTest::newRow("equipment type") << Patch{{EquipmentType, 255}} << "edtEquipmentType" << "255";
+    QTest::newRow("production date") << Patch{{ProductionDate, {0x9A, 0x0B, 0xFF}}} << "edtProductionDate" << "9A0BFF";
+    QTest::newRow("serial 24-bit max") << Patch{{SerialNumber, {0xFF, 0xFF, 0xFF}}} << "edtSerialNumber" << "16777215";
     QTest::newRow("serial default") << Patch{} << "edtSerialNumber" << "74565";
-    QTest::newRow("product type 67") << Patch{{45, 67}} << "edtProductType" << "VANTIRO Pendant";
-    QTest::newRow("product type not listed") << Patch{{45, 99}} << "edtProductType" << "";
-    QTest::newRow("firmware type 29") << Patch{{46, 29}} << "edtFirmwareType" << "ID transmitter (29)";
-    QTest::newRow("firmware type not listed") << Patch{{46, 27}} << "edtFirmwareType" << "";
-    QTest::newRow("version 0x1F") << Patch{{47, 0x1F}} << "edtFirmwareVersion" << "v1.15";
-    QTest::newRow("version 0xAF") << Patch{{47, 0xAF}} << "edtFirmwareVersion" << "v10.15";
-    QTest::newRow("version 0x00") << Patch{{47, 0x00}} << "edtFirmwareVersion" << "v0.0";
-    QTest::newRow("battery threshold") << Patch{{34, 0xFF}, {35, 0xFE}} << "edtBatteryLowThreshold" << "65534";
-    QTest::newRow("group code") << Patch{{97, 0x01}, {98, 0xAB}, {99, 0x00}, {100, 0xFF}} << "edtGroupCode" << "01AB00FF";
-    QTest::newRow("individual group mode") << Patch{{53, 0x01}} << "cbIndividualGroupMode" << "1";
-    QTest::newRow("misc bit 6") << Patch{{53, 0x40}} << "cbCommonMiscBit_D6-D1" << "100000";
-    QTest::newRow("misc bit 1") << Patch{{53, 0x83}} << "cbCommonMiscBit_D6-D1" << "000001";
-    QTest::newRow("product bits") << Patch{{11, 0x81}} << "cbProductBit_D7-D0" << "10000001";
+    QTest::newRow("product type 67") << Patch{{ProductType, 67}} << "edtProductType" << "VANTIRO Pendant";
+    QTest::newRow("product type not listed") << Patch{{ProductType, 99}} << "edtProductType" << "";
+    QTest::newRow("firmware type 29") << Patch{{FirmwareType, 29}} << "edtFirmwareType" << "ID transmitter (29)";
+    QTest::newRow("firmware type not listed") << Patch{{FirmwareType, 27}} << "edtFirmwareType" << "";
+    QTest::newRow("version 0x1F") << Patch{{FirmwareVersion, 0x1F}} << "edtFirmwareVersion" << "v1.15";
+    QTest::newRow("version 0xAF") << Patch{{FirmwareVersion, 0xAF}} << "edtFirmwareVersion" << "v10.15";
+    QTest::newRow("version 0x00") << Patch{{FirmwareVersion, 0x00}} << "edtFirmwareVersion" << "v0.0";
+    QTest::newRow("battery threshold") << Patch{{BatteryLowThreshold, {0xFF, 0xFE}}} << "edtBatteryLowThreshold"
+                                       << "65534";
+    QTest::newRow("group code") << Patch{{GroupCode, {0x01, 0xAB, 0x00, 0xFF}}} << "edtGroupCode" << "01AB00FF";
+    QTest::newRow("individual group mode") << Patch{{CommonMiscBits, 0x01}} << "cbIndividualGroupMode" << "1";
+    QTest::newRow("misc bit 6") << Patch{{CommonMiscBits, 0x40}} << "cbCommonMiscBit_D6-D1" << "100000";
+    QTest::newRow("misc bit 1") << Patch{{CommonMiscBits, 0x83}} << "cbCommonMiscBit_D6-D1" << "000001";
+    QTest::newRow("product bits") << Patch{{ProductBits, 0x81}} << "cbProductBit_D7-D0" << "10000001";
     QTest::newRow("link mode 0") << Patch{} << "cbbxLinkMode" << "0";
-    QTest::newRow("link mode 1") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x45}} << "cbbxLinkMode" << "1";
-    QTest::newRow("link mode 2, other serial") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x46}} << "cbbxLinkMode" << "2";
-    QTest::newRow("link mode 2, not 01") << Patch{{97, 2}, {98, 0x01}, {99, 0x23}, {100, 0x45}} << "cbbxLinkMode" << "2";
-    QTest::newRow("link mode 2, last byte") << Patch{{100, 1}} << "cbbxLinkMode" << "2";
+    QTest::newRow("link mode 1") << Patch{{GroupCode, {1, 0x01, 0x23, 0x45}}} << "cbbxLinkMode" << "1";
+    QTest::newRow("link mode 2, other serial") << Patch{{GroupCode, {1, 0x01, 0x23, 0x46}}} << "cbbxLinkMode" << "2";
+    QTest::newRow("link mode 2, not 01") << Patch{{GroupCode, {2, 0x01, 0x23, 0x45}}} << "cbbxLinkMode" << "2";
+    QTest::newRow("link mode 2, last byte") << Patch{{GroupCode + 3, 1}} << "cbbxLinkMode" << "2";
 }
 
 void ImageEditorMapping::imageToField()
@@ -238,58 +258,59 @@ void ImageEditorMapping::fieldToImage_data()
                         int result = Converted) {
         QTest::newRow(name) << edits << position << bytes << result;
     };
-    row("radio ID fffe", {"edtRadioIdCode=fffe"}, 48, "\xFF\xFE");
-    row("radio ID empty", {"edtRadioIdCode="}, 48, QByteArray(2, 0));
-    row("radio ID 5 digits", {"edtRadioIdCode=12345"}, 48, QByteArray(2, 0));
-    row("interval 300 keeps low bits", {"edtRadioTestAlarmInterval=300"}, 57, "\x2C");
-    row("interval -1", {"edtRadioTestAlarmInterval=-1"}, 57, "\xFF");
-    row("interval not a number", {"edtRadioTestAlarmInterval=12a"}, 57, QByteArray(1, 0));
-    row("band item 3", {"cbbxRadioFrequencyBand=3"}, 12, "\x03");
-    row("band item 0", {"cbbxRadioFrequencyBand=0"}, 12, QByteArray(1, 0));
-    row("band unselected keeps", {"cbbxRadioFrequencyBand=-1"}, 12, "\x02");
-    row("tx 15 and 15", {"edtMaxShortTx=15", "edtMaxLongTx=15"}, 50, "\xFF");
-    row("tx 0 and 1", {"edtMaxShortTx=0", "edtMaxLongTx=1"}, 50, "\x01");
-    row("tx both 0", {"edtMaxShortTx=0", "edtMaxLongTx=0"}, 50, QByteArray(1, 0), InvalidTxCounts);
-    row("tx short 16", {"edtMaxShortTx=16"}, 50, QByteArray(1, 0), InvalidTxCounts);
-    row("tx long 16", {"edtMaxLongTx=16"}, 50, QByteArray(1, 0), InvalidTxCounts);
-    row("tx not numbers", {"edtMaxShortTx=", "edtMaxLongTx=x"}, 50, QByteArray(1, 0), InvalidTxCounts);
-    row("send all item 0 clears bit 7", {"cbbxSendAllBurstsAlways=0"}, 53, QByteArray(1, 0));
-    row("send all unselected keeps bit 7", {"cbbxSendAllBurstsAlways=-1"}, 53, "\x80");
-    row("alarm item 6", {"cbbxAlarmTypeNormal=6"}, 60, "\x06");
-    row("alarm unselected keeps", {"cbbxAlarmTypeBattery=-1"}, 61, "\x04");
-    row("delivery date 231125", {"edtDeliveryDate=231125"}, 13, "\x23\x11\x25");
-    row("delivery date 5 characters", {"edtDeliveryDate=23112"}, 13, QByteArray(3, 0));
-    row("delivery date 7 characters", {"edtDeliveryDate=2311251"}, 13, QByteArray(3, 0));
-    row("production date", {"edtProductionDate=991231"}, 39, "\x99\x12\x31");
-    row("serial 74565", {"edtSerialNumber=74565"}, 42, "\x01\x23\x45");
-    row("serial 2^24 wraps", {"edtSerialNumber=16777216"}, 42, QByteArray(3, 0));
-    row("serial -1", {"edtSerialNumber=-1"}, 42, "\xFF\xFF\xFF");
-    row("serial not a number", {"edtSerialNumber=abc"}, 42, QByteArray(3, 0));
-    row("product type by text", {"edtProductType=VANTIRO Pull Cord"}, 45, "\x46");
-    row("product type unknown text keeps", {"edtProductType=Nothing"}, 45, "\x42");
-    row("product type empty keeps", {"edtProductType="}, 45, "\x42");
-    row("firmware type by text", {"edtFirmwareType=ID transmitter (29)"}, 46, "\x1D");
-    row("firmware type unknown text keeps", {"edtFirmwareType=ID transmitter"}, 46, "\x19");
-    row("version v1.15", {"edtFirmwareVersion=v1.15"}, 47, "\x1F");
-    row("version v10.15", {"edtFirmwareVersion=v10.15"}, 47, "\xAF");
-    row("version v16.0 wraps", {"edtFirmwareVersion=v16.0"}, 47, QByteArray(1, 0));
-    row("version v1.2", {"edtFirmwareVersion=v1.2"}, 47, "\x12");
-    row("version capital V", {"edtFirmwareVersion=V1.15"}, 47, QByteArray(1, 0));
-    row("version no full stop", {"edtFirmwareVersion=v115"}, 47, QByteArray(1, 0));
-    row("version 7 characters", {"edtFirmwareVersion=v10.150"}, 47, QByteArray(1, 0));
-    row("version 3 characters", {"edtFirmwareVersion=v.1"}, 47, QByteArray(1, 0));
-    row("version empty major", {"edtFirmwareVersion=v.12"}, 47, QByteArray(1, 0));
-    row("version minor not a number", {"edtFirmwareVersion=v1.x"}, 47, QByteArray(1, 0));
-    row("battery threshold 2900", {"edtBatteryLowThreshold=2900"}, 34, "\x0B\x54");
-    row("battery threshold 65536", {"edtBatteryLowThreshold=65536"}, 34, QByteArray(2, 0));
-    row("group code 8 digits", {"edtGroupCode=01ab00FF"}, 97, QByteArray("\x01\xAB\x00\xFF", 4));
-    row("group code 7 digits", {"edtGroupCode=0102030"}, 97, QByteArray("\x01\x02\x03\x00", 4));
-    row("group code 10 digits", {"edtGroupCode=0102030405"}, 97, "\x01\x02\x03\x04");
-    row("group code empty", {"edtGroupCode="}, 97, QByteArray(4, 0));
-    row("equipment type", {"edtEquipmentType=17"}, 96, "\x11");
-    row("misc bits with group mode", {"cbIndividualGroupMode=1", "cbCommonMiscBit_D6-D1=100001"}, 53, "\xC3");
-    row("product bits", {"cbProductBit_D7-D0=10000010"}, 11, "\x82");
-    row("link mode is not read", {"cbbxLinkMode=2"}, 97, QByteArray(4, 0));
+    row("radio ID fffe", {"edtRadioIdCode=fffe"}, RadioId, "\xFF\xFE");
+    row("radio ID empty", {"edtRadioIdCode="}, RadioId, QByteArray(2, 0));
+    row("radio ID 5 digits", {"edtRadioIdCode=12345"}, RadioId, QByteArray(2, 0));
+    row("interval 300 keeps low bits", {"edtRadioTestAlarmInterval=300"}, RadioTestInterval, "\x2C");
+    row("interval -1", {"edtRadioTestAlarmInterval=-1"}, RadioTestInterval, "\xFF");
+    row("interval not a number", {"edtRadioTestAlarmInterval=12a"}, RadioTestInterval, QByteArray(1, 0));
+    row("band item 3", {"cbbxRadioFrequencyBand=3"}, RadioBand, "\x03");
+    row("band item 0", {"cbbxRadioFrequencyBand=0"}, RadioBand, QByteArray(1, 0));
+    row("band unselected keeps", {"cbbxRadioFrequencyBand=-1"}, RadioBand, "\x02");
+    row("tx 15 and 15", {"edtMaxShortTx=15", "edtMaxLongTx=15"}, TxCounts, "\xFF");
+    row("tx 0 and 1", {"edtMaxShortTx=0", "edtMaxLongTx=1"}, TxCounts, "\x01");
+    row("tx both 0", {"edtMaxShortTx=0", "edtMaxLongTx=0"}, TxCounts, QByteArray(1, 0), InvalidTxCounts);
+    row("tx short 16", {"edtMaxShortTx=16"}, TxCounts, QByteArray(1, 0), InvalidTxCounts);
+    row("tx long 16", {"edtMaxLongTx=16"}, TxCounts, QByteArray(1, 0), InvalidTxCounts);
+    row("tx not numbers", {"edtMaxShortTx=", "edtMaxLongTx=x"}, TxCounts, QByteArray(1, 0), InvalidTxCounts);
+    row("send all item 0 clears bit 7", {"cbbxSendAllBurstsAlways=0"}, CommonMiscBits, QByteArray(1, 0));
+    row("send all unselected keeps bit 7", {"cbbxSendAllBurstsAlways=-1"}, CommonMiscBits, "\x80");
+    row("alarm item 6", {"cbbxAlarmTypeNormal=6"}, AlarmTypeNormal, "\x06");
+    row("alarm unselected keeps", {"cbbxAlarmTypeBattery=-1"}, AlarmTypeBattery, "\x04");
+    row("delivery date 231125", {"edtDeliveryDate=231125"}, DeliveryDate, "\x23\x11\x25");
+    row("delivery date 5 characters", {"edtDeliveryDate=23112"}, DeliveryDate, QByteArray(3, 0));
+    row("delivery date 7 characters", {"edtDeliveryDate=2311251"}, DeliveryDate, QByteArray(3, 0));
+    row("production date", {"edtProductionDate=991231"}, ProductionDate, "\x99\x12\x31");
+    row("serial 74565", {"edtSerialNumber=74565"}, SerialNumber, "\x01\x23\x45");
+    row("serial 2^24 wraps", {"edtSerialNumber=16777216"}, SerialNumber, QByteArray(3, 0));
+    row("serial -1", {"edtSerialNumber=-1"}, SerialNumber, "\xFF\xFF\xFF");
+    row("serial not a number", {"edtSerialNumber=abc"}, SerialNumber, QByteArray(3, 0));
+    row("product type by text", {"edtProductType=VANTIRO Pull Cord"}, ProductType, "\x46");
+    row("product type unknown text keeps", {"edtProductType=Nothing"}, ProductType, "\x42");
+    row("product type empty keeps", {"edtProductType="}, ProductType, "\x42");
+    row("firmware type by text", {"edtFirmwareType=ID transmitter (29)"}, FirmwareType, "\x1D");
+    row("firmware type unknown text keeps", {"edtFirmwareType=ID transmitter"}, FirmwareType, "\x19");
+    row("version v1.15", {"edtFirmwareVersion=v1.15"}, FirmwareVersion, "\x1F");
+    row("version v10.15", {"edtFirmwareVersion=v10.15"}, FirmwareVersion, "\xAF");
+    row("version v16.0 wraps", {"edtFirmwareVersion=v16.0"}, FirmwareVersion, QByteArray(1, 0));
+    row("version v1.2", {"edtFirmwareVersion=v1.2"}, FirmwareVersion, "\x12");
+    row("version capital V", {"edtFirmwareVersion=V1.15"}, FirmwareVersion, QByteArray(1, 0));
+    row("version no full stop", {"edtFirmwareVersion=v115"}, FirmwareVersion, QByteArray(1, 0));
+    row("version 7 characters", {"edtFirmwareVersion=v10.150"}, FirmwareVersion, QByteArray(1, 0));
+    row("version 3 characters", {"edtFirmwareVersion=v.1"}, FirmwareVersion, QByteArray(1, 0));
+    row("version empty major", {"edtFirmwareVersion=v.12"}, FirmwareVersion, QByteArray(1, 0));
+    row("version minor not a number", {"edtFirmwareVersion=v1.x"}, FirmwareVersion, QByteArray(1, 0));
+    row("battery threshold 2900", {"edtBatteryLowThreshold=2900"}, BatteryLowThreshold, "\x0B\x54");
+    row("battery threshold 65536", {"edtBatteryLowThreshold=65536"}, BatteryLowThreshold, QByteArray(2, 0));
+    row("group code 8 digits", {"edtGroupCode=01ab00FF"}, GroupCode, QByteArray("\x01\xAB\x00\xFF", 4));
+    row("group code 7 digits", {"edtGroupCode=0102030"}, GroupCode, QByteArray("\x01\x02\x03\x00", 4));
+    row("group code 10 digits", {"edtGroupCode=0102030405"}, GroupCode, "\x01\x02\x03\x04");
+    row("group code empty", {"edtGroupCode="}, GroupCode, QByteArray(4, 0));
+    row("equipment type", {"edtEquipmentType=17"}, EquipmentType, "\x11");
+    row("misc bits with group mode", {"cbIndividualGroupMode=1", "cbCommonMiscBit_D6-D1=100001"}, CommonMiscBits,
+        "\xC3");
+    row("product bits", {"cbProductBit_D7-D0=10000010"}, ProductBits, "\x82");
+    row("link mode is not read", {"cbbxLinkMode=2"}, GroupCode, QByteArray(4, 0));
 }
 
 void ImageEditorMapping::fieldToImage()
@@ -326,38 +347,42 @@ void ImageEditorMapping::roundTripGivesTheSameBytes_data()
     QTest::addColumn<QList<int>>("kept");  // positions whose code the editor cannot show
 
     QTest::newRow("default") << Patch{} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("nibbles 0xF1") << Patch{{50, 0xF1}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("nibbles 0x0F") << Patch{{50, 0x0F}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("nibbles 0x00") << Patch{{50, 0x00}} << int(Converted) << int(InvalidTxCounts) << QList<int>{};
-    QTest::newRow("BCD dates") << Patch{{13, 0x99}, {14, 0x12}, {15, 0x31}, {39, 0x00}, {40, 0x01}, {41, 0x01}}
+    QTest::newRow("nibbles 0xF1") << Patch{{TxCounts, 0xF1}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("nibbles 0x0F") << Patch{{TxCounts, 0x0F}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("nibbles 0x00") << Patch{{TxCounts, 0x00}} << int(Converted) << int(InvalidTxCounts) << QList<int>{};
+    QTest::newRow("BCD dates") << Patch{{DeliveryDate, {0x99, 0x12, 0x31}}, {ProductionDate, {0x00, 0x01, 0x01}}}
                                << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("non-BCD date bytes") << Patch{{13, 0xFA}, {14, 0x0B}, {15, 0xC0}}
+    QTest::newRow("non-BCD date bytes") << Patch{{DeliveryDate, {0xFA, 0x0B, 0xC0}}}
                                         << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("serial 0xFFFFFF") << Patch{{42, 0xFF}, {43, 0xFF}, {44, 0xFF}}
+    QTest::newRow("serial 0xFFFFFF") << Patch{{SerialNumber, {0xFF, 0xFF, 0xFF}}}
                                      << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("serial 0x800000") << Patch{{42, 0x80}, {43, 0x00}, {44, 0x00}}
+    QTest::newRow("serial 0x800000") << Patch{{SerialNumber, {0x80, 0x00, 0x00}}}
                                      << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("link mode 1") << Patch{{97, 1}, {98, 0x01}, {99, 0x23}, {100, 0x45}}
+    QTest::newRow("link mode 1") << Patch{{GroupCode, {1, 0x01, 0x23, 0x45}}}
                                  << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("link mode 2") << Patch{{97, 0xDE}, {98, 0xAD}, {99, 0xBE}, {100, 0xEF}}
+    QTest::newRow("link mode 2") << Patch{{GroupCode, {0xDE, 0xAD, 0xBE, 0xEF}}}
                                  << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("version 0xAF") << Patch{{47, 0xAF}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("version 0xFF") << Patch{{47, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("version 0x00") << Patch{{47, 0x00}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("radio ID FFFF") << Patch{{48, 0xFF}, {49, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("radio ID 00FF") << Patch{{48, 0x00}, {49, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("all misc and product bits") << Patch{{53, 0xFF}, {11, 0xFF}}
+    QTest::newRow("version 0xAF") << Patch{{FirmwareVersion, 0xAF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("version 0xFF") << Patch{{FirmwareVersion, 0xFF}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("version 0x00") << Patch{{FirmwareVersion, 0x00}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("radio ID FFFF") << Patch{{RadioId, {0xFF, 0xFF}}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("radio ID 00FF") << Patch{{RadioId, {0x00, 0xFF}}} << int(Converted) << int(Converted) << QList<int>{};
+    QTest::newRow("all misc and product bits") << Patch{{CommonMiscBits, 0xFF}, {ProductBits, 0xFF}}
                                                << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("misc bits, send all off") << Patch{{53, 0x55}, {11, 0xAA}}
+    QTest::newRow("misc bits, send all off") << Patch{{CommonMiscBits, 0x55}, {ProductBits, 0xAA}}
                                              << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("second product and firmware type") << Patch{{45, 70}, {46, 29}}
+    QTest::newRow("second product and firmware type") << Patch{{ProductType, 70}, {FirmwareType, 29}}
                                                       << int(Converted) << int(Converted) << QList<int>{};
-    QTest::newRow("unknown band") << Patch{{12, 9}} << int(Converted) << int(Converted) << QList<int>{12};
-    QTest::newRow("unknown alarm types") << Patch{{60, 8}, {61, 0x80}, {62, 255}}
-                                         << int(Converted) << int(Converted) << QList<int>{60, 61, 62};
-    QTest::newRow("unknown product type") << Patch{{45, 99}} << int(UnknownProductType) << int(Converted) << QList<int>{45};
-    QTest::newRow("product type 0 not listed") << Patch{{45, 0}} << int(UnknownProductType) << int(Converted) << QList<int>{45};
-    QTest::newRow("unknown firmware type") << Patch{{46, 27}} << int(Converted) << int(Converted) << QList<int>{46};
+    QTest::newRow("unknown band") << Patch{{RadioBand, 9}} << int(Converted) << int(Converted) << QList<int>{RadioBand};
+    QTest::newRow("unknown alarm types")
+        << Patch{{AlarmTypeNormal, 8}, {AlarmTypeBattery, 0x80}, {AlarmTypeRadioTest, 255}} << int(Converted)
+        << int(Converted) << QList<int>{AlarmTypeNormal, AlarmTypeBattery, AlarmTypeRadioTest};
+    QTest::newRow("unknown product type") << Patch{{ProductType, 99}} << int(UnknownProductType) << int(Converted)
+                                          << QList<int>{ProductType};
+    QTest::newRow("product type 0 not listed") << Patch{{ProductType, 0}} << int(UnknownProductType)
+                                               << int(Converted) << QList<int>{ProductType};
+    QTest::newRow("unknown firmware type") << Patch{{FirmwareType, 27}} << int(Converted) << int(Converted)
+                                           << QList<int>{FirmwareType};
 }
 
 void ImageEditorMapping::roundTripGivesTheSameBytes()
@@ -381,7 +406,7 @@ void ImageEditorMapping::roundTripGivesTheSameBytes()
     ImageBytes foreign;
     foreign.fill(Foreign);
     FieldsToImage(fields, EnglishLists(), foreign);
-    for (int position = 0; position < MemoryMap::ImageSize; ++position) {
+    for (int position = 0; position < ImageSize; ++position) {
         const auto i = static_cast<std::size_t>(position);
         const bool written = MappedPositions().contains(position) && !kept.contains(position);
         QVERIFY2(foreign[i] == (written ? image[i] : Foreign), qPrintable(QString::number(position)));
@@ -392,7 +417,7 @@ void ImageEditorMapping::unknownSendAllBurstsKeepsBit7()
 {
     CodedLists lists = EnglishLists();
     lists.YesNo = QStringList{"0=No"};
-    const ImageBytes image = Patched({{53, 0x81}});
+    const ImageBytes image = Patched({{CommonMiscBits, 0x81}});
     EditorFields fields;
     ImageToFields(image, lists, fields);
     QCOMPARE(fields.SendAllBurstsAlways, -1);
@@ -401,9 +426,9 @@ void ImageEditorMapping::unknownSendAllBurstsKeepsBit7()
     FieldsToImage(fields, lists, same);
     QCOMPARE(same, image);
 
-    ImageBytes cleared = Patched({{53, 0x00}});
+    ImageBytes cleared = Patched({{CommonMiscBits, 0x00}});
     FieldsToImage(fields, lists, cleared);
-    QCOMPARE(cleared[MemoryMap::CommonMiscBits], 0x01);
+    QCOMPARE(cleared[CommonMiscBits], 0x01);
 }
 
 void ImageEditorMapping::emptyProductTypeTextGivesResult45_data()

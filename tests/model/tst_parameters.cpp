@@ -15,8 +15,10 @@ ImageBytes SampleImage()
     ImageBytes image{};
     if (!LoadImageFile(QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro"), image))
         qFatal("the shipped default configuration does not load");
-    for (const auto &[position, value] : {std::pair{0x30, 0x2B}, {0x31, 0x4C}, {0x61, 0x01}, {0x62, 0x01},
-                                          {0x63, 0x23}, {0x64, 0x45}, {0x35, 0xC3}})
+    using namespace MemoryMap;
+    for (const auto &[position, value] : {std::pair{RadioId, 0x2B}, {RadioId + 1, 0x4C}, {GroupCode, 0x01},
+                                          {GroupCode + 1, 0x01}, {GroupCode + 2, 0x23}, {GroupCode + 3, 0x45},
+                                          {CommonMiscBits, 0xC3}})
         image[position] = std::uint8_t(value);
     return image;
 }

@@ -215,29 +215,33 @@ void ParameterImageCodecs::storeDataReply_data()
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QByteArray>("values");
 
+    // A record's radio ID lands at the radio ID's address, its data from the record's start on
+    // (addresses chosen for the record, not for a parameter).
+    constexpr int Id = MemoryMap::RadioId;
+
     QTest::newRow("three bytes at 0x12") << QByteArray("12340312AABBCC")
-        << QList<int>{48, 49, 18, 19, 20} << QByteArray("\x12\x34\xAA\xBB\xCC", 5);
+        << QList<int>{Id, Id + 1, 18, 19, 20} << QByteArray("\x12\x34\xAA\xBB\xCC", 5);
     QTest::newRow("lower-case digits") << QByteArray("abcd0160ff")
-        << QList<int>{48, 49, 96} << QByteArray("\xAB\xCD\xFF", 3);
+        << QList<int>{Id, Id + 1, 96} << QByteArray("\xAB\xCD\xFF", 3);
     QTest::newRow("count beyond the record") << QByteArray("12340512AABB")
-        << QList<int>{48, 49, 18, 19} << QByteArray("\x12\x34\xAA\xBB", 4);
+        << QList<int>{Id, Id + 1, 18, 19} << QByteArray("\x12\x34\xAA\xBB", 4);
     QTest::newRow("odd length") << QByteArray("12340312AABBC")
-        << QList<int>{48, 49, 18, 19} << QByteArray("\x12\x34\xAA\xBB", 4);
+        << QList<int>{Id, Id + 1, 18, 19} << QByteArray("\x12\x34\xAA\xBB", 4);
     QTest::newRow("non-hex digits count 0") << QByteArray("12340312ZZ1G")
-        << QList<int>{48, 49, 18, 19} << QByteArray("\x12\x34\x00\x10", 4);
+        << QList<int>{Id, Id + 1, 18, 19} << QByteArray("\x12\x34\x00\x10", 4);
     QTest::newRow("runs past position 255") << QByteArray("123404FE11223344")
-        << QList<int>{48, 49, 254, 255} << QByteArray("\x12\x34\x11\x22", 4);
+        << QList<int>{Id, Id + 1, 254, 255} << QByteArray("\x12\x34\x11\x22", 4);
     QTest::newRow("count 255 from 255") << (QByteArray("1234FFFF") + QByteArray(510, '7'))
-        << QList<int>{48, 49, 255} << QByteArray("\x12\x34\x77", 3);
+        << QList<int>{Id, Id + 1, 255} << QByteArray("\x12\x34\x77", 3);
     QTest::newRow("no start position") << QByteArray("123403")
-        << QList<int>{48, 49} << QByteArray("\x12\x34", 2);
+        << QList<int>{Id, Id + 1} << QByteArray("\x12\x34", 2);
     QTest::newRow("half a radio ID") << QByteArray("123")
-        << QList<int>{48} << QByteArray("\x12", 1);
+        << QList<int>{Id} << QByteArray("\x12", 1);
     QTest::newRow("empty") << QByteArray() << QList<int>{} << QByteArray();
     QTest::newRow("ends at a NUL") << QByteArray("1234\0" "0312AA", 11)
-        << QList<int>{48, 49} << QByteArray("\x12\x34", 2);
+        << QList<int>{Id, Id + 1} << QByteArray("\x12\x34", 2);
     QTest::newRow("data over the radio ID") << QByteArray("12340230AABB")
-        << QList<int>{48, 49} << QByteArray("\xAA\xBB", 2);
+        << QList<int>{Id, Id + 1} << QByteArray("\xAA\xBB", 2);
 }
 
 void ParameterImageCodecs::storeDataReply()

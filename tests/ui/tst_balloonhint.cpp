@@ -32,7 +32,7 @@ void Balloon::shows_the_hint_after_resting_and_hides_on_leave()
     QEnterEvent enter({1, 1}, {1, 1}, control.mapToGlobal(QPoint(1, 1)));
     QCoreApplication::sendEvent(&control, &enter);
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY(rested.elapsed() >= BalloonHint::ShowAfterMs);
+    QVERIFY(std::chrono::milliseconds(rested.elapsed()) >= BalloonHint::ShowAfter);
     QCOMPARE(QToolTip::text(), "Hint");
 
     QEvent leave(QEvent::Leave);

@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace MsgDlg;
-
 namespace {
 QString fixture(const QString &name)
 {
@@ -56,64 +54,69 @@ void LocalisedMessageBox::initTestCase()
 
 void LocalisedMessageBox::answers_keys_and_close_data()
 {
-    QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("enter");
-    QTest::addColumn<int>("escape");
+    QTest::addColumn<DialogButtons>("buttons");
+    QTest::addColumn<ModalResult>("enter");
+    QTest::addColumn<ModalResult>("escape");
 
-    QTest::newRow("OK") << mbOK << mrOk << mrOk;
-    QTest::newRow("Yes No") << (mbYes | mbNo) << mrYes << mrNo;
-    QTest::newRow("Yes Cancel") << (mbYes | mbCancel) << mrYes << mrCancel;
-    QTest::newRow("Yes No Cancel") << (mbYes | mbNo | mbCancel) << mrYes << mrCancel;
-    QTest::newRow("Yes No Abort") << (mbYes | mbNo | mbAbort) << mrYes << mrNo;
-    QTest::newRow("Retry Cancel") << (mbRetry | mbCancel) << mrRetry << mrCancel;
+    using Button = DialogButton;
+    using Result = ModalResult;
+    QTest::newRow("OK") << DialogButtons(Button::Ok) << Result::Ok << Result::Ok;
+    QTest::newRow("Yes No") << (Button::Yes | Button::No) << Result::Yes << Result::No;
+    QTest::newRow("Yes Cancel") << (Button::Yes | Button::Cancel) << Result::Yes << Result::Cancel;
+    QTest::newRow("Yes No Cancel") << (Button::Yes | Button::No | Button::Cancel) << Result::Yes << Result::Cancel;
+    QTest::newRow("Yes No Abort") << (Button::Yes | Button::No | Button::Abort) << Result::Yes << Result::No;
+    QTest::newRow("Retry Cancel") << (Button::Retry | Button::Cancel) << Result::Retry << Result::Cancel;
 }
 
 void LocalisedMessageBox::answers_keys_and_close()
 {
-    QFETCH(int, buttons);
-    QFETCH(int, enter);
-    QFETCH(int, escape);
+    QFETCH(DialogButtons, buttons);
+    QFETCH(ModalResult, enter);
+    QFETCH(ModalResult, escape);
 
     // Each way of answering runs the real modal loop and acts from inside it.
-    const QList<std::pair<std::function<void(QDialog &)>, int>> ways{
+    const QList<std::pair<std::function<void(QDialog &)>, ModalResult>> ways{
         {[](QDialog &box) { QTest::keyClick(&box, Qt::Key_Return); }, enter},
         {[](QDialog &box) { QTest::keyClick(&box, Qt::Key_Escape); }, escape},
-        {[](QDialog &box) { box.close(); }, mrCancel},
+        {[](QDialog &box) { box.close(); }, ModalResult::Cancel},
     };
     for (const auto &[act, expected] : ways) {
         Modal::ScopedHandler answer([&act](QDialog &box) {
             QTimer::singleShot(0, &box, [&] { act(box); });
             return box.exec();
         });
-        QCOMPARE(LangMessageDlg(m_texts, &m_window, "Question?", mtInformation, buttons), expected);
+        QCOMPARE(LangMessageDlg(m_texts, &m_window, "Question?", DialogType::Information, buttons), expected);
     }
 }
 
 void LocalisedMessageBox::shows_caption_icon_and_button_texts_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("buttons");
+    QTest::addColumn<DialogType>("type");
+    QTest::addColumn<DialogButtons>("buttons");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("error OK") << mtError << mbOK << QMessageBox::Critical << "Fault" << QStringList{"Okay"};
+    const DialogButtons ok(DialogButton::Ok);
+    QTest::newRow("error OK") << DialogType::Error << ok << QMessageBox::Critical << "Fault" << QStringList{"Okay"};
     QTest::newRow("information Yes No Cancel")
-        << mtInformation << (mbYes | mbNo | mbCancel) << QMessageBox::Information << "Note"
-        << QStringList{"[COMMON] 'BUTTON-YES' IS UNDEFINED", "Nope", "Stop"};
+        << DialogType::Information << (DialogButton::Yes | DialogButton::No | DialogButton::Cancel)
+        << QMessageBox::Information << "Note" << QStringList{"[COMMON] 'BUTTON-YES' IS UNDEFINED", "Nope", "Stop"};
+    // Every one of the twelve button bits.
     QTest::newRow("warning all kinds")
-        << mtWarning << 0xFFF << QMessageBox::Warning << "Careful"
+        << DialogType::Warning << DialogButtons::fromInt(0xFFF) << QMessageBox::Warning << "Careful"
         << QStringList{"[COMMON] 'BUTTON-YES' IS UNDEFINED", "Nope", "Okay", "Stop", "Give up", "Again",
                        "Skip", "Every", "None of them", "All of them", "Explain", "Shut"};
-    QTest::newRow("confirmation") << mtConfirmation << mbOK << QMessageBox::Question << "Sure?" << QStringList{"Okay"};
+    QTest::newRow("confirmation") << DialogType::Confirmation << ok << QMessageBox::Question << "Sure?"
+                                  << QStringList{"Okay"};
     QTest::newRow("custom keeps the platform caption")
-        << mtCustom << mbOK << QMessageBox::NoIcon << "" << QStringList{"Okay"};
+        << DialogType::Custom << ok << QMessageBox::NoIcon << "" << QStringList{"Okay"};
 }
 
 void LocalisedMessageBox::shows_caption_icon_and_button_texts()
 {
-    QFETCH(int, type);
-    QFETCH(int, buttons);
+    QFETCH(DialogType, type);
+    QFETCH(DialogButtons, buttons);
     QFETCH(QMessageBox::Icon, icon);
     QFETCH(QString, caption);
     QFETCH(QStringList, texts);
@@ -133,7 +136,7 @@ void LocalisedMessageBox::shows_caption_icon_and_button_texts()
         });
         return box.exec();
     });
-    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", type, buttons), mrCancel);
+    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", type, buttons), ModalResult::Cancel);
     QCOMPARE(shownIcon, icon);
     if (!caption.isEmpty())
         QCOMPARE(shownCaption, caption);
@@ -156,7 +159,7 @@ void LocalisedMessageBox::is_centred_over_the_window_even_off_screen()
         });
         return box.exec();
     });
-    LangMessageDlg(m_texts, &m_window, "Text", mtError, mbOK);
+    LangMessageDlg(m_texts, &m_window, "Text", DialogType::Error, DialogButton::Ok);
     QCOMPARE(shown, expected);
     QVERIFY(shown.x() < 0 && shown.y() < 0);
 }
@@ -177,7 +180,8 @@ void LocalisedMessageBox::help_button_does_not_close()
         });
         return box.exec();
     });
-    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", mtInformation, mbOK | mbHelp), mrOk);
+    QCOMPARE(LangMessageDlg(m_texts, &m_window, "Text", DialogType::Information, DialogButton::Ok | DialogButton::Help),
+             ModalResult::Ok);
     QVERIFY(openAfterHelp);
 }
 
@@ -186,9 +190,9 @@ void LocalisedMessageBox::breaks_lines_once()
     QString shown;
     Modal::ScopedHandler answer([&](QDialog &box) {
         shown = static_cast<QMessageBox &>(box).text();
-        return int(mrOk);
+        return static_cast<int>(ModalResult::Ok);
     });
-    LangMessageDlg(m_texts, &m_window, "Port /dev/ttyUSB0:\n\rbusy", mtError, mbOK);
+    LangMessageDlg(m_texts, &m_window, "Port /dev/ttyUSB0:\n\rbusy", DialogType::Error, DialogButton::Ok);
     QCOMPARE(shown, "Port /dev/ttyUSB0:\nbusy");
 }
 
