@@ -12,8 +12,8 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.CurrentData, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
     windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(
-        TfrmWriteSeries::Sources{frmEdit.Link, frmEdit.ReceivedRadioCode, frmEdit.LangIni, frmEdit.Lists.ProductType,
-                                 frmEdit.Lists.FirmwareType, frmEdit.CurrentData, frmEdit,
+        TfrmWriteSeries::Sources{frmEdit.Link, frmEdit.ReceivedRadioCode, frmEdit.LangIni, frmEdit.ProductTypeList,
+                                 frmEdit.FirmwareTypeList, frmEdit.CurrentData, frmEdit,
                                  [&frmEdit](ImageBytes &image) { return frmEdit.FormToMemory(image); },
                                  [&frmEdit] { return frmEdit.FirmwareTypeText(); }},
         &frmEdit);

@@ -13,7 +13,7 @@ const QString Communication = QStringLiteral("COMMUNICATION");
 
 DeviceCommands::DeviceCommands(EditorHost &host, ProgrammerState &state, TransmitterWait &wait)
     : m_host(host), m_state(state),
-      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.Lists.FirmwareType, wait, *this)
+      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.FirmwareTypeList, wait, *this)
 {
 }
 
@@ -68,7 +68,7 @@ void DeviceCommands::WriteToDevice()
     WriteRequest request;
     request.radioIdText = m_host.RadioIdCodeText();
     request.firmwareTypeText = m_host.FirmwareTypeText();
-    request.firmwareType = ListIni::CodeOfText(m_state.Lists.FirmwareType, request.firmwareTypeText);
+    request.firmwareType = ListIni::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
     request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
     request.writeProductBits = m_host.ProductBitsWriteChecked();

@@ -153,7 +153,7 @@ void TfrmEdit::mnuHelpAboutClick()
 
 void TfrmEdit::FormCreate(const QStringList &arguments)
 {
-    Lists = {};
+    static_cast<CodedLists &>(*this) = {};
     LanguageFileList.clear();
     SyncWordMode = '1';
     Loading = false;
@@ -306,7 +306,7 @@ QString TfrmEdit::StatusText() const
 void TfrmEdit::UpdateFormCaption()
 {
     static const QString common = QStringLiteral("COMMON");
-    const QString product = ListIni::TextOfCode(Lists.ProductType, CurrentData.Image[MemoryMap::ProductType]);
+    const QString product = ListIni::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
     QString prefix;
     switch (CurrentData.Origin) {
     case ProgData::OriginNew:

@@ -134,13 +134,13 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         }
     }
 
-    Lists = CodedLists::FromLanguage(LangIni);
-    RefillComboBox(ui->cbbxAlarmTypeNormal, ListIni::ListTexts(Lists.AlarmType));
-    RefillComboBox(ui->cbbxAlarmTypeBattery, ListIni::ListTexts(Lists.AlarmType));
-    RefillComboBox(ui->cbbxAlarmTypeRadioTest, ListIni::ListTexts(Lists.AlarmType));
-    RefillComboBox(ui->cbbxSendAllBurstsAlways, ListIni::ListTexts(Lists.YesNo));
-    RefillComboBox(ui->cbbxRadioFrequencyBand, ListIni::ListTexts(Lists.RadioBand));
-    RefillComboBox(ui->cbbxLinkMode, ListIni::ListTexts(Lists.LinkMode));
+    static_cast<CodedLists &>(*this) = CodedLists::FromLanguage(LangIni);
+    RefillComboBox(ui->cbbxAlarmTypeNormal, ListIni::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeBattery, ListIni::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeRadioTest, ListIni::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxSendAllBurstsAlways, ListIni::ListTexts(YesNoList));
+    RefillComboBox(ui->cbbxRadioFrequencyBand, ListIni::ListTexts(RadioBandList));
+    RefillComboBox(ui->cbbxLinkMode, ListIni::ListTexts(LinkModeList));
     ui->cbbxLinkMode->setCurrentIndex(-1);
 }
 

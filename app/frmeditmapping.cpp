@@ -101,7 +101,7 @@ int TfrmEdit::ConvertMemoryToForm(const ImageBytes &image)
 int TfrmEdit::MemoryToForm(const ImageBytes &image)
 {
     EditorFields fields;
-    const int result = EditorMapping::ImageToFields(image, Lists, fields);
+    const int result = EditorMapping::ImageToFields(image, *this, fields);
     {
         Loading = true;
         const auto done = qScopeGuard([this] { Loading = false; });
@@ -122,7 +122,7 @@ int TfrmEdit::ConvertFormToMemory(ImageBytes &image)
 
 int TfrmEdit::FormToMemory(ImageBytes &image)
 {
-    return EditorMapping::FieldsToImage(ReadFields(), Lists, image);
+    return EditorMapping::FieldsToImage(ReadFields(), *this, image);
 }
 
 void TfrmEdit::ReportConversionResult(int result, const ImageBytes &image, const QString &section)

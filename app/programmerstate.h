@@ -10,15 +10,14 @@
 #include <QStringList>
 
 // The state every command of the main window shares: the language, the configuration being
-// edited, the coded lists, the settings and folders, the QMV link and the radio code of the last
-// capture. The main window owns it (as its base) and hands it to the File and Communication
-// commands by reference.
-struct ProgrammerState
+// edited, the coded lists of the language in use (its base), the settings and folders, the QMV
+// link and the radio code of the last capture. The main window owns it (as its base) and hands it
+// to the File and Communication commands by reference.
+struct ProgrammerState : CodedLists
 {
     ListIni LangIni;
     ProgData CurrentData;
     ProgData CandidateData;  // scratch image of Change default config
-    CodedLists Lists;  // of the language in use
     QStringList LanguageFileList;
     ::SettingsFile SettingsFile;
     char SyncWordMode = '1';

@@ -162,22 +162,22 @@ int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields
     fields.RadioTestAlarmInterval = Decimal(At(image, RadioTestInterval));
     fields.NumberOfMissedAck = Decimal(At(image, MissedAckBeforeSleep));
     fields.BatteryCheckInterval = Decimal(At(image, BatteryTestInterval));
-    fields.RadioFrequencyBand = ListIni::IndexOfCode(lists.RadioBand, At(image, RadioBand));
+    fields.RadioFrequencyBand = ListIni::IndexOfCode(lists.RadioBandList, At(image, RadioBand));
     fields.MaxShortTx = Decimal(At(image, TxCounts) >> 4);
     fields.MaxLongTx = Decimal(At(image, TxCounts) & 0x0F);
     fields.MaxNumberOfBursts = Decimal(At(image, MaxBursts));
     fields.DelayBetweenBursts = Decimal(At(image, BurstDelay));
-    fields.SendAllBurstsAlways = ListIni::IndexOfCode(lists.YesNo, Bit(At(image, CommonMiscBits), 7));
-    fields.AlarmTypeNormal = ListIni::IndexOfCode(lists.AlarmType, At(image, AlarmTypeNormal));
-    fields.AlarmTypeBattery = ListIni::IndexOfCode(lists.AlarmType, At(image, AlarmTypeBattery));
-    fields.AlarmTypeRadioTest = ListIni::IndexOfCode(lists.AlarmType, At(image, AlarmTypeRadioTest));
+    fields.SendAllBurstsAlways = ListIni::IndexOfCode(lists.YesNoList, Bit(At(image, CommonMiscBits), 7));
+    fields.AlarmTypeNormal = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeNormal));
+    fields.AlarmTypeBattery = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeBattery));
+    fields.AlarmTypeRadioTest = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeRadioTest));
     fields.DeliveryDate = HexPairs(image, DeliveryDate, 3);
     fields.EquipmentType = Decimal(At(image, EquipmentType));
     fields.ProductionDate = HexPairs(image, ProductionDate, 3);
     fields.SerialNumber = Decimal(BigEndian(image, SerialNumber, 3));
-    fields.ProductType = ListIni::TextOfCode(lists.ProductType, At(image, ProductType));
+    fields.ProductType = ListIni::TextOfCode(lists.ProductTypeList, At(image, ProductType));
     const bool productTypeUnknown = fields.ProductType.isEmpty();
-    fields.FirmwareType = ListIni::TextOfCode(lists.FirmwareType, At(image, FirmwareType));
+    fields.FirmwareType = ListIni::TextOfCode(lists.FirmwareTypeList, At(image, FirmwareType));
     fields.FirmwareVersion = FirmwareVersionText(At(image, FirmwareVersion));
     fields.BatteryLowThreshold = Decimal(BigEndian(image, BatteryLowThreshold, 2));
     fields.GroupCode = HexPairs(image, GroupCode, 4);
@@ -200,7 +200,7 @@ int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageByte
     At(image, RadioTestInterval) = Low8(IntegerOfText(fields.RadioTestAlarmInterval));
     At(image, MissedAckBeforeSleep) = Low8(IntegerOfText(fields.NumberOfMissedAck));
     At(image, BatteryTestInterval) = Low8(IntegerOfText(fields.BatteryCheckInterval));
-    StoreCode(CodeOfIndex(lists.RadioBand, fields.RadioFrequencyBand), image, RadioBand);
+    StoreCode(CodeOfIndex(lists.RadioBandList, fields.RadioFrequencyBand), image, RadioBand);
 
     int result = Converted;
     const int shortTx = IntegerOfText(fields.MaxShortTx);
@@ -216,20 +216,20 @@ int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageByte
     At(image, BurstDelay) = Low8(IntegerOfText(fields.DelayBetweenBursts));
 
     int misc = 0;
-    if (const std::optional<int> sendAll = CodeOfIndex(lists.YesNo, fields.SendAllBurstsAlways))
+    if (const std::optional<int> sendAll = CodeOfIndex(lists.YesNoList, fields.SendAllBurstsAlways))
         misc |= *sendAll == 1 ? SendAllBurstsBit : 0;
     else
         misc |= At(image, CommonMiscBits) & SendAllBurstsBit;
 
-    StoreCode(CodeOfIndex(lists.AlarmType, fields.AlarmTypeNormal), image, AlarmTypeNormal);
-    StoreCode(CodeOfIndex(lists.AlarmType, fields.AlarmTypeBattery), image, AlarmTypeBattery);
-    StoreCode(CodeOfIndex(lists.AlarmType, fields.AlarmTypeRadioTest), image, AlarmTypeRadioTest);
+    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeNormal), image, AlarmTypeNormal);
+    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeBattery), image, AlarmTypeBattery);
+    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeRadioTest), image, AlarmTypeRadioTest);
     StoreDate(fields.DeliveryDate, image, DeliveryDate);
     At(image, EquipmentType) = Low8(IntegerOfText(fields.EquipmentType));
     StoreDate(fields.ProductionDate, image, ProductionDate);
     StoreBigEndian(IntegerOfText(fields.SerialNumber), image, SerialNumber, 3);
-    StoreCode(CodeOfTypeText(lists.ProductType, fields.ProductType), image, ProductType);
-    StoreCode(CodeOfTypeText(lists.FirmwareType, fields.FirmwareType), image, FirmwareType);
+    StoreCode(CodeOfTypeText(lists.ProductTypeList, fields.ProductType), image, ProductType);
+    StoreCode(CodeOfTypeText(lists.FirmwareTypeList, fields.FirmwareType), image, FirmwareType);
     At(image, FirmwareVersion) = FirmwareVersionOfText(fields.FirmwareVersion);
     StoreBigEndian(IntegerOfText(fields.BatteryLowThreshold), image, BatteryLowThreshold, 2);
     StoreHexPairs(fields.GroupCode, image, GroupCode, 4);

@@ -44,12 +44,12 @@ struct EditorFields
 // The six coded lists ("code=text" entries) the editor converts codes with.
 struct CodedLists
 {
-    QStringList RadioBand;
-    QStringList YesNo;
-    QStringList AlarmType;
-    QStringList LinkMode;
-    QStringList ProductType;
-    QStringList FirmwareType;
+    QStringList RadioBandList;
+    QStringList YesNoList;
+    QStringList AlarmTypeList;
+    QStringList LinkModeList;
+    QStringList ProductTypeList;
+    QStringList FirmwareTypeList;
 
     // The lists of a language: list sections entry by entry, numbered sections by keys 1 to 10.
     static CodedLists FromLanguage(const ListIni &texts);

@@ -68,12 +68,12 @@ const QStringList &ListOf(List list, const CodedLists &lists)
     static const QStringList none;
     switch (list) {
     case List::None: return none;
-    case List::RadioBand: return lists.RadioBand;
-    case List::YesNo: return lists.YesNo;
-    case List::AlarmType: return lists.AlarmType;
-    case List::LinkMode: return lists.LinkMode;
-    case List::ProductType: return lists.ProductType;
-    case List::FirmwareType: return lists.FirmwareType;
+    case List::RadioBand: return lists.RadioBandList;
+    case List::YesNo: return lists.YesNoList;
+    case List::AlarmType: return lists.AlarmTypeList;
+    case List::LinkMode: return lists.LinkModeList;
+    case List::ProductType: return lists.ProductTypeList;
+    case List::FirmwareType: return lists.FirmwareTypeList;
     }
     return none;
 }

@@ -6,9 +6,10 @@ namespace {
 const QString AnyTransmitter = QStringLiteral("FFFF");
 const QString Zero = QStringLiteral("0000");
 
+// The upper-case form, as the checks have always compared it (a pasted "\uFB00FF" counts too).
 bool IsAnyTransmitter(const QString &text)
 {
-    return text.compare(AnyTransmitter, Qt::CaseInsensitive) == 0;
+    return text.toUpper() == AnyTransmitter;
 }
 } // namespace
 

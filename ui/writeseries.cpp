@@ -200,8 +200,8 @@ void WriteSeries::TransmitterChosen(DeviceOperation, const QString &radioCode)
     SiteLog::Line &line = m_unit->line;
     const ImageBytes &image = m_data->Image;
     CodedLists lists;
-    lists.ProductType = m_productTypes;
-    lists.FirmwareType = m_firmwareTypes;
+    lists.ProductTypeList = m_productTypes;
+    lists.FirmwareTypeList = m_firmwareTypes;
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
     line.radioIdBefore = radioCode;

@@ -76,8 +76,8 @@ void Language::switch_keeps_positions_and_refreshes_everything()
     const ListIni &texts = m_window->LangIni;
     QCOMPARE(m_window->findChild<QMenu *>("mnuFile")->title(), texts.GetText("MENU", "FILE"));
     QCOMPARE(combo("cbbxAlarmTypeNormal")->currentIndex(), 2);
-    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), ListIni::ListTexts(m_window->Lists.AlarmType).at(2));
-    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), ListIni::ListTexts(m_window->Lists.YesNo).at(1));
+    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), ListIni::ListTexts(m_window->AlarmTypeList).at(2));
+    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), ListIni::ListTexts(m_window->YesNoList).at(1));
     QCOMPARE(combo("cbbxLinkMode")->currentIndex(), -1);
     QVERIFY(m_window->windowTitle().endsWith(texts.GetText("COMMON", "TEXT-APPLICATION_TITLE")));
     QVERIFY(m_window->windowTitle().startsWith(texts.GetText("COMMON", "FORM_CAPTION-DEFAULT")));
@@ -101,9 +101,9 @@ void Language::sparse_language_clears_lists_and_shortcuts()
     QCOMPARE(combo("cbbxAlarmTypeNormal")->currentIndex(), -1);
     QCOMPARE(combo("cbbxAlarmTypeBattery")->currentText(), "One");
     QCOMPARE(combo("cbbxSendAllBurstsAlways")->count(), 0);
-    QVERIFY(m_window->Lists.YesNo.isEmpty());
-    QCOMPARE(m_window->Lists.ProductType, (QStringList{"25=A", "29=B", "70=E"}));
-    QVERIFY(m_window->Lists.FirmwareType.isEmpty());
+    QVERIFY(m_window->YesNoList.isEmpty());
+    QCOMPARE(m_window->ProductTypeList, (QStringList{"25=A", "29=B", "70=E"}));
+    QVERIFY(m_window->FirmwareTypeList.isEmpty());
     QVERIFY(m_window->findChild<QAction *>("mnuFileNew")->shortcut().isEmpty());
     QVERIFY(m_window->findChild<QAction *>("mnuFileSaveAs")->shortcut().isEmpty());
     QCOMPARE(m_window->findChild<QAction *>("mnuFileOpen")->text(), "[MENU] 'FILE-OPEN' IS UNDEFINED");
@@ -191,8 +191,8 @@ void Language::shipped_files_define_every_text()
             check(box->objectName(), box->itemText(i));
     }
     QVERIFY2(undefined.isEmpty(), qPrintable(undefined.join(", ")));
-    QCOMPARE(m_window->Lists.ProductType.size(), 4);
-    QCOMPARE(m_window->Lists.FirmwareType.size(), 2);
+    QCOMPARE(m_window->ProductTypeList.size(), 4);
+    QCOMPARE(m_window->FirmwareTypeList.size(), 2);
 }
 
 void Language::window_fits_every_text_data()

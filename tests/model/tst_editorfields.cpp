@@ -416,7 +416,7 @@ void ImageEditorMapping::roundTripGivesTheSameBytes()
 void ImageEditorMapping::unknownSendAllBurstsKeepsBit7()
 {
     CodedLists lists = EnglishLists();
-    lists.YesNo = QStringList{"0=No"};
+    lists.YesNoList = QStringList{"0=No"};
     const ImageBytes image = Patched({{CommonMiscBits, 0x81}});
     EditorFields fields;
     ImageToFields(image, lists, fields);
@@ -446,7 +446,7 @@ void ImageEditorMapping::emptyProductTypeTextGivesResult45()
     QFETCH(QStringList, productTypes);
     QFETCH(int, result);
     CodedLists lists = EnglishLists();
-    lists.ProductType = productTypes;
+    lists.ProductTypeList = productTypes;
     const ImageBytes image = DefaultImage();
     EditorFields fields;
     QCOMPARE(ImageToFields(image, lists, fields), result);
