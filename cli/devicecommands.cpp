@@ -253,8 +253,8 @@ const Command ReadCommand{
     "press the button once so that the QMV learns its radio ID code, then again to read. The bytes\n"
     "a read does not replace come from --base (default: the default configuration the programmer\n"
     "uses: the one chosen with Change default config, else Default_VANTIRO.vantiro in the user's\n"
-    "configuration folder, else the shipped one). OUTPUT is saved atomically, and only after a\n"
-    "complete read.",
+    "configuration folder, else the shipped one). The --output file is saved atomically, and only\n"
+    "after a complete read.",
     0, 0, ReadOptions, RunRead};
 
 const Command WriteCommand{

@@ -102,7 +102,8 @@ constexpr std::array Texts = {
                      "No answer within %0:s seconds (--timeout): the wait was ended.",
                      1},
     AddedTexts::Text{"CLI", "DEVICE-INTERRUPTED",
-                     "Interrupted: the QMV's job list is reset and the link closed. Press Ctrl+C again to quit at once.",
+                     "Interrupted: the operation ends as after Abort in the window, and the QMV waits for nothing "
+                     "more. Press Ctrl+C again to quit at once.",
                      0},
     AddedTexts::Text{"CLI", "MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN", "The trace file %0:s cannot be written: %1:s", 2},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
