@@ -77,7 +77,8 @@ QString DefaultConfigurationPath()
     const QString name = QStringLiteral("Default_VANTIRO.vantiro");
     SettingsFile settings;
     settings.Open(DataFolders::GetLanguageFolder() + QStringLiteral("VantiroProg.ini"));
-    const QString chosen = settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
+    const QString chosen =
+        settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
     if (!chosen.isEmpty())
         return chosen;
     const QString own = DataFolders::GetConfigFolder() + name;
@@ -85,8 +86,8 @@ QString DefaultConfigurationPath()
 }
 
 // A device command from its start to its end: the trace file, Ctrl+C, the link to the QMV and the
-// terminal answering for the user. The core resets the QMV's job list and closes the link on
-// every way out of an operation, Ctrl+C included.
+// terminal answering for the user. On every way out of an operation, Ctrl+C included, the core
+// leaves the QMV idle (its job list reset, or the capture's radio stopped) and closes the link.
 class DeviceSession
 {
 public:
@@ -208,7 +209,8 @@ QString NewRadioId(const QString &code, const Texts &texts)
     switch (RadioId::CheckNewCode(code)) {
     case RadioId::NewCodeCheck::OutOfRange:
         throw CommandFailure(ExitStatus::Failure,
-                             texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+                             texts.Format(QStringLiteral("COMMON"),
+                                          QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
                                           {RadioId::LowestText, RadioId::HighestText}));
     case RadioId::NewCodeCheck::Valid:
         // The dialog's typing filter lets only hexadecimal digits in; an argument needs the check.

@@ -68,9 +68,9 @@ void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
 {
     const int firmware = image[MemoryMap::FirmwareType];
     if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        throw CommandFailure(ExitStatus::Failure,
-                             texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                                          {QString::number(firmware)}));
+        throw CommandFailure(ExitStatus::Failure, texts.Format(QStringLiteral("COMMON"),
+                                                               QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                                                               {QString::number(firmware)}));
     }
 }
 

@@ -82,7 +82,8 @@ int RunPorts(const Invocation &invocation)
 // Says why the QMV could not be opened, in the window's words.
 [[noreturn]] void QmvUnavailable(const QmvPortProblem &problem, const Texts &texts)
 {
-    throw CommandFailure(ExitStatus::DeviceError, texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
+    throw CommandFailure(ExitStatus::DeviceError,
+                         texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
 }
 
 int RunQmv(const Invocation &invocation)

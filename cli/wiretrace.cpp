@@ -27,8 +27,9 @@ QByteArray Escaped(const QByteArray &bytes)
 WireTrace::WireTrace(const QString &path, const Texts &texts) : m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
-                                                            {QDir::toNativeSeparators(path), m_file.errorString()}));
+        throw CommandFailure(ExitStatus::Failure,
+                             texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
+                                       {QDir::toNativeSeparators(path), m_file.errorString()}));
     }
 }
 

@@ -347,7 +347,8 @@ void CliDevice::changeIdGivesTheTransmitterTheNewCode_data()
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("idAfter");
     QTest::newRow("new code")
-        << "12ab" << Text("CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN", {"2B4C", "12AB"}) << "12AB";
+        << "12ab" << Text("CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN", {"2B4C", "12AB"})
+        << "12AB";
     QTest::newRow("the present code")
         << "2b4c" << Text("CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN", {"2B4C"}) << "2B4C";
 }
@@ -396,7 +397,8 @@ void CliDevice::waitsEndAsTheWindowsDo_data()
                                           << Text("DEVICE", "MESSAGE-USER_ABORTED_WRITE_OPERATION")
                                           << QList<QByteArray>{"n"};
     QTest::newRow("QMV fails the write") << write << 1 << "fault fail" << 3
-                                         << Text("DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY") << QList<QByteArray>{"n"};
+                                         << Text("DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY")
+                                         << QList<QByteArray>{"n"};
     QTest::newRow("QMV gives up the change") << QStringList{"change-id", "12AB"} << 1 << "fault give-up" << 3
                                              << Text("COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")
                                              << QList<QByteArray>{"n"};
