@@ -17,6 +17,7 @@ inline constexpr int Success = 0;
 inline constexpr int Negative = 1;     // differences or problems found
 inline constexpr int Failure = 2;      // usage, file or language-file error
 inline constexpr int DeviceError = 3;  // QMV missing or unopenable, job refused or failed, timed out
+inline constexpr int Interrupted = 130;  // Ctrl+C
 } // namespace ExitStatus
 
 // Ends a command: the message goes to stderr and the tool exits with status.
@@ -55,6 +56,9 @@ struct Command
     QList<QCommandLineOption> (*options)();
     int (*run)(const Invocation &invocation);
 };
+
+// Ends a command for a usage error: names the problem and points at the command's help.
+[[noreturn]] void UsageError(const Command &command, const QString &problem);
 
 // Runs the tool on its arguments (the program name first) and returns the exit status.
 int RunCommandLine(const QStringList &arguments, Terminal &terminal);

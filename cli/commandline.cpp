@@ -10,18 +10,20 @@
 
 namespace {
 
-const std::array<const Command *, 6> Commands = {&ShowCommand, &DiffCommand, &SetCommand, &CheckLanguageCommand,
-                                                 &PortsCommand, &QmvCommand};
+const std::array<const Command *, 9> Commands = {&ShowCommand,  &DiffCommand, &SetCommand,
+                                                 &CheckLanguageCommand, &PortsCommand, &QmvCommand,
+                                                 &ReadCommand,  &WriteCommand, &ChangeIdCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 
 const char *const ToolDescription =
-    "Inspects, compares and changes VANTIRO configuration files, checks language files\n"
-    "and looks for the QMV USB radio interface.";
+    "Inspects, compares and changes VANTIRO configuration files, checks language files,\n"
+    "looks for the QMV USB radio interface and reads and writes transmitters through it.";
 
 const char *const ExitStatusHelp =
-    "Exit status: 0 success; 1 a negative answer (differences or problems found); 2 usage, file or\n"
-    "language-file error; 3 device error (QMV missing or unopenable); 130 interrupted (Ctrl+C).";
+    "Exit status: 0 success; 1 a negative answer (differences or problems found, a write refused);\n"
+    "2 usage, file or language-file error; 3 device error (QMV missing or unopenable, job refused or\n"
+    "failed, timed out); 130 interrupted (Ctrl+C).";
 
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Shows this help."));
@@ -82,13 +84,6 @@ QString CommandHelp(const Command &command)
     return help;
 }
 
-[[noreturn]] void UsageError(const Command &command, const QString &problem)
-{
-    throw CommandFailure(ExitStatus::Failure, ToolName + u' ' + QLatin1String(command.name) + QStringLiteral(": ")
-                                                  + problem + QStringLiteral("\nTry '") + ToolName + u' '
-                                                  + QLatin1String(command.name) + QStringLiteral(" --help'."));
-}
-
 int RunCommand(const Command &command, const QStringList &arguments, Terminal &terminal)
 {
     QCommandLineParser parser;
@@ -113,6 +108,13 @@ int RunCommand(const Command &command, const QStringList &arguments, Terminal &t
 }
 
 } // namespace
+
+void UsageError(const Command &command, const QString &problem)
+{
+    throw CommandFailure(ExitStatus::Failure, ToolName + u' ' + QLatin1String(command.name) + QStringLiteral(": ")
+                                                  + problem + QStringLiteral("\nTry '") + ToolName + u' '
+                                                  + QLatin1String(command.name) + QStringLiteral(" --help'."));
+}
 
 int RunCommandLine(const QStringList &arguments, Terminal &terminal)
 {

@@ -3,10 +3,13 @@
 #include "cli/command.h"
 
 // The commands, one file each (or per group): showdiff.cpp, setparameters.cpp,
-// checklanguage.cpp, portcommands.cpp.
+// checklanguage.cpp, portcommands.cpp, devicecommands.cpp.
 extern const Command ShowCommand;
 extern const Command DiffCommand;
 extern const Command SetCommand;
 extern const Command CheckLanguageCommand;
 extern const Command PortsCommand;
 extern const Command QmvCommand;
+extern const Command ReadCommand;
+extern const Command WriteCommand;
+extern const Command ChangeIdCommand;

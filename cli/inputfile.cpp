@@ -1,6 +1,7 @@
 #include "cli/inputfile.h"
 
 #include "cli/command.h"
+#include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/imagefile.h"
 
@@ -61,4 +62,21 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts)
     if (file.error() != QFileDevice::NoError)
         FailUnreadable(path, file.errorString(), texts);
     return bytes;
+}
+
+void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
+{
+    const int firmware = image[MemoryMap::FirmwareType];
+    if (!MemoryMap::IsSupportedFirmware(firmware)) {
+        throw CommandFailure(ExitStatus::Failure, texts.Format(QStringLiteral("COMMON"),
+                                                               QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                                                               {QString::number(firmware)}));
+    }
+}
+
+void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
+{
+    if (!SaveImageFile(path, image))
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+    terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
 }

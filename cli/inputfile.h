@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class Terminal;
 class Texts;
 
 // Reading the files the commands are given. Each throws CommandFailure (exit status 2) with a
@@ -14,3 +15,11 @@ class Texts;
 void RequireReadableFile(const QString &path, const Texts &texts);
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts);
 QByteArray ReadWholeFile(const QString &path, const Texts &texts);
+
+// Refuses a configuration of a firmware type the editor does not take, with the window's message
+// (CommandFailure, exit status 2).
+void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);
+
+// Saves image atomically to path and says so on stdout; throws CommandFailure (exit status 2)
+// when it cannot, the previous file left whole.
+void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);

@@ -7,14 +7,8 @@
 #include "link/qmvlink.h"
 #include "device/deviceoperations.h"
 #include "link/qmvports.h"
-#include "link/serialtransport.h"
 
 namespace {
-
-const QCommandLineOption PortOption(QStringLiteral("port"),
-                                    QStringLiteral("The QMV's port (default: VANTIRO_QMV_PORT, else the port "
-                                                   "with the QMV's USB description)."),
-                                    QStringLiteral("PORT"));
 
 QList<QCommandLineOption> NoOptions()
 {
@@ -23,7 +17,7 @@ QList<QCommandLineOption> NoOptions()
 
 QList<QCommandLineOption> PortOnly()
 {
-    return {PortOption};
+    return {QmvPortOption};
 }
 
 QString PortLine(const SerialPortCandidate &port)
@@ -88,19 +82,17 @@ int RunPorts(const Invocation &invocation)
 // Says why the QMV could not be opened, in the window's words.
 [[noreturn]] void QmvUnavailable(const QmvPortProblem &problem, const Texts &texts)
 {
-    const OperationResult result = OutcomeOfOpenProblem(problem);
-    const OutcomeMessage message = MessageFor(DeviceOperation::Capture, result.outcome);
     throw CommandFailure(ExitStatus::DeviceError,
-                         texts.Format(QLatin1String(message.section), QLatin1String(message.key), result.values));
+                         texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
 }
 
 int RunQmv(const Invocation &invocation)
 {
-    const QString location = QmvPortLocation(invocation.options.value(PortOption));
+    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
     if (location.isEmpty())
         QmvUnavailable({QmvOpenFailure::NotFound, {}, {}}, invocation.texts);
     QmvLink link;
-    link.factory = [location] { return std::make_unique<SerialQmvTransport>(location); };
+    UseQmvPort(link, location);
     QByteArray version;
     const bool opened = OpenQmv(link) == QMV_OK;
     const QmvPortProblem problem = LastOpenProblem(link);

@@ -1,12 +1,8 @@
 // set: changes parameters of a configuration file under the editor's rules.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
-#include "cli/terminal.h"
 #include "cli/texts.h"
-#include "config/imagefile.h"
 #include "model/parameters.h"
-
-#include <QDir>
 
 namespace {
 
@@ -72,11 +68,7 @@ int RunSet(const Invocation &invocation)
     ImageBytes image = ReadConfiguration(file, texts);
 
     // The editor does not take a configuration of another firmware type, so neither does set.
-    const int firmware = image[MemoryMap::FirmwareType];
-    if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        Refuse(texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                            {QString::number(firmware)}));
-    }
+    RequireSupportedFirmware(image, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
@@ -86,10 +78,7 @@ int RunSet(const Invocation &invocation)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
                          {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));
 
-    if (!SaveImageFile(target, image))
-        Refuse(texts.Cli(QStringLiteral("MESSAGE-FILE_NN_COULD_NOT_BE_SAVED"), {QDir::toNativeSeparators(target)}));
-    invocation.terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"),
-                                         {QDir::toNativeSeparators(target)}));
+    SaveConfiguration(target, image, texts, invocation.terminal);
     return ExitStatus::Success;
 }
 

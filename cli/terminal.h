@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The tool's terminal: results on stdout, messages on stderr. The device commands will wait for
-// the transmitter through it, with their prompts on stderr, as the window waits in its dialog.
+// The tool's terminal: results on stdout, messages on stderr. The device commands wait for the
+// transmitter through it (DeviceTerminal), with their prompts on stderr.
 class Terminal
 {
 public:

@@ -52,6 +52,12 @@ QString Texts::Cli(const QString &key, const QStringList &values) const
     return Format(QStringLiteral("CLI"), key, values);
 }
 
+QString Texts::Outcome(DeviceOperation operation, const OperationResult &result) const
+{
+    const OutcomeMessage message = MessageFor(operation, result.outcome);
+    return message.key ? Format(QLatin1String(message.section), QLatin1String(message.key), result.values) : QString();
+}
+
 CodedLists Texts::Lists() const
 {
     return CodedLists::FromLanguage(m_texts);

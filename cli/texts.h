@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/deviceoutcome.h"
 #include "lang/listini.h"
 #include "model/editorfields.h"
 
@@ -24,7 +25,10 @@ public:
     QString Format(const QString &section, const QString &key, const QStringList &values) const;
     // A text of the tool's own section.
     QString Cli(const QString &key, const QStringList &values = {}) const;
+    // The message the window shows for how an operation ended; empty when it shows none.
+    QString Outcome(DeviceOperation operation, const OperationResult &result) const;
     CodedLists Lists() const;
+    const ListIni &Language() const { return m_texts; }
 
     static QString ShippedEnglishFile();
 

@@ -6,13 +6,23 @@
 //   QCOMPARE(run.exitCode, 0);
 //   QVERIFY(run.out.contains("serial_number"));
 //
+// or keeps it running while the test acts on it:
+//
+//   CliProcess tool({"read", "--output", path});
+//   QVERIFY(tool.waitForErr("Press the button"));
+//   tool.signal(SIGINT);
+//   const CliRun run = tool.finish();
+//
 // The environment is the test's own plus extra ("NAME=value" entries).
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <signal.h>
 
 struct CliRun
 {
@@ -21,25 +31,69 @@ struct CliRun
     QString err;
 };
 
-inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {})
+class CliProcess
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
-    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-    for (const QString &entry : extraEnvironment)
-        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("vantiro-cli did not finish: ") + process.errorString();
+public:
+    static constexpr int WaitMs = 30000;
+
+    explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        for (const QString &entry : extraEnvironment)
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        m_process.setProcessEnvironment(environment);
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
+    }
+    ~CliProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    CliProcess(const CliProcess &) = delete;
+    CliProcess &operator=(const CliProcess &) = delete;
+
+    // True once stderr holds text count times.
+    bool waitForErr(const QString &text, int count = 1)
+    {
+        const QDeadlineTimer deadline(WaitMs);
+        for (;;) {
+            m_err += QString::fromUtf8(m_process.readAllStandardError());
+            if (m_err.count(text) >= count)
+                return true;
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(int(deadline.remainingTime()));
+        }
+    }
+
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+
+    CliRun finish()
+    {
+        CliRun run;
+        if (!m_process.waitForFinished(WaitMs) || m_process.exitStatus() != QProcess::NormalExit) {
+            m_process.kill();
+            m_process.waitForFinished();
+            run.err = QStringLiteral("vantiro-cli did not finish: ") + m_process.errorString();
+            return run;
+        }
+        run.exitCode = m_process.exitCode();
+        run.out = QString::fromUtf8(m_process.readAllStandardOutput());
+        run.err = m_err + QString::fromUtf8(m_process.readAllStandardError());
         return run;
     }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+
+private:
+    QProcess m_process;
+    QString m_err;
+};
+
+inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {})
+{
+    return CliProcess(arguments, extraEnvironment).finish();
 }

@@ -63,6 +63,17 @@ gui_libraries=$(objdump -p "$scratch/root/usr/bin/vantiro-cli" | awk '/NEEDED/ {
 shown=$("$scratch/root/usr/bin/vantiro-cli" show "$scratch/root/usr/share/vantiro-programmer/Default_VANTIRO.vantiro" 2>&1) ||
     fail "vantiro-cli show: $shown"
 grep -q '^alarm_type_normal .*(Assistance call)$' <<<"$shown" || fail "vantiro-cli shows no list texts: $shown"
+# ... and reads and writes a transmitter through the packaged simulator.
+"$scratch/root/usr/bin/qmv-sim" --auto-press 0 --link "$scratch/qmv" </dev/null >"$scratch/qmv-sim.log" 2>&1 &
+simulator=$!
+for _ in $(seq 100); do [ -e "$scratch/qmv" ] && break; sleep 0.1; done
+device_command() {
+    VANTIRO_APPDATA_DIR="$scratch/appdata" VANTIRO_DOCUMENTS_DIR="$scratch/documents" \
+        timeout 60 "$scratch/root/usr/bin/vantiro-cli" "$@" --port "$scratch/qmv" --timeout 20 2>&1
+}
+read_back=$(device_command read --output "$scratch/read.vantiro") || fail "vantiro-cli read: $read_back"
+written=$(device_command write "$scratch/read.vantiro") || fail "vantiro-cli write: $written"
+kill "$simulator"
 
 dpkg-deb -e "${deb[0]}" "$scratch/control"
 for script in postinst postrm; do

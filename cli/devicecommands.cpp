@@ -1,0 +1,276 @@
+// read, write and change-id: the window's device operations, with the terminal as their front end.
+#include "cli/commands.h"
+#include "cli/deviceterminal.h"
+#include "cli/inputfile.h"
+#include "cli/interruption.h"
+#include "cli/qmvport.h"
+#include "cli/terminal.h"
+#include "cli/texts.h"
+#include "cli/wiretrace.h"
+#include "config/datafolders.h"
+#include "config/settingsfile.h"
+#include "device/deviceoperations.h"
+#include "link/qmvlink.h"
+#include "model/radioid.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+using enum DeviceOutcome;
+
+const QCommandLineOption TimeoutOption(QStringLiteral("timeout"),
+                                       QStringLiteral("Ends a wait for the transmitter after SECONDS, up to 86400 "
+                                                      "(default: waits until Ctrl+C)."),
+                                       QStringLiteral("SECONDS"));
+const QCommandLineOption TraceOption(QStringLiteral("trace"),
+                                     QStringLiteral("Writes every payload sent to the QMV and every reply to "
+                                                    "FILE."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption OutputOption(QStringLiteral("output"),
+                                      QStringLiteral("Saves the configuration read to FILE (required)."),
+                                      QStringLiteral("FILE"));
+const QCommandLineOption BaseOption(QStringLiteral("base"),
+                                    QStringLiteral("Takes the bytes a read does not replace from FILE (default: "
+                                                   "the default configuration)."),
+                                    QStringLiteral("FILE"));
+const QCommandLineOption ChangeIdOption(QStringLiteral("change-id"),
+                                        QStringLiteral("Gives the transmitter FILE's radio ID code when it has "
+                                                       "another one."));
+
+QList<QCommandLineOption> DeviceOptions()
+{
+    return {QmvPortOption, TimeoutOption, TraceOption};
+}
+
+QList<QCommandLineOption> ReadOptions()
+{
+    return QList<QCommandLineOption>{OutputOption, BaseOption} + DeviceOptions();
+}
+
+QList<QCommandLineOption> WriteOptions()
+{
+    return QList<QCommandLineOption>{ChangeIdOption} + DeviceOptions();
+}
+
+std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, const QCommandLineParser &options)
+{
+    if (!options.isSet(TimeoutOption))
+        return std::nullopt;
+    const QString text = options.value(TimeoutOption);
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    // A day at the most, which a timer holds; without --timeout a wait has no limit at all.
+    if (!ok || !(seconds >= 0.001 && seconds <= 86400.0))
+        UsageError(command, QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, not \"") + text
+                                + QStringLiteral("\"."));
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+// The default configuration, found as the window finds it: the one chosen in its settings, else
+// the user's copy in the configuration folder, else the shipped one.
+QString DefaultConfigurationPath()
+{
+    const QString name = QStringLiteral("Default_VANTIRO.vantiro");
+    SettingsFile settings;
+    settings.Open(DataFolders::GetLanguageFolder() + QStringLiteral("VantiroProg.ini"));
+    const QString chosen =
+        settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString own = DataFolders::GetConfigFolder() + name;
+    return QFileInfo::exists(own) ? own : DataFolders::ShippedDataFolder() + name;
+}
+
+// A device command from its start to its end: the trace file, Ctrl+C, the link to the QMV and the
+// terminal answering for the user. On every way out of an operation, Ctrl+C included, the core
+// leaves the QMV idle (its job list reset, or the capture's radio stopped) and closes the link.
+class DeviceSession
+{
+public:
+    DeviceSession(const Command &command, const Invocation &invocation)
+        : m_invocation(invocation), m_lists(invocation.texts.Lists()),
+          m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
+          m_operations(m_link, m_received, invocation.texts.Language(), m_lists.FirmwareType, m_front, m_front)
+    {
+        if (invocation.options.isSet(TraceOption)) {
+            m_trace.emplace(invocation.options.value(TraceOption), invocation.texts);
+            m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
+        }
+        UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
+    }
+
+    DeviceOperations &Operations() { return m_operations; }
+    DeviceTerminal &Front() { return m_front; }
+    const CodedLists &Lists() const { return m_lists; }
+
+    // Says how an operation ended: a success on stdout, anything else on stderr. Returns the
+    // command's exit status.
+    int Finish(DeviceOperation operation, const OperationResult &result)
+    {
+        // The change-ID dialog stays open and says nothing more when no transmitter answered;
+        // the terminal says what a read and a write say then.
+        const QString message = m_invocation.texts.Outcome(
+            result.outcome == NoTransmitter ? DeviceOperation::Read : operation, result);
+        if (result.done()) {
+            m_invocation.terminal.Out(message);
+            return ExitStatus::Success;
+        }
+        if (!message.isEmpty())
+            m_invocation.terminal.Err(message);
+        return ExitStatusOf(result);
+    }
+
+private:
+    int ExitStatusOf(const OperationResult &result) const
+    {
+        if (m_front.Interrupted())
+            return ExitStatus::Interrupted;
+        if (m_front.TimedOut() || IsDeviceFailure(result.outcome) || IsDeviceFailure(result.capture))
+            return ExitStatus::DeviceError;
+        switch (result.outcome) {
+        case RadioIdRefused:
+        case ConversionRefused:
+            return ExitStatus::Failure;
+        default:
+            // The write's refusals where the window would ask: another radio ID without
+            // --change-id, another firmware type.
+            return ExitStatus::Negative;
+        }
+    }
+
+    const Invocation &m_invocation;
+    std::optional<WireTrace> m_trace;
+    Interruption m_interruption;
+    CodedLists m_lists;
+    QmvLink m_link;
+    QString m_received;
+    DeviceTerminal m_front;
+    DeviceOperations m_operations;
+};
+
+int RunRead(const Invocation &invocation)
+{
+    if (!invocation.options.isSet(OutputOption))
+        UsageError(ReadCommand, QStringLiteral("--output FILE is required."));
+    const QString output = invocation.options.value(OutputOption);
+    const QString base = invocation.options.isSet(BaseOption) ? invocation.options.value(BaseOption)
+                                                              : DefaultConfigurationPath();
+    ProgData data;
+    data.Image = ReadConfiguration(base, invocation.texts);
+
+    DeviceSession session(ReadCommand, invocation);
+    const OperationResult result = session.Operations().ReadFromDevice(data);
+    if (!result.done())
+        return session.Finish(DeviceOperation::Read, result);
+    // As the window, which shows the read configuration even so.
+    EditorFields fields;
+    const int converted = EditorMapping::ImageToFields(data.Image, session.Lists(), fields);
+    if (converted >= 0) {
+        invocation.terminal.Err(invocation.texts.Format(
+            QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
+            {QString::number(data.Image[static_cast<std::size_t>(converted)]), QString::number(converted)}));
+    }
+    const int status = session.Finish(DeviceOperation::Read, result);
+    SaveConfiguration(output, data.Image, invocation.texts, invocation.terminal);
+    return status;
+}
+
+int RunWrite(const Invocation &invocation)
+{
+    const ImageBytes image = ReadConfiguration(invocation.arguments.at(0), invocation.texts);
+    RequireSupportedFirmware(image, invocation.texts);
+
+    DeviceSession session(WriteCommand, invocation);
+    WriteRequest request;
+    request.radioIdText = ProgData::RadioIdToText(&image[MemoryMap::RadioId]);
+    request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change
+                                                                : WriteRequest::IdPolicy::Refuse;
+    request.firmwareType = image[MemoryMap::FirmwareType];
+    request.firmwareTypeText = ListIni::TextOfCode(session.Lists().FirmwareType, request.firmwareType);
+    request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
+    // The file's bytes as they are, over the identification the capture stored.
+    request.convert = [&image](ImageBytes &target) {
+        target = image;
+        return EditorMapping::Converted;
+    };
+    ProgData data;
+    data.Image = image;
+    return session.Finish(DeviceOperation::Write, session.Operations().WriteToDevice(data, request));
+}
+
+// The new code, upper-cased, or the refusal the change-ID dialog shows.
+QString NewRadioId(const QString &code, const Texts &texts)
+{
+    static const QRegularExpression fourHexDigits(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+    switch (RadioId::CheckNewCode(code)) {
+    case RadioId::NewCodeCheck::OutOfRange:
+        throw CommandFailure(ExitStatus::Failure,
+                             texts.Format(QStringLiteral("COMMON"),
+                                          QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+                                          {RadioId::LowestText, RadioId::HighestText}));
+    case RadioId::NewCodeCheck::Valid:
+        // The dialog's typing filter lets only hexadecimal digits in; an argument needs the check.
+        if (fourHexDigits.match(code).hasMatch())
+            return code.toUpper();
+        break;
+    case RadioId::NewCodeCheck::NotFourCharacters:
+        break;
+    }
+    throw CommandFailure(ExitStatus::Failure, texts.Get(QStringLiteral("CHANGE_CODE"),
+                                                        QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+}
+
+int RunChangeId(const Invocation &invocation)
+{
+    const Texts &texts = invocation.texts;
+    const QString wanted = NewRadioId(invocation.arguments.at(0), texts);
+
+    DeviceSession session(ChangeIdCommand, invocation);
+    DeviceOperations &operations = session.Operations();
+    ProgData data;
+    const OperationResult capture = operations.CaptureRadioCode(
+        data, texts.Get(QStringLiteral("CHANGE_CODE"), QStringLiteral("TITLE-CHANGE_ID_CODE")));
+    const QString &present = operations.ReceivedRadioCode();
+    if (present.isEmpty())
+        return session.Finish(DeviceOperation::ChangeId, {NoTransmitter, {}, capture.capture});
+    session.Front().TransmitterChosen(DeviceOperation::ChangeId, present);
+    if (present.toUpper() == wanted) {
+        invocation.terminal.Out(texts.Format(QStringLiteral("CHANGE_CODE"),
+                                             QStringLiteral("MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"),
+                                             {present}));
+        return ExitStatus::Success;
+    }
+    return session.Finish(DeviceOperation::ChangeId, operations.ChangeIdCode(data, wanted));
+}
+
+} // namespace
+
+const Command ReadCommand{
+    "read", "--output FILE [--base FILE]", "reads a transmitter's configuration",
+    "Reads the configuration of the transmitter whose button is pressed, as Read from device does:\n"
+    "press the button once so that the QMV learns its radio ID code, then again to read. The bytes\n"
+    "a read does not replace come from --base (default: the default configuration the programmer\n"
+    "uses: the one chosen with Change default config, else Default_VANTIRO.vantiro in the user's\n"
+    "configuration folder, else the shipped one). The --output file is saved atomically, and only\n"
+    "after a complete read.",
+    0, 0, ReadOptions, RunRead};
+
+const Command WriteCommand{
+    "write", "FILE [--change-id]", "writes a configuration into a transmitter",
+    "Writes the configuration in FILE into the transmitter whose button is pressed, as Write to\n"
+    "device does: press the button once so that the QMV learns its radio ID code, then again to\n"
+    "write. When the transmitter has another radio ID code than FILE, nothing is written unless\n"
+    "--change-id is given, which gives it FILE's code; a transmitter of another firmware type is\n"
+    "never written. Exit status 1 for these two refusals.",
+    1, 1, WriteOptions, RunWrite};
+
+const Command ChangeIdCommand{
+    "change-id", "NEW", "gives a transmitter a new radio ID code",
+    "Gives the transmitter whose button is pressed the radio ID code NEW (four hexadecimal digits,\n"
+    "not 0000 or FFFF), as Change ID-code does: press the button once so that the QMV learns its\n"
+    "present code, then again to change it.",
+    1, 1, DeviceOptions, RunChangeId};

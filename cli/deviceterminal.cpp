@@ -1,0 +1,108 @@
+#include "cli/deviceterminal.h"
+
+#include "cli/interruption.h"
+#include "cli/terminal.h"
+#include "cli/texts.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+DeviceTerminal::DeviceTerminal(Terminal &terminal, const Texts &texts, Interruption &interruption,
+                               std::optional<std::chrono::milliseconds> timeout)
+    : m_terminal(terminal), m_texts(texts), m_interruption(interruption), m_timeout(timeout)
+{
+    connect(&interruption, &Interruption::requested, this, &DeviceTerminal::Interrupt);
+}
+
+bool DeviceTerminal::Interrupted() const
+{
+    return m_interruption.IsRequested();
+}
+
+WaitEnd DeviceTerminal::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller)
+{
+    // Ctrl+C between two waits ends the next one before it begins.
+    if (Interrupted())
+        return WaitEnd::UserAborted;
+    ShowPrompt(prompt);
+    if (m_timeout && !m_deadline)
+        m_deadline = QDeadlineTimer(*m_timeout);
+
+    QEventLoop loop;
+    m_loop = &loop;
+    m_end.reset();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &poll, &poller] {
+        if (poller.IsIdle()) {
+            poll.stop();
+            return;
+        }
+        if (const std::optional<WaitEnd> end = poller.Tick())
+            EndWait(*end);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [this] { TimeOut(); });
+    poll.start(JobPoller::Interval);
+    if (m_deadline)
+        deadline.start(std::chrono::ceil<std::chrono::milliseconds>(m_deadline->remainingTimeAsDuration()));
+    loop.exec();
+    m_loop = nullptr;
+    return m_end.value_or(WaitEnd::UserAborted);
+}
+
+void DeviceTerminal::ShowPrompt(const WaitPrompt &prompt)
+{
+    if (!prompt.title.isEmpty())
+        m_title = prompt.title;
+    // The capture asks again each time the QMV gives up; the terminal says it once.
+    const QString shown = m_texts.Cli(QStringLiteral("DEVICE-PROMPT_NN_NN_NN"),
+                                      {m_title, prompt.groupCaption, prompt.action});
+    if (shown == m_shownPrompt)
+        return;
+    m_shownPrompt = shown;
+    m_terminal.Err(shown);
+}
+
+void DeviceTerminal::TimeOut()
+{
+    m_timedOut = true;
+    m_terminal.Err(m_texts.Cli(QStringLiteral("DEVICE-NO_ANSWER_WITHIN_NN_SECONDS"),
+                               {QString::number(double(m_timeout->count()) / 1000.0)}));
+    EndWait(WaitEnd::UserAborted);
+}
+
+void DeviceTerminal::Interrupt()
+{
+    m_terminal.Err(m_texts.Cli(QStringLiteral("DEVICE-INTERRUPTED")));
+    EndWait(WaitEnd::UserAborted);
+}
+
+void DeviceTerminal::EndWait(WaitEnd end)
+{
+    if (!m_loop || m_end)
+        return;
+    m_end = end;
+    m_loop->quit();
+}
+
+DeviceOperator::IdChange DeviceTerminal::ConfirmIdChange(const QString &, const QString &)
+{
+    return IdChange::Stop;  // never asked: the write's IdPolicy answers
+}
+
+bool DeviceTerminal::ConfirmFirmwareMismatch(const QString &, const QString &)
+{
+    return false;  // never asked: the write refuses
+}
+
+void DeviceTerminal::TransmitterChosen(DeviceOperation, const QString &radioCode)
+{
+    m_terminal.Err(m_texts.Cli(QStringLiteral("DEVICE-TRANSMITTER_NN_ANSWERED"), {radioCode}));
+    m_deadline.reset();
+}
+
+void DeviceTerminal::CaptureFailed(const OperationResult &result)
+{
+    m_terminal.Err(m_texts.Outcome(DeviceOperation::Capture, result));
+}

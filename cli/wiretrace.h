@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+class Texts;
+struct QmvTraceEvent;
+
+// --trace FILE: every payload sent to the QMV and every reply received, one line each with a
+// local time stamp in milliseconds, for a technician to send to support:
+//
+//   2026-12-14T09:12:03.481 > m0808
+//   2026-12-14T09:12:03.497 < \x06 (1)
+//   2026-12-14T09:12:03.750 < (0)
+//
+// ">" is a payload as sent, "<" the bytes received for it as they came (frame included, none
+// when nothing came) with the transaction's result in parentheses. Printable ASCII stands as
+// it is, a backslash as "\\", every other byte as "\xHH". Each line reaches the file at once.
+class WireTrace
+{
+public:
+    // Opens path, emptying it; throws CommandFailure (exit status 2) when it cannot.
+    WireTrace(const QString &path, const Texts &texts);
+
+    void Record(const QmvTraceEvent &event);
+
+private:
+    QFile m_file;
+};

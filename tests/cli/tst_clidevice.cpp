@@ -1,0 +1,472 @@
+// read, write and change-id run as processes against qmv-sim on a pseudo-terminal. The
+// simulated transmitter's memory is checked by reading it back with the tool.
+#include "lang/listini.h"
+#include "lang/textformat.h"
+#include "model/progdata.h"
+#include "tests/cli/clirun.h"
+#include "tests/link/qmvsimprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString TransmitterId = QStringLiteral("2B4C");
+const QString ShippedDefault = QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro");
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A configuration whose every byte tells where it came from, with the shipped product type (so
+// that it converts), the firmware type and the radio ID given.
+QByteArray Configuration(int seed, const QString &radioId = TransmitterId, char firmwareType = 25)
+{
+    QByteArray image = ReadBytes(ShippedDefault);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
+        if (i != MemoryMap::ProductType)
+            image[i] = static_cast<char>(i * 7 + seed);
+    }
+    image[MemoryMap::FirmwareType] = firmwareType;
+    image.replace(MemoryMap::RadioId, 2, QByteArray::fromHex(radioId.toLatin1()));
+    return image;
+}
+
+// What a read replaces: the identification block, the radio ID and the configuration blocks.
+bool IsReadAddress(int i)
+{
+    return (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
+}
+
+// What a write writes: the radio ID only when it is changed.
+bool IsWrittenAddress(int i, bool changeId)
+{
+    return (changeId && (i == 0x30 || i == 0x31)) || (i >= 0x32 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || i == 0x60;
+}
+
+QString Text(const char *section, const char *key, const QStringList &values = {})
+{
+    static const ListIni english = [] {
+        ListIni texts;
+        texts.LoadLanguageFile(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+        return texts;
+    }();
+    return FormatText(english.GetText(QLatin1String(section), QLatin1String(key)), values);
+}
+
+QByteArray Unescaped(const QString &text)
+{
+    QByteArray bytes;
+    const QByteArray latin = text.toLatin1();
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        if (latin.at(i) != '\\') {
+            bytes += latin.at(i);
+        } else if (latin.at(i + 1) == '\\') {
+            bytes += '\\';
+            ++i;
+        } else {
+            bytes += char(latin.mid(i + 2, 2).toInt(nullptr, 16));
+            i += 3;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+class CliDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readSavesTheTransmitterOverItsBase_data();
+    void readSavesTheTransmitterOverItsBase();
+    void failuresWriteNothing_data();
+    void failuresWriteNothing();
+    void writeChangesTheIdOnlyWhenTold_data();
+    void writeChangesTheIdOnlyWhenTold();
+    void changeIdGivesTheTransmitterTheNewCode_data();
+    void changeIdGivesTheTransmitterTheNewCode();
+    void waitsEndAsTheWindowsDo_data();
+    void waitsEndAsTheWindowsDo();
+    void traceHoldsEveryPayloadAndReply();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // qmv-sim with the transmitter Configuration(1); autoPress: its button is pressed as each
+    // wait begins, else by press().
+    void startSimulator(bool autoPress);
+    QStringList environment() const;
+    CliRun run(const QStringList &arguments) const;
+    QList<QByteArray> payloads();
+    // The transmitter's memory as a read finds it.
+    QByteArray readBack();
+
+    QTemporaryDir m_dir;
+    QmvSimProcess m_simulator;
+    QString m_port;
+    QByteArray m_transmitter;
+};
+
+void CliDevice::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_transmitter = Configuration(1);
+}
+
+void CliDevice::cleanup()
+{
+    m_simulator.stop();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+}
+
+void CliDevice::startSimulator(bool autoPress)
+{
+    WriteBytes(path("transmitter.vantiro"), m_transmitter);
+    QStringList arguments{QStringLiteral("--transmitter"), path("transmitter.vantiro")};
+    if (autoPress)
+        arguments << QStringLiteral("--auto-press") << QStringLiteral("0");
+    m_port = m_simulator.start(arguments);
+    QVERIFY2(!m_port.isEmpty(), qPrintable(m_simulator.error()));
+}
+
+// The default configuration is looked for in the test's own folders.
+QStringList CliDevice::environment() const
+{
+    return {QStringLiteral("VANTIRO_APPDATA_DIR=") + path("appdata"),
+            QStringLiteral("VANTIRO_DOCUMENTS_DIR=") + path("documents")};
+}
+
+CliRun CliDevice::run(const QStringList &arguments) const
+{
+    return RunCli(arguments + QStringList{QStringLiteral("--port"), m_port}, environment());
+}
+
+QList<QByteArray> CliDevice::payloads()
+{
+    // Lines of its own, such as the automatic presses, may come first.
+    const QStringList lines = m_simulator.command(QStringLiteral("payloads")).filter(QRegularExpression("^payloads:"));
+    QList<QByteArray> decoded;
+    for (const QString &word : lines.value(0).split(u' ', Qt::SkipEmptyParts).mid(1))
+        decoded.append(QByteArray::fromPercentEncoding(word.toLatin1()));
+    return decoded;
+}
+
+QByteArray CliDevice::readBack()
+{
+    m_simulator.command(QStringLiteral("fault none"));
+    const QString back = path("back.vantiro");
+    QFile::remove(back);
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), back, QStringLiteral("--base"),
+                             ShippedDefault, QStringLiteral("--timeout"), QStringLiteral("10")});
+    return read.exitCode == 0 ? ReadBytes(back) : QByteArray();
+}
+
+void CliDevice::readSavesTheTransmitterOverItsBase_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("--base") << "option";
+    QTest::newRow("the default chosen in the settings") << "settings";
+    QTest::newRow("the user's default") << "own";
+    QTest::newRow("the shipped default") << "shipped";
+}
+
+void CliDevice::readSavesTheTransmitterOverItsBase()
+{
+    QFETCH(QString, source);
+    startSimulator(true);
+    const QString output = path("out/read.vantiro");
+    QDir().mkpath(path("out"));
+    QStringList arguments{QStringLiteral("read"), QStringLiteral("--output"), output};
+    QByteArray base = Configuration(5, QStringLiteral("0000"));
+    if (source == "option") {
+        WriteBytes(path("base.vantiro"), base);
+        arguments << QStringLiteral("--base") << path("base.vantiro");
+    } else if (source == "settings") {
+        WriteBytes(path("chosen.vantiro"), base);
+        WriteBytes(path("appdata/QELT/VANTIRO Programmer/VantiroProg.ini"),
+                   "[VANTIRO Programmer]\nDefaultVantiroConfig=" + path("chosen.vantiro").toUtf8() + '\n');
+    } else if (source == "own") {
+        WriteBytes(path("documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro"), base);
+    } else {
+        base = ReadBytes(ShippedDefault);
+    }
+
+    const CliRun read = run(arguments);
+
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, Text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE") + u'\n'
+                           + Text("FILE", "STATUS-CONFIGURATION_NN_SAVED", {output}) + u'\n');
+    QVERIFY2(read.err.contains("Transmitter 2B4C answered."), qPrintable(read.err));
+    const QByteArray saved = ReadBytes(output);
+    QCOMPARE(saved.size(), MemoryMap::ImageSize);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i)
+        QVERIFY2(saved[i] == (IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
+}
+
+void CliDevice::failuresWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<QByteArray>>("lastPayloads");  // empty: nothing was sent
+
+    const QStringList read{"read", "--output", "OUT"};
+    const QString range = Text("COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N", {"0001", "FFFE"});
+    const QString fourDigits = Text("CHANGE_CODE", "MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS");
+    QTest::newRow("wait timed out") << read + QStringList{"--timeout", "0.5"} << 3
+                                    << "No answer within 0.5 seconds (--timeout): the wait was ended."
+                                    << QList<QByteArray>{"s0"};
+    QTest::newRow("QMV missing") << read + QStringList{"--port", "/dev/no-such-qmv"} << 3
+                                 << Text("COMMON", "MESSAGE-QMV_NOT_FOUND") << QList<QByteArray>{};
+    QTest::newRow("trace file a folder") << read + QStringList{"--trace", "DIR"} << 2
+                                         << "The trace file DIR cannot be written" << QList<QByteArray>{};
+    QTest::newRow("no --output") << QStringList{"read"} << 2 << "--output FILE is required." << QList<QByteArray>{};
+    QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
+                                              << "holds 10 bytes" << QList<QByteArray>{};
+    QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
+                                          << "--timeout takes a number of seconds" << QList<QByteArray>{};
+    QTest::newRow("write of radio ID FFFF") << QStringList{"write", "FFFF"} << 2 << range << QList<QByteArray>{};
+    QTest::newRow("write of another firmware type") << QStringList{"write", "TYPE17"} << 2
+                                                    << Text("COMMON", "MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN", {"17"})
+                                                    << QList<QByteArray>{};
+    QTest::newRow("change-id 0000") << QStringList{"change-id", "0000"} << 2 << range << QList<QByteArray>{};
+    QTest::newRow("change-id ffff") << QStringList{"change-id", "ffff"} << 2 << range << QList<QByteArray>{};
+    QTest::newRow("change-id 12G4") << QStringList{"change-id", "12G4"} << 2 << fourDigits << QList<QByteArray>{};
+    QTest::newRow("change-id 123") << QStringList{"change-id", "123"} << 2 << fourDigits << QList<QByteArray>{};
+}
+
+void CliDevice::failuresWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QList<QByteArray>, lastPayloads);
+    startSimulator(false);
+    WriteBytes(path("short.vantiro"), QByteArray(10, '\0'));
+    WriteBytes(path("ffff.vantiro"), Configuration(9, QStringLiteral("FFFF")));
+    WriteBytes(path("type17.vantiro"), Configuration(9, TransmitterId, 17));
+    const QMap<QString, QString> placeholders{{"OUT", path("out.vantiro")}, {"DIR", m_dir.path()},
+                                              {"SHORT", path("short.vantiro")}, {"FFFF", path("ffff.vantiro")},
+                                              {"TYPE17", path("type17.vantiro")}};
+    for (QString &argument : arguments)
+        argument = placeholders.value(argument, argument);
+    message.replace("DIR", m_dir.path());
+
+    // An explicit --port in the row comes after this one and wins.
+    arguments.insert(1, "--port");
+    arguments.insert(2, m_port);
+    const CliRun failed = RunCli(arguments, environment());
+
+    QCOMPARE(failed.exitCode, exitCode);
+    QVERIFY2(failed.err.contains(message), qPrintable(failed.err));
+    QCOMPARE(failed.out, QString());
+    QVERIFY(!QFile::exists(path("out.vantiro")));
+    const QList<QByteArray> sent = payloads();
+    if (lastPayloads.isEmpty())
+        QCOMPARE(sent, lastPayloads);
+    else
+        QCOMPARE(sent.mid(sent.size() - lastPayloads.size()), lastPayloads);
+}
+
+void CliDevice::writeChangesTheIdOnlyWhenTold_data()
+{
+    QTest::addColumn<QString>("fileId");
+    QTest::addColumn<int>("firmwareType");
+    QTest::addColumn<bool>("changeIdOption");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("idWritten");
+
+    const QString complete = Text("DEVICE", "MESSAGE-WRITE_COMPLETE");
+    QTest::newRow("same ID") << "2B4C" << 25 << false << 0 << complete << true << false;
+    QTest::newRow("same ID, --change-id") << "2B4C" << 25 << true << 0 << complete << true << false;
+    QTest::newRow("other ID") << "12AB" << 25 << false << 1
+                              << Text("DEVICE", "MESSAGE-TRANSMITTER_HAS_ID_XXXX_NOT_YYYY", {"2B4C", "12AB"}) << false
+                              << false;
+    QTest::newRow("other ID, --change-id") << "12AB" << 25 << true << 0 << complete << true << true;
+    // As in the editor, where the radio ID field is then empty: any transmitter keeps its own.
+    QTest::newRow("no ID (0000)") << "0000" << 25 << false << 0 << complete << true << false;
+    QTest::newRow("other firmware type, --change-id")
+        << "2B4C" << 29 << true << 1
+        << Text("DEVICE", "MESSAGE-TRANSMITTER_IS_FOR_NN_NOT_MM", {"ID transmitter (29)", "Standard transmitter (25)"})
+        << false << false;
+}
+
+void CliDevice::writeChangesTheIdOnlyWhenTold()
+{
+    QFETCH(QString, fileId);
+    QFETCH(int, firmwareType);
+    QFETCH(bool, changeIdOption);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    QFETCH(bool, idWritten);
+    startSimulator(true);
+    const QByteArray file = Configuration(3, fileId, char(firmwareType));
+    WriteBytes(path("site.vantiro"), file);
+    QStringList arguments{QStringLiteral("write"), path("site.vantiro")};
+    if (changeIdOption)
+        arguments << QStringLiteral("--change-id");
+
+    const CliRun write = run(arguments);
+
+    QCOMPARE(write.exitCode, exitCode);
+    QCOMPARE(written ? write.out : write.err.section(u'\n', -2), message + u'\n');
+    const QByteArray memory = readBack();
+    QCOMPARE(memory.size(), MemoryMap::ImageSize);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
+        if (IsReadAddress(i)) {
+            const char expected = written && IsWrittenAddress(i, idWritten) ? file[i] : m_transmitter[i];
+            QVERIFY2(memory[i] == expected, qPrintable(QString::number(i, 16)));
+        }
+    }
+}
+
+void CliDevice::changeIdGivesTheTransmitterTheNewCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("idAfter");
+    QTest::newRow("new code")
+        << "12ab" << Text("CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN", {"2B4C", "12AB"})
+        << "12AB";
+    QTest::newRow("the present code")
+        << "2b4c" << Text("CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN", {"2B4C"}) << "2B4C";
+}
+
+void CliDevice::changeIdGivesTheTransmitterTheNewCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, told);
+    QFETCH(QString, idAfter);
+    startSimulator(true);
+
+    const CliRun change = run({QStringLiteral("change-id"), code});
+
+    QCOMPARE(change.exitCode, 0);
+    QCOMPARE(change.out, told + u'\n');
+    const bool changed = idAfter != TransmitterId;
+    QCOMPARE(payloads().contains("n0230" + idAfter.toLatin1()), changed);
+    QByteArray expected = m_transmitter;
+    expected.replace(MemoryMap::RadioId, 2, QByteArray::fromHex(idAfter.toLatin1()));
+    const QByteArray memory = readBack();
+    QCOMPARE(memory.size(), MemoryMap::ImageSize);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i) {
+        if (IsReadAddress(i))
+            QVERIFY2(memory[i] == expected[i], qPrintable(QString::number(i, 16)));
+    }
+}
+
+void CliDevice::waitsEndAsTheWindowsDo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("presses");  // before the end comes
+    QTest::addColumn<QString>("end");  // a signal, or a command to qmv-sim
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<QByteArray>>("lastPayloads");
+
+    const QStringList read{"read", "--output", "OUT"};
+    const QStringList write{"write", "TRANSMITTER"};
+    QTest::newRow("Ctrl+C in the capture") << read << 0 << "SIGINT" << 130
+                                           << Text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")
+                                           << QList<QByteArray>{"s0"};
+    QTest::newRow("Ctrl+C in the read") << read << 1 << "SIGINT" << 130
+                                        << Text("DEVICE", "MESSAGE-USER_ABORTED_READ_OPERATION")
+                                        << QList<QByteArray>{"m", "m"};
+    QTest::newRow("SIGTERM in the write") << write << 1 << "SIGTERM" << 130
+                                          << Text("DEVICE", "MESSAGE-USER_ABORTED_WRITE_OPERATION")
+                                          << QList<QByteArray>{"n"};
+    QTest::newRow("QMV fails the write") << write << 1 << "fault fail" << 3
+                                         << Text("DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY")
+                                         << QList<QByteArray>{"n"};
+    QTest::newRow("QMV gives up the change") << QStringList{"change-id", "12AB"} << 1 << "fault give-up" << 3
+                                             << Text("COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")
+                                             << QList<QByteArray>{"n"};
+}
+
+void CliDevice::waitsEndAsTheWindowsDo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, presses);
+    QFETCH(QString, end);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QList<QByteArray>, lastPayloads);
+    startSimulator(false);
+    arguments.replaceInStrings("OUT", path("out.vantiro"));
+    arguments.replaceInStrings("TRANSMITTER", path("transmitter.vantiro"));
+
+    CliProcess tool(arguments + QStringList{QStringLiteral("--port"), m_port}, environment());
+    const QString waiting = "] " + Text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION") + ": ";
+    for (int press = 0; press < presses; ++press) {
+        QVERIFY(tool.waitForErr(waiting, press + 1));
+        m_simulator.command(QStringLiteral("press"));
+    }
+    QVERIFY(tool.waitForErr(waiting, presses + 1));
+    if (end == "SIGINT")
+        tool.signal(SIGINT);
+    else if (end == "SIGTERM")
+        tool.signal(SIGTERM);
+    else
+        m_simulator.command(end);
+    const CliRun ended = tool.finish();
+
+    QCOMPARE(ended.exitCode, exitCode);
+    QVERIFY2(ended.err.endsWith(message + u'\n'), qPrintable(ended.err));
+    QCOMPARE(ended.out, QString());
+    QVERIFY(!QFile::exists(path("out.vantiro")));
+    const QList<QByteArray> sent = payloads();
+    QCOMPARE(sent.mid(sent.size() - lastPayloads.size()), lastPayloads);
+}
+
+void CliDevice::traceHoldsEveryPayloadAndReply()
+{
+    startSimulator(true);
+    const QString trace = path("trace.txt");
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), path("out.vantiro"),
+                             QStringLiteral("--trace"), trace});
+
+    QCOMPARE(read.exitCode, 0);
+    const QString stamp = QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    const QRegularExpression sentLine(stamp + QStringLiteral("> (.+)$"));
+    const QRegularExpression receivedLine(stamp + QStringLiteral("<( .+)? \\(\\d+\\)$"));
+    const QStringList lines = QString::fromLatin1(ReadBytes(trace)).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    // Every payload sent is followed by what came back for it, with the transaction's result.
+    QList<QByteArray> sent;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = (i % 2 == 0 ? sentLine : receivedLine).match(lines[i]);
+        QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
+        if (i % 2 == 0)
+            sent.append(Unescaped(match.captured(1)));
+    }
+    QVERIFY2(lines.first() <= lines.last(), "time stamps in order");
+    QCOMPARE(sent, payloads());
+    QVERIFY(sent.contains("m0709"));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
+             qPrintable(lines.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(CliDevice)
+#include "tst_clidevice.moc"
