@@ -94,7 +94,7 @@ public:
     DeviceSession(const Command &command, const Invocation &invocation)
         : m_invocation(invocation), m_lists(invocation.texts.Lists()),
           m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
-          m_operations(m_link, m_received, invocation.texts.Language(), m_lists.FirmwareType, m_front, m_front)
+          m_operations(m_link, m_received, invocation.texts.Language(), m_lists.FirmwareTypeList, m_front, m_front)
     {
         if (invocation.options.isSet(TraceOption)) {
             m_trace.emplace(invocation.options.value(TraceOption), invocation.texts);
@@ -190,7 +190,7 @@ int RunWrite(const Invocation &invocation)
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change
                                                                 : WriteRequest::IdPolicy::Refuse;
     request.firmwareType = image[MemoryMap::FirmwareType];
-    request.firmwareTypeText = ListIni::TextOfCode(session.Lists().FirmwareType, request.firmwareType);
+    request.firmwareTypeText = ListIni::TextOfCode(session.Lists().FirmwareTypeList, request.firmwareType);
     request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
     // The file's bytes as they are, over the identification the capture stored.
     request.convert = [&image](ImageBytes &target) {
