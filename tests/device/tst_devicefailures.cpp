@@ -12,9 +12,14 @@ using Payloads = QList<QByteArray>;
 namespace {
 enum class Operation { Read, Write, ChangeId };
 enum class Fault {
-    ReadCutShort,  // the QMV takes only some of the read's jobs, so records are missing
-    JobsRefused,   // the QMV takes none of the operation's jobs
-    ReopenFails,   // the QMV cannot be opened again after the capture
+    ReadCutShort,         // the QMV takes only some of the read's jobs, so records are missing
+    SourceRefused,        // the QMV finds no job for the operation's DefineSource_X
+    ReopenFails,          // the QMV cannot be opened again after the capture
+    VanishAtSource,       // the QMV is unplugged at the operation's DefineSource_X
+    VanishDuringWait,     // ... while the operation waits for the transmitter
+    VanishDuringRecords,  // ... after the read's second data record
+    AccessDenied,         // the QMV's port may not be opened
+    Busy,                 // another program holds the QMV's port
 };
 } // namespace
 
@@ -35,12 +40,33 @@ void DeviceFailuresTest::failuresAreReported_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<Fault>("fault");
-    QTest::addColumn<QString>("message");  // SECTION/KEY of the error box
-    QTest::newRow("read, records missing") << Operation::Read << Fault::ReadCutShort << "DEVICE/MESSAGE-ERROR_READ_DEVICE";
-    QTest::newRow("read, QMV not reopened") << Operation::Read << Fault::ReopenFails << "COMMON/MESSAGE-QMV_NOT_FOUND";
-    QTest::newRow("write, QMV not reopened") << Operation::Write << Fault::ReopenFails << "COMMON/MESSAGE-QMV_NOT_FOUND";
-    QTest::newRow("change ID, QMV not reopened") << Operation::ChangeId << Fault::ReopenFails
-                                                 << "COMMON/MESSAGE-QMV_NOT_FOUND";
+    QTest::addColumn<QString>("message");  // SECTION/KEY of the error box, |values
+    QTest::addColumn<QString>("status");   // SECTION/KEY of the status text, empty: none, "=": as before
+
+    const QString notFound = QStringLiteral("COMMON/MESSAGE-QMV_NOT_FOUND");
+    const QString port = QString::fromLatin1(QmvSimulator::PortName);
+    const QString denied = "COMMON/MESSAGE-QMV_PORT_ACCESS_DENIED_NN|" + port;
+    const QString busy = "COMMON/MESSAGE-QMV_PORT_BUSY_NN|" + port;
+    const QString noCode = QStringLiteral("DEVICE/MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION");
+    const QString readError = QStringLiteral("DEVICE/MESSAGE-ERROR_READ_DEVICE");
+    const QString setJobError = QStringLiteral("DEVICE/MESSAGE-QMV_SET_JOB_ERROR");
+    using enum Operation;
+    using enum Fault;
+    QTest::newRow("read, records missing") << Read << ReadCutShort << readError << "";
+    QTest::newRow("read, QMV vanishes amid the records") << Read << VanishDuringRecords << readError << "";
+    QTest::newRow("read, source refused") << Read << SourceRefused << "DEVICE/MESSAGE-QMV_GET_JOB_ERROR" << "";
+    QTest::newRow("write, source refused") << Write << SourceRefused << setJobError << "";
+    QTest::newRow("change ID, source refused") << ChangeId << SourceRefused << setJobError << "";
+    for (const auto &[operation, name] : {std::pair{Read, "read"}, {Write, "write"}, {ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", QMV not reopened") << operation << ReopenFails << notFound << "";
+        QTest::newRow(row + ", QMV vanishes at the source") << operation << VanishAtSource << notFound << "";
+        QTest::newRow(row + ", QMV vanishes while waiting") << operation << VanishDuringWait << notFound << "";
+        // The dialog's capture fails before the change would empty the status bar.
+        const QString status = operation == ChangeId ? QStringLiteral("=") : noCode;
+        QTest::newRow(row + ", no permission for the port") << operation << AccessDenied << denied << status;
+        QTest::newRow(row + ", port held by another program") << operation << Busy << busy << status;
+    }
 }
 
 void DeviceFailuresTest::failuresAreReported()
@@ -48,21 +74,34 @@ void DeviceFailuresTest::failuresAreReported()
     QFETCH(Operation, operation);
     QFETCH(Fault, fault);
     QFETCH(QString, message);
+    QFETCH(QString, status);
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     const QByteArray memory = f.sim.transmitterMemory(0);
     const ImageBytes image = f.edit().CurrentData.Image;
+    const QString statusBefore = f.statusText();
     int opens = 0;
     const QmvTransportFactory simulated = f.sim.transportFactory();
     f.edit().Link.factory = [&]() -> std::unique_ptr<QmvTransport> {
         return ++opens > 1 && fault == Fault::ReopenFails ? nullptr : simulated();
     };
-    // The capture's jobs are queued before its wait; the operation's own come after it.
+    if (fault == Fault::AccessDenied)
+        f.sim.setOpenFailure(QmvOpenFailure::AccessDenied, QStringLiteral("Permission denied"));
+    else if (fault == Fault::Busy)
+        f.sim.setOpenFailure(QmvOpenFailure::Busy, QStringLiteral("Device or resource busy"));
+    // The capture's jobs are queued before its wait (index 0); the operation's own come after it.
     f.onWait = [&](int index) {
-        if (index == 0 && fault == Fault::ReadCutShort)
+        using enum Fault;
+        if (index == 0 && fault == ReadCutShort)
             f.sim.setJobCapacity(4);
-        else if (index == 0 && fault == Fault::JobsRefused)
-            f.sim.setJobCapacity(0);
+        else if (index == 0 && fault == SourceRefused)
+            f.sim.injectFault(QmvSimulator::Fault::RefuseSource);
+        else if (index == 0 && fault == VanishAtSource)
+            f.sim.injectFault(QmvSimulator::Fault::VanishAtSource);
+        else if (index == 1 && fault == VanishDuringWait)
+            f.sim.injectFault(QmvSimulator::Fault::Vanish);
+        else if (index == 1 && fault == VanishDuringRecords)
+            f.sim.vanishAfterRecords(2);
     };
     f.answer = [](const QString &) { return QStringLiteral("BUTTON-YES"); };
 
@@ -83,10 +122,13 @@ void DeviceFailuresTest::failuresAreReported()
     }
 
     QVERIFY(!f.messages.isEmpty());
-    QCOMPARE(f.messages.last().text, f.textAt(message));
+    const QStringList parts = message.split(u'|');
+    QCOMPARE(f.messages.last().text, FormatText(f.textAt(parts.first()), parts.mid(1)));
     QCOMPARE(f.messages.last().icon, QMessageBox::Critical);
-    QCOMPARE(f.statusText(), QString());
-    QCOMPARE(f.sim.transmitterMemory(0), memory);
+    QCOMPARE(f.statusText(), status == u"=" ? statusBefore : f.textAt(status));
+    QVERIFY(!f.waitLimitReached);
+    if (fault != Fault::VanishDuringWait)  // the transmitter may have been written before the QMV vanished
+        QCOMPARE(f.sim.transmitterMemory(0), memory);
     QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginNew);
     if (operation == Operation::Read)
         QVERIFY(f.edit().CurrentData.Image == image || fault != Fault::ReadCutShort);
