@@ -4,7 +4,8 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 
-#include <QEventLoop>
+#include "device/polledwait.h"
+
 #include <QTimer>
 
 DeviceTerminal::DeviceTerminal(Terminal &terminal, const Texts &texts, Interruption &interruption,
@@ -28,27 +29,16 @@ WaitEnd DeviceTerminal::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &
     if (m_timeout && !m_deadline)
         m_deadline = QDeadlineTimer(*m_timeout);
 
-    QEventLoop loop;
-    m_loop = &loop;
-    m_end.reset();
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [this, &poll, &poller] {
-        if (poller.IsIdle()) {
-            poll.stop();
-            return;
-        }
-        if (const std::optional<WaitEnd> end = poller.Tick())
-            EndWait(*end);
-    });
+    PolledWait wait(poller);
+    m_wait = &wait;
     QTimer deadline;
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &loop, [this] { TimeOut(); });
-    poll.start(JobPoller::Interval);
+    connect(&deadline, &QTimer::timeout, &wait, [this] { TimeOut(); });
     if (m_deadline)
         deadline.start(std::chrono::ceil<std::chrono::milliseconds>(m_deadline->remainingTimeAsDuration()));
-    loop.exec();
-    m_loop = nullptr;
-    return m_end.value_or(WaitEnd::UserAborted);
+    const WaitEnd end = wait.Run();
+    m_wait = nullptr;
+    return end;
 }
 
 void DeviceTerminal::ShowPrompt(const WaitPrompt &prompt)
@@ -80,10 +70,8 @@ void DeviceTerminal::Interrupt()
 
 void DeviceTerminal::EndWait(WaitEnd end)
 {
-    if (!m_loop || m_end)
-        return;
-    m_end = end;
-    m_loop->quit();
+    if (m_wait)
+        m_wait->End(end);
 }
 
 DeviceOperator::IdChange DeviceTerminal::ConfirmIdChange(const QString &, const QString &)

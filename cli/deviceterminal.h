@@ -11,7 +11,7 @@
 #include <optional>
 
 class Interruption;
-class QEventLoop;
+class PolledWait;
 class Terminal;
 class Texts;
 
@@ -42,7 +42,6 @@ private:
     void ShowPrompt(const WaitPrompt &prompt);
     void TimeOut();
     void Interrupt();
-    // The first end of a wait stands.
     void EndWait(WaitEnd end);
 
     Terminal &m_terminal;
@@ -53,6 +52,5 @@ private:
     bool m_timedOut = false;
     QString m_title;
     QString m_shownPrompt;
-    QEventLoop *m_loop = nullptr;
-    std::optional<WaitEnd> m_end;
+    PolledWait *m_wait = nullptr;  // while a wait runs
 };

@@ -1,5 +1,7 @@
 #include "ui/frmwriteseries.h"
 
+#include "device/polledwait.h"
+
 #include "lang/listini.h"
 #include "lang/textformat.h"
 #include "link/qmvlink.h"
@@ -140,7 +142,6 @@ TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
     connect(btnChooseLogFile, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnChooseLogFileClick));
     connect(edtStartId, &QLineEdit::textChanged, this, command(&TfrmWriteSeries::edtStartIdChange));
     connect(rbAssignIds, &QRadioButton::toggled, this, &TfrmWriteSeries::UpdateControls);
-    connect(&m_pollTimer, &QTimer::timeout, this, &TfrmWriteSeries::tmrPollTimer);
     UpdateControls();
 }
 
@@ -202,10 +203,10 @@ void TfrmWriteSeries::UpdateControls()
     gbxSettings->setEnabled(!running);
     edtStartId->setEnabled(rbAssignIds->isChecked());
     btnStart->setEnabled(!running);
-    btnRetry->setVisible(running && m_waitLoop && !m_poller);
+    btnRetry->setVisible(running && m_pauseLoop);
     btnFinish->setEnabled(running);
     btnClose->setEnabled(!running);
-    btnAbortUnit->setEnabled(m_poller != nullptr);
+    btnAbortUnit->setEnabled(m_wait != nullptr);
 }
 
 void TfrmWriteSeries::edtStartIdChange()
@@ -352,11 +353,11 @@ bool TfrmWriteSeries::Pause(const QString &reason)
 {
     lblAction->setText(reason + u' ' + Text("LABEL-QMV_UNAVAILABLE"));
     QEventLoop loop;
-    m_waitLoop = &loop;
+    m_pauseLoop = &loop;
     m_retry = false;
     UpdateControls();
     loop.exec();
-    m_waitLoop = nullptr;
+    m_pauseLoop = nullptr;
     UpdateControls();
     return m_retry && !m_finishRequested;
 }
@@ -373,43 +374,19 @@ WaitEnd TfrmWriteSeries::WaitForTransmitter(const WaitPrompt &prompt, JobPoller 
     if (m_finishRequested || m_abortUnit)
         return WaitEnd::UserAborted;
     lblAction->setText(prompt.action);
-    QEventLoop loop;
-    m_waitLoop = &loop;
-    m_poller = &poller;
-    m_waitEnd.reset();
+    PolledWait wait(poller);
+    m_wait = &wait;
     UpdateControls();
-    m_pollTimer.start(JobPoller::Interval);
-    loop.exec();
-    m_pollTimer.stop();
-    m_poller = nullptr;
-    m_waitLoop = nullptr;
+    const WaitEnd end = wait.Run();
+    m_wait = nullptr;
     UpdateControls();
-    return m_waitEnd.value_or(WaitEnd::UserAborted);
+    return end;
 }
 
-void TfrmWriteSeries::tmrPollTimer()
-{
-    if (!m_poller || m_poller->IsIdle()) {
-        m_pollTimer.stop();
-        return;
-    }
-    // The wait dialog of a single operation waits for the user then; a series tells at once.
-    const QmvLink &link = m_sources.link;
-    if (!link.transport || !link.transport->isOpen()) {
-        EndWait(WaitEnd::QmvGone);
-        return;
-    }
-    if (const std::optional<WaitEnd> end = m_poller->Tick())
-        EndWait(*end);
-}
-
-// The first end stands: the user may abort while a poll waits for its reply.
 void TfrmWriteSeries::EndWait(WaitEnd end)
 {
-    if (!m_poller || m_waitEnd)
-        return;
-    m_waitEnd = end;
-    m_waitLoop->quit();
+    if (m_wait)
+        m_wait->End(end);
 }
 
 void TfrmWriteSeries::btnAbortUnitClick()
@@ -420,19 +397,18 @@ void TfrmWriteSeries::btnAbortUnitClick()
 
 void TfrmWriteSeries::btnRetryClick()
 {
-    if (m_waitLoop && !m_poller) {
+    if (m_pauseLoop) {
         m_retry = true;
-        m_waitLoop->quit();
+        m_pauseLoop->quit();
     }
 }
 
 void TfrmWriteSeries::btnFinishClick()
 {
     m_finishRequested = true;
-    if (m_poller)
-        EndWait(WaitEnd::UserAborted);
-    else if (m_waitLoop)
-        m_waitLoop->quit();
+    EndWait(WaitEnd::UserAborted);
+    if (m_pauseLoop)
+        m_pauseLoop->quit();
 }
 
 void TfrmWriteSeries::reject()

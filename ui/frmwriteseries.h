@@ -5,7 +5,6 @@
 #include "ui/sitelog.h"
 
 #include <QDialog>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 class ListIni;
 class MessageHost;
 class QCheckBox;
+class PolledWait;
 class QEventLoop;
 class QFileDialog;
 class QGroupBox;
@@ -92,8 +92,6 @@ public slots:
     void edtStartIdChange();
     // Escape: aborts the unit in progress; closes the dialog only when no series runs.
     void reject() override;
-    // A tick of the poll timer: one poll, which may end the wait.
-    void tmrPollTimer();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -117,10 +115,8 @@ private:
     Sources m_sources;
     SiteLog m_log;
     std::unique_ptr<WriteSeries> m_series;
-    QTimer m_pollTimer;
-    JobPoller *m_poller = nullptr;       // while a wait runs
-    QEventLoop *m_waitLoop = nullptr;    // while a wait or a pause runs
-    std::optional<WaitEnd> m_waitEnd;
+    PolledWait *m_wait = nullptr;        // while a wait runs
+    QEventLoop *m_pauseLoop = nullptr;   // while the series waits for Retry or Finish
     bool m_retry = false;
     bool m_abortUnit = false;
     bool m_finishRequested = false;
