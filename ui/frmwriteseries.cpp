@@ -10,7 +10,7 @@
 #include "ui/langmessagedlg.h"
 #include "ui/messagehost.h"
 #include "ui/modal.h"
-#include "ui/writeseries.h"
+#include "device/writeseries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "device/transmitterwait.h"
 #include "model/progdata.h"
-#include "ui/sitelog.h"
+#include "config/sitelog.h"
 
 #include <QDialog>
 

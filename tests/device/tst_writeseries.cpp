@@ -4,8 +4,8 @@
 #include "lang/textformat.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
-#include "ui/sitelog.h"
-#include "ui/writeseries.h"
+#include "config/sitelog.h"
+#include "device/writeseries.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "link/serialtransport.h"
 #include "tests/link/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
-#include "ui/sitelog.h"
+#include "config/sitelog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/writeseries.h"
+#include "device/writeseries.h"
 
 #include "lang/listini.h"
 #include "lang/textformat.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/deviceoperations.h"
-#include "ui/sitelog.h"
+#include "config/sitelog.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "ui/sitelog.h"
+#include "config/sitelog.h"
 
 #include <QFileInfo>
 
