@@ -5,11 +5,11 @@
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
+#include "sim/qmvsimprocess.h"
 #include "sim/qmvsimulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,9 +19,6 @@ namespace {
 
 constexpr int Warmup = 20;
 constexpr int DefaultRounds = 500;
-// QProcess takes its waits as milliseconds in an int.
-constexpr int SimulatorStartMs = 5000;
-constexpr int SimulatorQuitMs = 2000;
 
 struct Probe
 {
@@ -74,18 +71,6 @@ bool Report(const char *transport, QmvLink &link, int rounds)
     return ok;
 }
 
-// Starts qmv-sim from the folder of this program; returns the pseudo-terminal it serves.
-QString StartSimulator(QProcess &simulator)
-{
-    simulator.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/qmv-sim"));
-    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator.start();
-    if (!simulator.waitForStarted() || !simulator.waitForReadyRead(SimulatorStartMs))
-        return QString();
-    const QString line = QString::fromLocal8Bit(simulator.readLine()).trimmed();
-    return line.section(QLatin1Char(' '), 3);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -100,17 +85,13 @@ int main(int argc, char *argv[])
     link.factory = inProcess.transportFactory();
     bool ok = Report("in-process", link, rounds);
 
-    QProcess simulator;
-    const QString port = StartSimulator(simulator);
+    QmvSimProcess simulator;
+    const QString port = simulator.start({});
     if (port.isEmpty()) {
-        std::fprintf(stderr, "qmv-bench: qmv-sim did not start\n");
+        std::fprintf(stderr, "qmv-bench: qmv-sim did not start: %s\n", qPrintable(simulator.error()));
         return 1;
     }
     link.factory = [port] { return std::make_unique<SerialQmvTransport>(port); };
     ok = Report("pseudo-terminal", link, rounds) && ok;
-
-    simulator.write("quit\n");
-    if (!simulator.waitForFinished(SimulatorQuitMs))
-        simulator.kill();
     return ok ? 0 : 1;
 }

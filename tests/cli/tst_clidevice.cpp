@@ -4,7 +4,7 @@
 #include "lang/textformat.h"
 #include "model/progdata.h"
 #include "tests/cli/clirun.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "tests/cli/clirun.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 
 #include <QFile>
 #include <QTemporaryDir>

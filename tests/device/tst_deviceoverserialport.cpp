@@ -2,7 +2,7 @@
 #include "devicefixture.h"
 
 #include "link/serialtransport.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 
 #include <QTemporaryDir>
 #include <QTest>

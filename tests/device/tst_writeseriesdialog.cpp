@@ -4,7 +4,7 @@
 
 #include "lang/textformat.h"
 #include "link/serialtransport.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
 #include "config/sitelog.h"
 

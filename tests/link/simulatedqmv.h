@@ -12,7 +12,7 @@
 #include "link/serialtransport.h"
 #include "sim/qmvsimulator.h"
 #include "sim/simcommands.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
 #include "tests/common/debugcapture.h"
-#include "tests/link/qmvsimprocess.h"
+#include "sim/qmvsimprocess.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
