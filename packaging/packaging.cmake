@@ -14,7 +14,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/60-vantiro-qmv.rules
 set(VANTIRO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vantiro-programmer)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${VANTIRO_DOC_DIR})
 set(gzipped)
-foreach(name changelog vantiro-programmer.1 qmv-sim.1)
+foreach(name changelog vantiro-programmer.1 vantiro-cli.1 qmv-sim.1)
     set(copy ${CMAKE_BINARY_DIR}/packaging/${name})
     add_custom_command(OUTPUT ${copy}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${name} ${copy}
@@ -24,7 +24,8 @@ foreach(name changelog vantiro-programmer.1 qmv-sim.1)
 endforeach()
 add_custom_target(vantiro_package_docs ALL DEPENDS ${gzipped})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VANTIRO_DOC_DIR})
-install(FILES ${CMAKE_BINARY_DIR}/packaging/vantiro-programmer.1.gz ${CMAKE_BINARY_DIR}/packaging/qmv-sim.1.gz
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantiro-programmer.1.gz ${CMAKE_BINARY_DIR}/packaging/vantiro-cli.1.gz
+    ${CMAKE_BINARY_DIR}/packaging/qmv-sim.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)

@@ -32,6 +32,7 @@ for path in \
     ./usr/share/doc/vantiro-programmer/copyright \
     ./usr/share/doc/vantiro-programmer/changelog.gz \
     ./usr/share/man/man1/vantiro-programmer.1.gz \
+    ./usr/share/man/man1/vantiro-cli.1.gz \
     ./usr/share/man/man1/qmv-sim.1.gz; do
     grep -qxF "$path" <<<"$contents" || fail "missing $path"
 done
