@@ -4,6 +4,8 @@
 #include "link/qmvcommands.h"
 #include "model/radioid.h"
 
+#include <QScopeGuard>
+
 #include <array>
 #include <functional>
 
@@ -196,6 +198,14 @@ bool DeviceOperations::Choose(ProgData &data, DeviceOperation operation, const Q
 OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString &title,
                                                    std::optional<WaitPrompt::Picture> picture)
 {
+    // A transmitter turned away (another firmware type) has left its records in the image; a
+    // capture that ends without one puts the image back, or the editor would hold a configuration
+    // of that type that it can neither save nor write.
+    const ProgData before = data;
+    const auto restoreUnlessChosen = qScopeGuard([&] {
+        if (m_received.isEmpty())
+            data = before;
+    });
     LinkSession session(m_link);
     const auto fail = [this](OperationResult result) {
         result.capture = result.outcome;
@@ -220,7 +230,10 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
             GetParameter_X(m_link, job);
         DefineSource_X(m_link, AnyTransmitter);
 
+        // Only this round's records may decide: a marker left from an earlier read would accept
+        // a round whose firmware record was lost.
         m_received.clear();
+        data.ClearReceived();
         switch (const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, prompt)) {
         case WaitEnd::JobsFailed:
         case WaitEnd::UserAborted:
@@ -357,8 +370,11 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
         return ReopenFailure(capture);
     // The configuration blocks fit every firmware type a capture accepts.
-    for (const Block &block : WrittenBlocks(request, changeId))
-        SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address));
+    // A block the QMV did not queue would be missing from a write that still ends "done".
+    for (const Block &block : WrittenBlocks(request, changeId)) {
+        if (SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address)) != QMV_OK)
+            return JobsRefused();
+    }
     if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
         return JobsRefused();
 
@@ -379,9 +395,10 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
     LinkSession session(m_link);
     if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
         return OpenFailure();
-    SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
-                                                 + newCode.toUpper()));
-    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+    if (SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
+                                                     + newCode.toUpper()))
+            != QMV_OK
+        || DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
         return JobsRefused();
 
     OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs,

@@ -68,6 +68,12 @@ QByteArray QmvSimulator::transmitterMemory(int index) const
     return m_transmitters.value(index).memory();
 }
 
+void QmvSimulator::overwriteTransmitterMemory(int index, int address, const QByteArray &bytes)
+{
+    if (index >= 0 && index < m_transmitters.size())
+        m_transmitters[index].write(address, bytes);
+}
+
 QByteArray QmvSimulator::transmitterId(int index) const
 {
     return index >= 0 && index < m_transmitters.size() ? m_transmitters.at(index).radioId()

@@ -57,6 +57,8 @@ public:
     bool loadTransmitter(const QString &path, const QByteArray &radioId = QByteArray());
     int transmitterCount() const;
     QByteArray transmitterMemory(int index) const;
+    // Changes a transmitter's memory behind the QMV's back, as a failing memory cell would.
+    void overwriteTransmitterMemory(int index, int address, const QByteArray &bytes);
     QByteArray transmitterId(int index) const;
 
     void setVersion(const QByteArray &version);

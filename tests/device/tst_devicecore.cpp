@@ -117,6 +117,10 @@ private slots:
     void writeFollowsItsPolicies_data();
     void writeFollowsItsPolicies();
     void changeIdNamesOldAndNewCode();
+    void captureWithoutATransmitterLeavesTheImage_data();
+    void captureWithoutATransmitterLeavesTheImage();
+    void captureJudgesOnlyItsOwnRecords();
+    void writeStopsWhenABlockIsNotQueued();
     void missingQmvIsToldAndTheLastCodeKept();
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
@@ -296,6 +300,92 @@ void DeviceCoreTest::changeIdNamesOldAndNewCode()
     QCOMPARE(result.values, QStringList({"0042", "12ab"}));
     QCOMPARE(c.sim.transmitterId(0), QByteArray("12AB"));
     QCOMPARE(c.front.chosen, QStringList{"0042"});
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::captureWithoutATransmitterLeavesTheImage_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("read") << int(DeviceOperation::Read);
+    QTest::newRow("write") << int(DeviceOperation::Write);
+    QTest::newRow("change ID") << int(DeviceOperation::ChangeId);
+}
+
+// Only a transmitter of another firmware type answers, and the user gives up: its records must
+// not stay behind in the editor's image, which would then claim that type.
+void DeviceCoreTest::captureWithoutATransmitterLeavesTheImage()
+{
+    QFETCH(int, operation);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("1717", 17));
+    c.front.script = [](int wait, int) -> std::optional<WaitEnd> {
+        if (wait == 1)
+            return WaitEnd::UserAborted;
+        return std::nullopt;
+    };
+    const ImageBytes before = c.data.Image;
+    WriteRequest request;
+    request.firmwareType = 25;
+
+    OperationResult result;
+    switch (DeviceOperation(operation)) {
+    case DeviceOperation::Read:
+        result = c.operations.ReadFromDevice(c.data);
+        break;
+    case DeviceOperation::Write:
+        result = c.operations.WriteToDevice(c.data, request);
+        break;
+    default:
+        result = c.operations.ChangeIdCode(c.data, QStringLiteral("1234"));
+        break;
+    }
+
+    QCOMPARE(result.outcome, NoTransmitter);
+    QCOMPARE(c.front.actions.size(), 2);  // asked again after the first answer
+    QVERIFY(c.data.Image == before);
+    QCOMPARE(c.sim.transmitterId(0), QByteArray("1717"));
+    QVERIFY(c.idle());
+}
+
+// Markers from an earlier read must not stand in for a firmware record this capture lost.
+void DeviceCoreTest::captureJudgesOnlyItsOwnRecords()
+{
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.data.Received.fill(MemoryMap::ReceivedMarker);
+    c.sim.injectFaultAt("x", QmvSimulator::Fault::WrongChecksum);
+
+    const OperationResult result = c.operations.ChangeIdCode(c.data, QStringLiteral("1234"));
+
+    QCOMPARE(result.outcome, Done);
+    QCOMPARE(c.front.actions.size(), 3);  // the spoilt round, the good one, the change
+    QCOMPARE(c.front.chosen, QStringList{"0042"});
+    QCOMPARE(c.sim.transmitterId(0), QByteArray("1234"));
+    QVERIFY(c.idle());
+}
+
+// The QMV's job list is full before the last block: nothing may be written, and no "written".
+void DeviceCoreTest::writeStopsWhenABlockIsNotQueued()
+{
+    Core c;
+    const QByteArray transmitter = TransmitterImage("0042", 25);
+    c.sim.addTransmitter(transmitter);
+    c.front.script = [&](int wait, int tick) -> std::optional<WaitEnd> {
+        if (wait == 0 && tick == 0)
+            c.sim.setJobCapacity(2);
+        return std::nullopt;
+    };
+    c.data.Image[MemoryMap::RadioTestInterval] = 99;
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.operations.WriteToDevice(c.data, request);
+
+    QCOMPARE(result.outcome, JobNotAccepted);
+    QCOMPARE(MessageFor(DeviceOperation::Write, result.outcome).key, "MESSAGE-QMV_SET_JOB_ERROR");
+    QCOMPARE(c.sim.transmitterMemory(0), transmitter);
+    QCOMPARE(c.front.actions.size(), 1);  // the capture's wait only
     QVERIFY(c.idle());
 }
 

@@ -258,10 +258,10 @@ void WriteSeriesTest::readBackFindsAPlantedMismatch()
 {
     Bench b(2);
     int presses = 0;
+    // The first transmitter's memory keeps its old byte at 0x60 through the write.
     connect(&b.sim, &QmvSimulator::buttonPressed, this, [&b, &presses] {
-        const bool captured = presses++ % 3 == 0;  // capture, write, read-back
-        if (presses <= 3)
-            b.sim.setJobCapacity(captured ? 2 : 8);
+        if (++presses == 2)  // capture, write, read-back
+            b.sim.overwriteTransmitterMemory(0, MemoryMap::EquipmentType, QByteArray(1, char(MemoryMap::EquipmentType)));
     });
     b.start(QString(), true);
 
