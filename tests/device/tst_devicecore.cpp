@@ -96,6 +96,19 @@ struct Core
     }
 
     bool idle() const { return !link.transport && const_cast<Core *>(this)->operations.Poller().IsIdle(); }
+
+    // A read, a write of request, or a change of ID to 1234 that captures the transmitter first.
+    OperationResult run(DeviceOperation operation, const WriteRequest &request)
+    {
+        switch (operation) {
+        case DeviceOperation::Read:
+            return operations.ReadFromDevice(data);
+        case DeviceOperation::Write:
+            return operations.WriteToDevice(data, request);
+        default:
+            return operations.ChangeIdCode(data, QStringLiteral("1234"));
+        }
+    }
 };
 
 bool IsReadAddress(int i)
@@ -205,19 +218,7 @@ void DeviceCoreTest::waitEndsBecomeOutcomes()
     request.radioIdText = QStringLiteral("0042");
     request.firmwareType = 25;
 
-    OperationResult result;
-    switch (DeviceOperation(operation)) {
-    case DeviceOperation::Read:
-        result = c.operations.ReadFromDevice(c.data);
-        break;
-    case DeviceOperation::Write:
-        result = c.operations.WriteToDevice(c.data, request);
-        break;
-    default:
-        c.operations.CaptureRadioCode(c.data, QString());
-        result = c.operations.ChangeIdCode(c.data, QStringLiteral("1234"));
-        break;
-    }
+    const OperationResult result = c.run(DeviceOperation(operation), request);
 
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(c.front.actions.size(), 2);
@@ -327,18 +328,7 @@ void DeviceCoreTest::captureWithoutATransmitterLeavesTheImage()
     WriteRequest request;
     request.firmwareType = 25;
 
-    OperationResult result;
-    switch (DeviceOperation(operation)) {
-    case DeviceOperation::Read:
-        result = c.operations.ReadFromDevice(c.data);
-        break;
-    case DeviceOperation::Write:
-        result = c.operations.WriteToDevice(c.data, request);
-        break;
-    default:
-        result = c.operations.ChangeIdCode(c.data, QStringLiteral("1234"));
-        break;
-    }
+    const OperationResult result = c.run(DeviceOperation(operation), request);
 
     QCOMPARE(result.outcome, NoTransmitter);
     QCOMPARE(c.front.actions.size(), 2);  // asked again after the first answer
