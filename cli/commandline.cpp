@@ -104,7 +104,14 @@ int RunCommand(const Command &command, const QStringList &arguments, Terminal &t
     Texts texts;
     if (parser.isSet(LanguageOption))
         texts.Load(parser.value(LanguageOption));
-    return command.run({positional, parser, texts, terminal});
+    const int status = command.run({positional, parser, texts, terminal});
+    // A script reading the results must not take a full disk or a closed pipe for an answer.
+    const QString lost = terminal.OutputFailure();
+    if (!lost.isEmpty() && (status == ExitStatus::Success || status == ExitStatus::Negative)) {
+        terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
+        return ExitStatus::Failure;
+    }
+    return status;
 }
 
 } // namespace

@@ -154,9 +154,11 @@ private:
 
 int RunRead(const Invocation &invocation)
 {
-    if (!invocation.options.isSet(OutputOption))
-        UsageError(ReadCommand, QStringLiteral("--output FILE is required."));
     const QString output = invocation.options.value(OutputOption);
+    if (output.isEmpty())
+        UsageError(ReadCommand, QStringLiteral("--output FILE is required."));
+    // Before the technician presses any button for it.
+    RequireSavablePath(output, invocation.texts);
     const QString base = invocation.options.isSet(BaseOption) ? invocation.options.value(BaseOption)
                                                               : DefaultConfigurationPath();
     ProgData data;
@@ -174,15 +176,33 @@ int RunRead(const Invocation &invocation)
             QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
             {QString::number(data.Image[static_cast<std::size_t>(converted)]), QString::number(converted)}));
     }
+    // Kept first: a read that could not be kept is reported as the save's failure alone.
+    StoreConfiguration(output, data.Image, invocation.texts);
     const int status = session.Finish(DeviceOperation::Read, result);
-    SaveConfiguration(output, data.Image, invocation.texts, invocation.terminal);
+    ReportSaved(output, invocation.texts, invocation.terminal);
     return status;
+}
+
+// The window writes what its fields hold and refuses a configuration they cannot (no
+// transmissions at all, for one); the file is held to the same rule before any button is pressed.
+void RequireWritableFields(const ImageBytes &image, const Texts &texts)
+{
+    const CodedLists lists = texts.Lists();
+    EditorFields fields;
+    EditorMapping::ImageToFields(image, lists, fields);
+    ImageBytes converted = image;
+    const int refused = EditorMapping::FieldsToImage(fields, lists, converted);
+    if (refused != EditorMapping::Converted) {
+        throw CommandFailure(ExitStatus::Failure,
+                             texts.Outcome(DeviceOperation::Write, {ConversionRefused, {QString::number(refused)}}));
+    }
 }
 
 int RunWrite(const Invocation &invocation)
 {
     const ImageBytes image = ReadConfiguration(invocation.arguments.at(0), invocation.texts);
     RequireSupportedFirmware(image, invocation.texts);
+    RequireWritableFields(image, invocation.texts);
 
     DeviceSession session(WriteCommand, invocation);
     WriteRequest request;

@@ -88,6 +88,8 @@ void DeviceTerminal::TransmitterChosen(DeviceOperation, const QString &radioCode
 {
     m_terminal.Err(m_texts.Cli(QStringLiteral("DEVICE-TRANSMITTER_NN_ANSWERED"), {radioCode}));
     m_deadline.reset();
+    // The next press is another one, even where a translation words both prompts alike.
+    m_shownPrompt.clear();
 }
 
 void DeviceTerminal::CaptureFailed(const OperationResult &result)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 [[noreturn]] void Fail(const Texts &texts, const char *key, const QStringList &values)
 {
@@ -74,9 +76,31 @@ void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
     }
 }
 
-void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
+void RequireSavablePath(const QString &path, const Texts &texts)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        Fail(texts, "MESSAGE-FILE_NN_IS_A_FOLDER", {Shown(path)});
+    if (info.exists() && !info.isFile())
+        Fail(texts, "MESSAGE-FILE_NN_IS_NOT_A_REGULAR_FILE", {Shown(path)});
+    // The save writes a new file beside the old one and renames it over.
+    if (path.isEmpty() || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+}
+
+void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)
 {
     if (!SaveImageFile(path, image))
         Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+}
+
+void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)
+{
     terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
+}
+
+void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
+{
+    StoreConfiguration(path, image, texts);
+    ReportSaved(path, texts, terminal);
 }

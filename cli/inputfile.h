@@ -20,6 +20,13 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts);
 // (CommandFailure, exit status 2).
 void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);
 
-// Saves image atomically to path and says so on stdout; throws CommandFailure (exit status 2)
-// when it cannot, the previous file left whole.
+// Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
+// something other than a regular file, or a place in a folder that is missing or not writable
+// (CommandFailure, exit status 2).
+void RequireSavablePath(const QString &path, const Texts &texts);
+
+// Saves image atomically to path; throws CommandFailure (exit status 2) when it cannot, the
+// previous file left whole. SaveConfiguration also says so on stdout, as ReportSaved does.
+void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts);
+void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal);
 void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);

@@ -47,7 +47,8 @@ QStringList AccessLines(const QString &location, const Texts &texts)
     }
     QStringList lines{texts.Cli(QStringLiteral("PORTS-DENIED_NN_NN_NN_NN"),
                                 {access.reason, access.owner, access.group, access.mode})};
-    if (!access.inGroup)
+    // Joining a group that may not open the port either would not help.
+    if (!access.inGroup && access.groupMayOpen)
         lines.append(texts.Cli(QStringLiteral("PORTS-JOIN_GROUP_NN"), {access.group}));
     return lines;
 }

@@ -82,6 +82,7 @@ PortAccess CheckPortAccess(const QString &location)
     access.group = GroupName(status.st_gid);
     access.mode = ModeText(status.st_mode);
     access.inGroup = InGroup(status.st_gid);
+    access.groupMayOpen = (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
     if (::access(path.constData(), R_OK | W_OK) == 0) {
         access.verdict = PortAccess::Allowed;
         return access;

@@ -30,5 +30,6 @@ struct PortAccess
     QString group;
     QString mode;    // "crw-rw----"
     bool inGroup = false;  // the user belongs to the port's group
+    bool groupMayOpen = false;  // the group may read and write it
 };
 PortAccess CheckPortAccess(const QString &location);

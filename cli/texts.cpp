@@ -44,7 +44,18 @@ QString Texts::Get(const QString &section, const QString &key) const
 
 QString Texts::Format(const QString &section, const QString &key, const QStringList &values) const
 {
-    return FormatText(Get(section, key), values);
+    const QString pattern = Get(section, key);
+    try {
+        return FormatText(pattern, values);
+    } catch (const CommandError &) {
+        // Most texts report work already done (a transmitter written, a file saved): a broken
+        // translation must not turn that into a failure. The English text says it instead;
+        // check-language names the broken one.
+        const QString english = m_english->GetText(section, key);
+        if (english == pattern)
+            throw;
+        return FormatText(english, values);
+    }
 }
 
 QString Texts::Cli(const QString &key, const QStringList &values) const

@@ -21,7 +21,8 @@ public:
     void Load(const QString &path);
 
     QString Get(const QString &section, const QString &key) const;
-    // A text with values; a malformed pattern throws CommandError.
+    // A text with values. A malformed pattern gives the English text instead; CommandError when
+    // that is malformed too.
     QString Format(const QString &section, const QString &key, const QStringList &values) const;
     // A text of the tool's own section.
     QString Cli(const QString &key, const QStringList &values = {}) const;

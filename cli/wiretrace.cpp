@@ -7,6 +7,10 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 QByteArray Escaped(const QByteArray &bytes)
 {
@@ -24,12 +28,22 @@ QByteArray Escaped(const QByteArray &bytes)
 }
 } // namespace
 
-WireTrace::WireTrace(const QString &path, const Texts &texts) : m_file(path)
+WireTrace::WireTrace(const QString &path, const Texts &texts)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        throw CommandFailure(ExitStatus::Failure,
-                             texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
-                                       {QDir::toNativeSeparators(path), m_file.errorString()}));
+    const auto fail = [&](const QString &reason) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
+                                                            {QDir::toNativeSeparators(path), reason}));
+    };
+    // Without O_NONBLOCK a FIFO nobody reads would hold the command before its first word; with
+    // it such a FIFO is refused (ENXIO), and blocking writes are restored for everything else.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        fail(qt_error_string(errno));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(m_file.errorString());
     }
 }
 

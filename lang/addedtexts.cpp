@@ -106,6 +106,7 @@ constexpr std::array Texts = {
                      "more. Press Ctrl+C again to quit at once.",
                      0},
     AddedTexts::Text{"CLI", "MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN", "The trace file %0:s cannot be written: %1:s", 2},
+    AddedTexts::Text{"CLI", "MESSAGE-OUTPUT_NOT_WRITTEN_NN", "The results could not be written to standard output: %0:s", 1},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

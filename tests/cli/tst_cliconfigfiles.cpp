@@ -72,6 +72,7 @@ private slots:
     void showPrintsEveryParameterAsTheEditorShowsIt();
     void showJsonHoldsStableNamesAndTypes();
     void showWarnsAboutAnUnsupportedFirmwareType();
+    void resultsThatCannotBeWrittenFail();
     void unusableFilesAreRefused_data();
     void unusableFilesAreRefused();
 
@@ -208,6 +209,19 @@ void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("firmware type 27"), qPrintable(run.err));
     VerifyLines(run.out, {R"(firmware_type\s+0x2E\s+1\s+1B\s+27)"});
+}
+
+// A script must not take a full disk for an empty answer.
+void CliConfigurationFiles::resultsThatCannotBeWrittenFail()
+{
+    QProcess tool;
+    tool.setStandardOutputFile(QStringLiteral("/dev/full"));
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"),
+               {QStringLiteral("show"), write(QStringLiteral("a.vantiro"))});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 2);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(err.contains("The results could not be written to standard output: No space left on device"), qPrintable(err));
 }
 
 void CliConfigurationFiles::unusableFilesAreRefused_data()

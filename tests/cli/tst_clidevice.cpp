@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString TransmitterId = QStringLiteral("2B4C");
@@ -106,6 +108,7 @@ private slots:
     void waitsEndAsTheWindowsDo_data();
     void waitsEndAsTheWindowsDo();
     void traceHoldsEveryPayloadAndReply();
+    void translationQuirksSpoilNoRead();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -238,7 +241,14 @@ void CliDevice::failuresWriteNothing_data()
                                  << Text("COMMON", "MESSAGE-QMV_NOT_FOUND") << QList<QByteArray>{};
     QTest::newRow("trace file a folder") << read + QStringList{"--trace", "DIR"} << 2
                                          << "The trace file DIR cannot be written" << QList<QByteArray>{};
+    QTest::newRow("trace to a FIFO nobody reads") << read + QStringList{"--trace", "FIFO"} << 2
+                                                  << "The trace file FIFO cannot be written" << QList<QByteArray>{};
     QTest::newRow("no --output") << QStringList{"read"} << 2 << "--output FILE is required." << QList<QByteArray>{};
+    QTest::newRow("--output a folder") << QStringList{"read", "--output", "DIR"} << 2 << "DIR is a folder"
+                                       << QList<QByteArray>{};
+    QTest::newRow("--output in a missing folder") << QStringList{"read", "--output", "MISSING"} << 2
+                                                  << "The configuration could not be saved to MISSING"
+                                                  << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
                                               << "holds 10 bytes" << QList<QByteArray>{};
     QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
@@ -247,6 +257,9 @@ void CliDevice::failuresWriteNothing_data()
     QTest::newRow("write of another firmware type") << QStringList{"write", "TYPE17"} << 2
                                                     << Text("COMMON", "MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN", {"17"})
                                                     << QList<QByteArray>{};
+    QTest::newRow("write of no transmissions at all") << QStringList{"write", "NOTX"} << 2
+                                                      << Text("DEVICE", "MESSAGE_ERROR_CONVERTING_FORM", {"50"})
+                                                      << QList<QByteArray>{};
     QTest::newRow("change-id 0000") << QStringList{"change-id", "0000"} << 2 << range << QList<QByteArray>{};
     QTest::newRow("change-id ffff") << QStringList{"change-id", "ffff"} << 2 << range << QList<QByteArray>{};
     QTest::newRow("change-id 12G4") << QStringList{"change-id", "12G4"} << 2 << fourDigits << QList<QByteArray>{};
@@ -263,12 +276,18 @@ void CliDevice::failuresWriteNothing()
     WriteBytes(path("short.vantiro"), QByteArray(10, '\0'));
     WriteBytes(path("ffff.vantiro"), Configuration(9, QStringLiteral("FFFF")));
     WriteBytes(path("type17.vantiro"), Configuration(9, TransmitterId, 17));
-    const QMap<QString, QString> placeholders{{"OUT", path("out.vantiro")}, {"DIR", m_dir.path()},
-                                              {"SHORT", path("short.vantiro")}, {"FFFF", path("ffff.vantiro")},
-                                              {"TYPE17", path("type17.vantiro")}};
+    QByteArray noTransmissions = Configuration(9);
+    noTransmissions[MemoryMap::TxCounts] = 0;
+    WriteBytes(path("notx.vantiro"), noTransmissions);
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const QMap<QString, QString> placeholders{
+        {"OUT", path("out.vantiro")},        {"DIR", m_dir.path()},          {"SHORT", path("short.vantiro")},
+        {"FFFF", path("ffff.vantiro")},      {"TYPE17", path("type17.vantiro")}, {"NOTX", path("notx.vantiro")},
+        {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")}};
     for (QString &argument : arguments)
         argument = placeholders.value(argument, argument);
-    message.replace("DIR", m_dir.path());
+    for (const char *placeholder : {"DIR", "FIFO", "MISSING"})
+        message.replace(QLatin1String(placeholder), placeholders.value(QLatin1String(placeholder)));
 
     // An explicit --port in the row comes after this one and wins.
     arguments.insert(1, "--port");
@@ -466,6 +485,32 @@ void CliDevice::traceHoldsEveryPayloadAndReply()
     QVERIFY(sent.contains("m0709"));
     QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
              qPrintable(lines.join(u'\n')));
+}
+
+// A translation that words both presses alike, and whose success text has a "%" that is no
+// placeholder: the second press is still asked for, and the read still counts and is kept.
+void CliDevice::translationQuirksSpoilNoRead()
+{
+    startSimulator(true);
+    QString language = QString::fromUtf8(ReadBytes(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang")));
+    for (const char *key : {"LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION"})
+        language.replace(QRegularExpression(QStringLiteral("^%1=[^\r\n]*").arg(QLatin1String(key)),
+                                            QRegularExpression::MultilineOption),
+                         QLatin1String(key) + QStringLiteral("=Press it."));
+    language.replace(QRegularExpression(QStringLiteral("^MESSAGE-READ_FROM_DEVICE_COMPLETE=[^\r\n]*"),
+                                        QRegularExpression::MultilineOption),
+                     QStringLiteral("MESSAGE-READ_FROM_DEVICE_COMPLETE=Read 100%"));
+    WriteBytes(path("quirks.lang"), language.toUtf8());
+    const QString output = path("out.vantiro");
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), output, QStringLiteral("--language"),
+                             path("quirks.lang")});
+
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.err.count(QStringLiteral("Press it.")), 2);
+    QCOMPARE(read.out, Text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE") + u'\n'
+                           + Text("FILE", "STATUS-CONFIGURATION_NN_SAVED", {output}) + u'\n');
+    QCOMPARE(ReadBytes(output).size(), MemoryMap::ImageSize);
 }
 
 QTEST_GUILESS_MAIN(CliDevice)
