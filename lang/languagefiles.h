@@ -5,7 +5,8 @@
 
 // The language files to choose from: the shipped ones, read where they are installed so that an
 // upgrade's wording and new texts reach every user at once, and the user's own, each of which
-// wins over a shipped file of the same name (letter case ignored) as long as it can be read.
+// wins over a shipped file of the same name (letter case ignored) as long as it can be read and
+// is not an unchanged copy of a file an earlier version shipped (and copied there).
 class LanguageFiles
 {
 public:

@@ -65,6 +65,7 @@ private slots:
     void findLanguageFileByCode();
     void listLanguageFilesSkipsFoldersHiddenAndSpecialFiles();
     void userFilesWinOverShippedOnesByName();
+    void earlierShippedCopiesGiveWay();
     void languageDisplayName_data();
     void languageDisplayName();
 };
@@ -486,6 +487,29 @@ void TestListIni::userFilesWinOverShippedOnesByName()
     QVERIFY(QFile::remove(shipped.filePath("Deutsch-1031.lang")));
     QCOMPARE(files.PathOf("Deutsch-1031.lang"), user.filePath("Deutsch-1031.lang"));
     QCOMPARE(files.PathOf("Missing-1.lang"), QString());
+}
+
+// An earlier version copied its shipped files into the user's folder; an unchanged copy must not
+// keep an upgrade's texts away, while a translator's edit of it still wins.
+void TestListIni::earlierShippedCopiesGiveWay()
+{
+    QTemporaryDir shipped;
+    QTemporaryDir user;
+    QVERIFY(shipped.isValid() && user.isValid());
+    QFile earlier(QStringLiteral(VANTIRO_FIXTURE_DIR "/lang/Deutsch-1031-shipped-earlier.lang"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray copy = earlier.readAll();
+    writeFile(user.filePath("Deutsch-1031.lang"), copy);
+    writeFile(user.filePath("English-1033.lang"), copy + "; mine\n");
+    writeFile(shipped.filePath("Deutsch-1031.lang"), "[X]\n");
+    writeFile(shipped.filePath("English-1033.lang"), "[X]\n");
+    const LanguageFiles files(user.path() + '/', shipped.path() + '/');
+
+    QCOMPARE(files.PathOf("Deutsch-1031.lang"), shipped.filePath("Deutsch-1031.lang"));
+    QCOMPARE(files.PathOf("English-1033.lang"), user.filePath("English-1033.lang"));
+    // Without an installed file of that name the copy is all there is.
+    QVERIFY(QFile::remove(shipped.filePath("Deutsch-1031.lang")));
+    QCOMPARE(files.PathOf("Deutsch-1031.lang"), user.filePath("Deutsch-1031.lang"));
 }
 
 void TestListIni::languageDisplayName_data()
