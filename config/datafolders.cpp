@@ -1,5 +1,7 @@
 #include "config/datafolders.h"
 
+#include "config/folderowner.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -25,17 +28,51 @@ bool isInsideHome(const QString &path)
     return !home.isEmpty() && !folder.isEmpty() && (folder == home || folder.startsWith(home + u'/'));
 }
 
+// Earlier versions made the user's own folders writable by everyone (01777); the write bits of
+// the group and others go again, which is what the usual umask would have given.
+void makePrivate(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_IWOTH)
+        && (status.st_uid == ::geteuid() || ::geteuid() == 0))
+        ::chmod(name.constData(), status.st_mode & 0777 & ~(S_IWGRP | S_IWOTH));
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 // A folder in the user's home is the user's own and gets the usual permissions, which the umask
 // decides. A shared folder is one that every user of the machine uses: anyone may create files
 // in it, but the sticky bit keeps one user from deleting or replacing another user's files.
 void createFolder(const QString &path, bool shared)
 {
-    if (QFileInfo::exists(path) || !QDir().mkdir(path))
+    if (QFileInfo::exists(path)) {
+        if (!shared)
+            makePrivate(path);
+        return;
+    }
+    if (!QDir().mkdir(path))
         return;
 #ifdef Q_OS_UNIX
     if (shared)
         ::chmod(QFile::encodeName(path).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
 #endif
+    GiveToFolderOwner(path);
+}
+
+// QDir::mkpath, with every folder it creates given to its parent's owner as GiveToFolderOwner says.
+void createPath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty() || QFileInfo(clean).isDir())
+        return;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean)
+        createPath(parent);
+    if (QDir().mkdir(clean))
+        GiveToFolderOwner(clean);
 }
 
 QString dataFolder(const char *variable, QStandardPaths::StandardLocation location, const QString &product)
@@ -45,7 +82,7 @@ QString dataFolder(const char *variable, QStandardPaths::StandardLocation locati
     // A fresh account may not have its data or documents folder yet; the executable's folder is
     // only the last resort, as it is not writable in an installation.
     if (!base.isEmpty())
-        QDir().mkpath(base);
+        createPath(base);
     if (base.isEmpty() || !QFileInfo(base).isDir())
         return withSeparator(QCoreApplication::applicationDirPath());
     // Only an administrator's choice of a folder outside the home makes it shared.
@@ -83,6 +120,6 @@ QString DataFolders::ShippedDataFolder()
 void DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
 {
     const QString name = QStringLiteral("Default_VANTIRO.vantiro");
-    if (!QFileInfo::exists(configFolder + name))
-        QFile::copy(ShippedDataFolder() + name, configFolder + name);
+    if (!QFileInfo::exists(configFolder + name) && QFile::copy(ShippedDataFolder() + name, configFolder + name))
+        GiveToFolderOwner(configFolder + name);
 }

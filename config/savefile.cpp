@@ -1,5 +1,7 @@
 #include "config/savefile.h"
 
+#include "config/folderowner.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -89,6 +91,13 @@ public:
         return ::fchmod(m_fd, mode) == 0;
     }
 
+    // A file new in the folder is the folder owner's when root writes it there (sudo -E).
+    bool takeFolderOwner(const QString &path)
+    {
+        const std::optional<FolderOwner> owner = OwnerForNewEntry(path);
+        return !owner || ::fchown(m_fd, owner->user, owner->group) == 0;
+    }
+
     bool commit()
     {
         const bool synced = ::fsync(m_fd) == 0;
@@ -124,5 +133,6 @@ bool SaveFileAtomically(const QString &path, QByteArrayView bytes)
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
     NewFile file(target);
-    return file.create() && file.write(bytes) && (!replacesFile || file.takeOwnerAndMode(old)) && file.commit();
+    return file.create() && file.write(bytes)
+           && (replacesFile ? file.takeOwnerAndMode(old) : file.takeFolderOwner(path)) && file.commit();
 }

@@ -14,7 +14,8 @@ bool IsReadOnlyFile(const QFileInfo &file);
 // Replaces the file at path with bytes through a new file that is renamed over it, so a failed
 // or interrupted save leaves the previous file whole. True when path now holds exactly bytes.
 // - The new file keeps the replaced regular file's owner, group and mode where the process may
-//   set them (root always may), so a save run through sudo leaves the file with its owner.
+//   set them (root always may), so a save run through sudo leaves the file with its owner. A
+//   file that did not exist goes to the folder's owner when root writes it (GiveToFolderOwner).
 // - path itself is replaced: a symbolic link there is replaced by the file, its target stays
 //   untouched; a file with other hard links gets the new bytes under this name only, the other
 //   names keep the previous content.

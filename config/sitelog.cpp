@@ -1,5 +1,7 @@
 #include "config/sitelog.h"
 
+#include "config/folderowner.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -60,10 +62,13 @@ SiteLog::Opened SiteLog::Open(const QString &path)
         if (const Opened existing = ReadExisting(); existing != Opened::Ready)
             return existing;
     }
+    const bool created = !info.exists();
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         m_error = m_file.errorString();
         return Opened::CannotWrite;
     }
+    if (created)
+        GiveToFolderOwner(path);
     if (m_file.size() == 0) {
         if (!WriteDurably(QByteArray(ByteOrderMark) + CsvLine(Header))) {
             Close();

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Shown once its page is the current one: nothing between it and its page is hidden.
@@ -269,17 +270,25 @@ void StartUp::starts_with_shipped_languages_when_the_own_folder_cannot_be_made()
 void StartUp::creates_data_folders_data()
 {
     QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<uint>("mode");
     // An administrator's folder outside the home is shared by every user of the machine.
-    QTest::newRow("shared folders outside the home") << "variables" << 01777u;
-    QTest::newRow("own folders in the home") << "home" << 0755u;
-    QTest::newRow("variables naming folders in the home") << "variables in the home" << 0755u;
+    QTest::newRow("shared folders outside the home") << "variables" << "" << 01777u;
+    QTest::newRow("own folders in the home") << "home" << "" << 0755u;
+    QTest::newRow("variables naming folders in the home") << "variables in the home" << "" << 0755u;
+    QTest::newRow("own folders an earlier version shared") << "home" << "shared" << 0755u;
+    // sudo -E: root starts the program with another user's home.
+    QTest::newRow("another user's home, run as root") << "home" << "another user's" << 0755u;
 }
 
 void StartUp::creates_data_folders()
 {
     QFETCH(QString, where);
+    QFETCH(QString, before);
     QFETCH(uint, mode);
+    constexpr uid_t AnotherUser = 4242;
+    if (before == "another user's" && ::geteuid() != 0)
+        QSKIP("needs root");
     EditorFixture home;
     home.shipShippedData();
     // Restored afterwards: the rest of this test program keeps the home that ctest gave it.
@@ -309,9 +318,30 @@ void StartUp::creates_data_folders()
         qputenv("VANTIRO_APPDATA_DIR", QFile::encodeName(appData));
         qputenv("VANTIRO_DOCUMENTS_DIR", QFile::encodeName(documents));
     }
+    if (before == "shared") {
+        for (const QString &folder : {appData + "/QELT/VANTIRO Programmer", documents + "/QELT/VANTIRO Config"}) {
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString &level : {QFileInfo(folder).path(), folder})
+                QCOMPARE(::chmod(QFile::encodeName(level).constData(), 01777), 0);
+        }
+    } else if (before == "another user's") {
+        QCOMPARE(::chown(homeFolder.constData(), AnotherUser, AnotherUser), 0);
+    }
     const mode_t umask = ::umask(022);
     const auto window = home.createWindow();
     ::umask(umask);
+
+    if (before == "another user's") {
+        // Everything the start created in that home is the user's, not root's.
+        for (const QString &created : {home.path("home/.local"), home.path("home/.local/share"), appData + "/QELT",
+                                       window->LanguageFolder, home.path("home/Documents"), documents + "/QELT",
+                                       window->ConfigFolder, window->ConfigFolder + "Default_VANTIRO.vantiro",
+                                       window->LanguageFolder + "VantiroProg.ini"}) {
+            struct stat status {};
+            QVERIFY2(::lstat(QFile::encodeName(created).constData(), &status) == 0, qPrintable(created));
+            QVERIFY2(status.st_uid == AnotherUser && status.st_gid == AnotherUser, qPrintable(created));
+        }
+    }
 
     QCOMPARE(window->LanguageFolder, appData + "/QELT/VANTIRO Programmer/");
     QCOMPARE(window->ConfigFolder, documents + "/QELT/VANTIRO Config/");
