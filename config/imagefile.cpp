@@ -8,7 +8,28 @@
 #include <algorithm>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A configuration opened through a symbolic link (to a stick, a share) is saved where the link
+// points, as the user set it up. A link someone else planted in a folder everyone may write to is
+// not followed but replaced, as the kernel's own protection of such folders would have it.
+QString SaveTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() || !info.exists())
+        return path;
+    struct stat link {};
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(path).constData(), &link) != 0
+        || ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0)
+        return path;
+    const bool foreignLinkInSharedFolder = (folder.st_mode & S_IWOTH) && link.st_uid != ::geteuid()
+                                           && link.st_uid != folder.st_uid;
+    return foreignLinkInSharedFolder ? path : info.canonicalFilePath();
+}
 
 // Neither a read-only file nor anything but a regular file is replaced by a configuration.
 bool IsReplaceableTarget(const QFileInfo &target)
@@ -20,9 +41,10 @@ bool IsReplaceableTarget(const QFileInfo &target)
 
 bool WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count)
 {
-    if (count < 0 || (count > 0 && data == nullptr) || !IsReplaceableTarget(QFileInfo(path)))
+    const QString target = SaveTarget(path);
+    if (count < 0 || (count > 0 && data == nullptr) || !IsReplaceableTarget(QFileInfo(target)))
         return false;
-    return SaveFileAtomically(path, QByteArrayView(reinterpret_cast<const char *>(data), count));
+    return SaveFileAtomically(target, QByteArrayView(reinterpret_cast<const char *>(data), count));
 }
 
 bool SaveImageFile(const QString &path, const ImageBytes &image)

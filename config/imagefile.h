@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // Configuration file access. A configuration file is exactly the 256 bytes of an image.
-// Saving replaces the file atomically, so a failed save leaves the previous file whole.
+// Saving replaces the file atomically, so a failed save leaves the previous file whole; through a
+// symbolic link it replaces the file the link points to (unless a stranger planted the link in a
+// folder everyone may write to), and the link stays.
 // Reading never opens anything but a regular file, so a FIFO or device cannot block.
 
 // True when the file now holds exactly the count bytes. An existing target that is read-only

@@ -99,8 +99,9 @@ private slots:
     void failedSaveLeavesThePreviousFileWhole();
     void replacingKeepsOwnerGroupAndMode_data();
     void replacingKeepsOwnerGroupAndMode();
-    void savingThroughALinkReplacesOnlyThatName_data();
-    void savingThroughALinkReplacesOnlyThatName();
+    void savingThroughAHardLinkReplacesOnlyThatName();
+    void savingThroughASymbolicLinkSavesWhereItPoints_data();
+    void savingThroughASymbolicLinkSavesWhereItPoints();
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
@@ -268,28 +269,50 @@ void ConfigurationFileAccess::replacingKeepsOwnerGroupAndMode()
     QCOMPARE(saved.st_mode & 07777, mode);
 }
 
-void ConfigurationFileAccess::savingThroughALinkReplacesOnlyThatName_data()
-{
-    QTest::addColumn<bool>("symbolic");
-    QTest::newRow("hard link") << false;
-    QTest::newRow("symbolic link") << true;
-}
-
 // The name the user chose gets the new content; the file's other name keeps the previous one.
-void ConfigurationFileAccess::savingThroughALinkReplacesOnlyThatName()
+void ConfigurationFileAccess::savingThroughAHardLinkReplacesOnlyThatName()
 {
-    QFETCH(bool, symbolic);
     const QByteArray previous(256, '\x42');
     WriteFixture(Path("original.vantiro"), previous);
     const QByteArray original = QFile::encodeName(Path("original.vantiro"));
     const QByteArray chosen = QFile::encodeName(Path("chosen.vantiro"));
-    QCOMPARE(symbolic ? ::symlink(original.constData(), chosen.constData()) : ::link(original.constData(), chosen.constData()), 0);
+    QCOMPARE(::link(original.constData(), chosen.constData()), 0);
 
     QVERIFY(SaveImageFile(Path("chosen.vantiro"), CountingImage()));
 
     QCOMPARE(FileContent(Path("chosen.vantiro")), Bytes(CountingImage()));
-    QVERIFY(S_ISREG(Status(Path("chosen.vantiro")).st_mode));
     QCOMPARE(FileContent(Path("original.vantiro")), previous);
+}
+
+void ConfigurationFileAccess::savingThroughASymbolicLinkSavesWhereItPoints_data()
+{
+    QTest::addColumn<bool>("planted");  // by another user, in a folder everyone may write to
+    QTest::newRow("the user's own link") << false;
+    QTest::newRow("a stranger's link in a shared folder") << true;
+}
+
+// A link to a configuration on a stick or a share stays a link and its file gets the content;
+// a stranger's link in a shared folder is replaced, its target untouched.
+void ConfigurationFileAccess::savingThroughASymbolicLinkSavesWhereItPoints()
+{
+    QFETCH(bool, planted);
+    if (planted && ::geteuid() != 0)
+        QSKIP("needs root to plant a link as another user");
+    const QByteArray previous(256, '\x42');
+    QVERIFY(QDir().mkpath(Path("stick")) && QDir().mkpath(Path("shared")));
+    WriteFixture(Path("stick/site.vantiro"), previous);
+    if (planted)
+        QCOMPARE(::chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+    const QByteArray link = QFile::encodeName(Path("shared/site.vantiro"));
+    QCOMPARE(::symlink(QFile::encodeName(Path("stick/site.vantiro")).constData(), link.constData()), 0);
+    if (planted)
+        QCOMPARE(::lchown(link.constData(), 4242, 4242), 0);
+
+    QVERIFY(SaveImageFile(Path("shared/site.vantiro"), CountingImage()));
+
+    QCOMPARE(FileContent(Path("shared/site.vantiro")), Bytes(CountingImage()));
+    QCOMPARE(S_ISLNK(Status(Path("shared/site.vantiro")).st_mode), !planted);
+    QCOMPARE(FileContent(Path("stick/site.vantiro")), planted ? previous : Bytes(CountingImage()));
 }
 
 QTEST_GUILESS_MAIN(ConfigurationFileAccess)
