@@ -5,7 +5,7 @@
 // The program's own version information, generated from the CMake project at build time.
 namespace BuildInfo {
 QString description();  // "VANTIRO Programmer"
-QString version();      // "1.0.0"
+QString version();      // "1.1.0"
 QString companyName();
 QString legalCopyright();
 } // namespace BuildInfo

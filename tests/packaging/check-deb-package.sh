@@ -65,7 +65,9 @@ shown=$("$scratch/root/usr/bin/vantiro-cli" show "$scratch/root/usr/share/vantir
     fail "vantiro-cli show: $shown"
 grep -q '^alarm_type_normal .*(Assistance call)$' <<<"$shown" || fail "vantiro-cli shows no list texts: $shown"
 # ... and reads and writes a transmitter through the packaged simulator.
-"$scratch/root/usr/bin/qmv-sim" --auto-press 0 --link "$scratch/qmv" </dev/null >"$scratch/qmv-sim.log" 2>&1 &
+# A transmitter holding the packaged default configuration: one the editor would write.
+"$scratch/root/usr/bin/qmv-sim" --transmitter "$scratch/root/usr/share/vantiro-programmer/Default_VANTIRO.vantiro:2B4C" \
+    --auto-press 0 --link "$scratch/qmv" </dev/null >"$scratch/qmv-sim.log" 2>&1 &
 simulator=$!
 for _ in $(seq 100); do [ -e "$scratch/qmv" ] && break; sleep 0.1; done
 device_command() {
