@@ -164,10 +164,10 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     ConfigFolder = DataFolders::GetConfigFolder();
     DataFolders::ProvisionDefaultConfiguration(ConfigFolder);
 
-    SettingsFile.Open(LanguageFolder + QStringLiteral("VantiroProg.ini"));
+    SettingsFile.Open(LanguageFolder + DataFolders::SettingsFileName);
     DefaultConfigPath = SettingsFile.ReadString(SettingsSection, QStringLiteral("DefaultVantiroConfig"));
     if (DefaultConfigPath.isEmpty())
-        DefaultConfigPath = ConfigFolder + QStringLiteral("Default_VANTIRO.vantiro");
+        DefaultConfigPath = ConfigFolder + DataFolders::DefaultConfigurationName;
     OpenSaveDirectory = SettingsFile.ReadString(SettingsSection, QStringLiteral("OpenSaveDirectory"));
     if (OpenSaveDirectory.isEmpty())
         OpenSaveDirectory = ConfigFolder;

@@ -74,9 +74,9 @@ std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, con
 // the user's copy in the configuration folder, else the shipped one.
 QString DefaultConfigurationPath()
 {
-    const QString name = QStringLiteral("Default_VANTIRO.vantiro");
+    const QString &name = DataFolders::DefaultConfigurationName;
     SettingsFile settings;
-    settings.Open(DataFolders::GetLanguageFolder() + QStringLiteral("VantiroProg.ini"));
+    settings.Open(DataFolders::GetLanguageFolder() + DataFolders::SettingsFileName);
     const QString chosen =
         settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
     if (!chosen.isEmpty())

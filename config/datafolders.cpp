@@ -119,7 +119,7 @@ QString DataFolders::ShippedDataFolder()
 
 void DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
 {
-    const QString name = QStringLiteral("Default_VANTIRO.vantiro");
+    const QString &name = DefaultConfigurationName;
     if (!QFileInfo::exists(configFolder + name) && QFile::copy(ShippedDataFolder() + name, configFolder + name))
         GiveToFolderOwner(configFolder + name);
 }

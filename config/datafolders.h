@@ -9,6 +9,11 @@
 // the user's home get the usual permissions; below an overriding folder outside the home, which
 // all users of the machine share, everyone may create files (sticky bit set).
 namespace DataFolders {
+// The settings file in the language folder, and the default configuration's name in the
+// configuration folder and the shipped data folder.
+inline const QString SettingsFileName = QStringLiteral("VantiroProg.ini");
+inline const QString DefaultConfigurationName = QStringLiteral("Default_VANTIRO.vantiro");
+
 QString GetLanguageFolder();
 QString GetConfigFolder();
 
