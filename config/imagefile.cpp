@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 
 // A configuration opened through a symbolic link (to a stick, a share) is saved where the link
@@ -31,23 +33,32 @@ QString SaveTarget(const QString &path)
     return foreignLinkInSharedFolder ? path : info.canonicalFilePath();
 }
 
-// Neither a read-only file nor anything but a regular file is replaced by a configuration.
-bool IsReplaceableTarget(const QFileInfo &target)
+// Neither a read-only file nor anything but a regular file is replaced by a configuration:
+// the error number that says why not, 0 when it may be.
+int ReplaceRefusal(const QFileInfo &target)
 {
-    return !target.exists() || (target.isFile() && !IsReadOnlyFile(target));
+    if (!target.exists())
+        return 0;
+    if (target.isDir())
+        return EISDIR;
+    if (!target.isFile())
+        return EINVAL;
+    return IsReadOnlyFile(target) ? EACCES : 0;
 }
 
 } // namespace
 
-bool WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count)
+SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count)
 {
     const QString target = SaveTarget(path);
-    if (count < 0 || (count > 0 && data == nullptr) || !IsReplaceableTarget(QFileInfo(target)))
-        return false;
+    if (count < 0 || (count > 0 && data == nullptr))
+        return SaveResult::Failed(EINVAL);
+    if (const int refusal = ReplaceRefusal(QFileInfo(target)))
+        return SaveResult::Failed(refusal);
     return SaveFileAtomically(target, QByteArrayView(reinterpret_cast<const char *>(data), count));
 }
 
-bool SaveImageFile(const QString &path, const ImageBytes &image)
+SaveResult SaveImageFile(const QString &path, const ImageBytes &image)
 {
     return WriteFileBytes(path, image.data(), static_cast<qsizetype>(image.size()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/savefile.h"
 #include "model/progdata.h"
 
 #include <QString>
@@ -12,10 +13,10 @@
 // folder everyone may write to), and the link stays.
 // Reading never opens anything but a regular file, so a FIFO or device cannot block.
 
-// True when the file now holds exactly the count bytes. An existing target that is read-only
+// Saved when the file now holds exactly the count bytes. An existing target that is read-only
 // or not a regular file is refused.
-bool WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count);
-bool SaveImageFile(const QString &path, const ImageBytes &image);
+SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count);
+SaveResult SaveImageFile(const QString &path, const ImageBytes &image);
 
 // True when the first count bytes of an existing regular file were read; on false the buffer
 // keeps its previous content.

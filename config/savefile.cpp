@@ -124,15 +124,24 @@ bool IsReadOnlyFile(const QFileInfo &file)
     return !(file.permissions() & anyWrite) || !file.isWritable();
 }
 
-bool SaveFileAtomically(const QString &path, QByteArrayView bytes)
+SaveResult SaveResult::Failed(int error)
+{
+    return {false, qt_error_string(error)};
+}
+
+SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes)
 {
     if (path.isEmpty())
-        return false;
+        return SaveResult::Failed(ENOENT);
     ignoreFileSizeSignal();
     const QByteArray target = QFile::encodeName(path);
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
     NewFile file(target);
-    return file.create() && file.write(bytes)
-           && (replacesFile ? file.takeOwnerAndMode(old) : file.takeFolderOwner(path)) && file.commit();
+    errno = 0;
+    if (file.create() && file.write(bytes)
+        && (replacesFile ? file.takeOwnerAndMode(old) : file.takeFolderOwner(path)) && file.commit())
+        return SaveResult::Saved();
+    // A short write without an error number is a full disk.
+    return SaveResult::Failed(errno != 0 ? errno : ENOSPC);
 }

@@ -11,6 +11,18 @@ class QFileInfo;
 // decide even for root, who may write anything: a file its owner marked read-only stays so.
 bool IsReadOnlyFile(const QFileInfo &file);
 
+// How a save ended: saved, or the operating system's reason why not ("Permission denied").
+struct SaveResult
+{
+    bool saved = false;
+    QString reason;
+
+    static SaveResult Saved() { return {true, {}}; }
+    // The reason errno gives, or the error number's own text when the system has none.
+    static SaveResult Failed(int error);
+    explicit operator bool() const { return saved; }
+};
+
 // Replaces the file at path with bytes through a new file that is renamed over it, so a failed
 // or interrupted save leaves the previous file whole. True when path now holds exactly bytes.
 // - The new file keeps the replaced regular file's owner, group and mode where the process may
@@ -20,4 +32,5 @@ bool IsReadOnlyFile(const QFileInfo &file);
 //   untouched; a file with other hard links gets the new bytes under this name only, the other
 //   names keep the previous content.
 // - A write beyond the process's file-size limit fails the save instead of ending the process.
-bool SaveFileAtomically(const QString &path, QByteArrayView bytes);
+// On failure the result carries the reason of the step that failed.
+SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes);

@@ -1,5 +1,7 @@
 #include "config/settingsfile.h"
 
+#include <cerrno>
+
 #include "config/savefile.h"
 
 #include <QFile>
@@ -89,11 +91,13 @@ QString SettingsFile::ReadString(const QString &section, const QString &key, con
     return where.entry.line >= 0 ? where.entry.value : defaultValue;
 }
 
-bool SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+SaveResult SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     // A line break would end the entry early and let the rest pose as another entry.
-    if (m_path.isEmpty() || value.contains(u'\n') || value.contains(u'\r'))
-        return false;
+    if (m_path.isEmpty())
+        return SaveResult::Failed(ENOENT);
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        return SaveResult::Failed(EINVAL);
     QStringList lines = readLines(m_path);
     const Location where = locate(lines, section, key);
     const QString entry = key + u'=' + value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/savefile.h"
+
 #include <QString>
 
 // A small INI file of "[section]" headers and "key=value" lines. Every read looks at the file
@@ -7,7 +9,7 @@
 // A missing, unreadable or malformed file, and a symbolic link in its place, read as empty;
 // section names and keys compare without regard to letter case; the first occurrence of a key
 // counts. A write replaces a symbolic link in the file's place, never its target. A write that
-// fails only returns false; so does a value with a line break, which the format cannot hold.
+// fails only reports it, with its reason; so does a value with a line break, which the format cannot hold.
 class SettingsFile
 {
 public:
@@ -15,7 +17,7 @@ public:
     QString FileName() const { return m_path; }
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    bool WriteString(const QString &section, const QString &key, const QString &value);
+    SaveResult WriteString(const QString &section, const QString &key, const QString &value);
 
 private:
     QString m_path;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
@@ -194,18 +195,22 @@ void ConfigurationFileAccess::nonFilesAreNeitherOpenedNorSized()
 void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace_data()
 {
     QTest::addColumn<QString>("path");  // relative to the test's folder
-    QTest::newRow("read-only file") << "readonly.vantiro";
-    QTest::newRow("folder") << "folder.vantiro";
-    QTest::newRow("FIFO") << "pipe.vantiro";
-    QTest::newRow("symbolic link to a FIFO") << "link.vantiro";
-    QTest::newRow("missing parent folder") << "no/such/folder.vantiro";
+    QTest::addColumn<int>("reason");    // the error number whose text the refusal carries
+    QTest::newRow("read-only file") << "readonly.vantiro" << EACCES;
+    QTest::newRow("folder") << "folder.vantiro" << EISDIR;
+    QTest::newRow("FIFO") << "pipe.vantiro" << EINVAL;
+    QTest::newRow("symbolic link to a FIFO") << "link.vantiro" << EINVAL;
+    QTest::newRow("missing parent folder") << "no/such/folder.vantiro" << ENOENT;
 }
 
 void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace()
 {
     QFETCH(QString, path);
+    QFETCH(int, reason);
     FifoProbe probe(Path("pipe.vantiro"));
-    QVERIFY(!SaveImageFile(Path(path), CountingImage()));
+    const SaveResult saved = SaveImageFile(Path(path), CountingImage());
+    QVERIFY(!saved);
+    QCOMPARE(saved.reason, qt_error_string(reason));
     QVERIFY(!probe.ReaderAppeared());
     QCOMPARE(FileContent(Path("readonly.vantiro")), ReadOnlyContent);
     QVERIFY(QFileInfo(Path("folder.vantiro")).isDir());
