@@ -13,7 +13,7 @@ const QString Communication = QStringLiteral("COMMUNICATION");
 
 DeviceCommands::DeviceCommands(EditorHost &host, ProgrammerState &state, TransmitterWait &wait)
     : m_host(host), m_state(state),
-      m_operations(state.Link, state.ReceivedRadioCode, state.LangIni, state.FirmwareTypeList, wait, *this)
+      m_operations(state.Link, state.FirmwareTypeList, wait, *this)
 {
 }
 
@@ -26,7 +26,7 @@ void DeviceCommands::GetRadioCode()
 {
     const DeviceOperations::Claim claim(m_operations);
     if (claim)
-        m_operations.CaptureRadioCode(m_state.CurrentData, QString());
+        m_operations.CaptureRadioCode(m_state.CurrentData);
 }
 
 void DeviceCommands::ReadFromDevice()
@@ -68,7 +68,7 @@ void DeviceCommands::WriteToDevice()
     WriteRequest request;
     request.radioIdText = m_host.RadioIdCodeText();
     request.firmwareTypeText = m_host.FirmwareTypeText();
-    request.firmwareType = ListIni::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
+    request.firmwareType = CodedList::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
     request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
     request.writeProductBits = m_host.ProductBitsWriteChecked();
@@ -90,6 +90,20 @@ DeviceOperator::IdChange DeviceCommands::ConfirmIdChange(const QString &present,
     default:
         return IdChange::Stop;
     }
+}
+
+bool DeviceCommands::ConfirmNewId(const QString &present, const QString &wanted)
+{
+    const QString question = FormatText(
+        m_state.LangIni.GetText(Communication, QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
+        {present, wanted});
+    // Only an explicit Yes changes the code; closing the box from its title bar does not.
+    if (m_host.LangMessageDlg(question, DialogType::Information, DialogButton::Yes | DialogButton::No)
+        != ModalResult::Yes)
+        return false;
+    // The change begins: what the status bar said before is no longer news.
+    m_host.SetStatusText(QString());
+    return true;
 }
 
 bool DeviceCommands::ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter)

@@ -22,6 +22,7 @@ public:
 
     IdChange ConfirmIdChange(const QString &present, const QString &wanted) override;
     bool ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter) override;
+    bool ConfirmNewId(const QString &present, const QString &wanted) override;
     void TransmitterChosen(DeviceOperation operation, const QString &radioCode) override;
     void CaptureFailed(const OperationResult &result) override;
 

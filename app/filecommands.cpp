@@ -78,7 +78,7 @@ QString FileCommands::Text(const char *key) const
 
 QString FileCommands::ProductTypeName() const
 {
-    return ListIni::TextOfCode(m_state.ProductTypeList, m_state.CurrentData.Image[MemoryMap::ProductType]);
+    return CodedList::TextOfCode(m_state.ProductTypeList, m_state.CurrentData.Image[MemoryMap::ProductType]);
 }
 
 void FileCommands::ShowError(const char *key)

@@ -5,7 +5,7 @@
 #include "config/datafolders.h"
 #include "app/errorreport.h"
 #include "app/frmabout.h"
-#include "config/installlanguage.h"
+#include "lang/installlanguage.h"
 #include "lang/linebreaks.h"
 #include "lang/textformat.h"
 #include "model/radioid.h"
@@ -155,7 +155,6 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 {
     static_cast<CodedLists &>(*this) = {};
     LanguageFileList.clear();
-    SyncWordMode = '1';
     Loading = false;
 
     CentreOnScreen();
@@ -306,7 +305,7 @@ QString TfrmEdit::StatusText() const
 void TfrmEdit::UpdateFormCaption()
 {
     static const QString common = QStringLiteral("COMMON");
-    const QString product = ListIni::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
+    const QString product = CodedList::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
     QString prefix;
     switch (CurrentData.Origin) {
     case ProgData::OriginNew:

@@ -129,7 +129,6 @@ private:
     void FormCreate(const QStringList &arguments);
     void ChooseLanguage();
     void BuildLanguageMenu();
-    std::shared_ptr<const ListIni> FallbackTexts() const;
     void ApplyCommandLine(const QStringList &arguments);
     void SetDebugControlsVisible(bool visible);
     void CentreOnScreen();

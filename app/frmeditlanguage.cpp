@@ -2,7 +2,7 @@
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
-#include "lang/commanderror.h"
+#include "lang/codedlists.h"
 #include "lang/textformat.h"
 #include "ui/shortcutkey.h"
 
@@ -103,25 +103,11 @@ void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
 }
 } // namespace
 
-// The English file supplies the texts that a translation written for an older version lacks.
-std::shared_ptr<const ListIni> TfrmEdit::FallbackTexts() const
-{
-    const QString english = LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"));
-    if (english.isEmpty())
-        return nullptr;
-    auto texts = std::make_shared<ListIni>();
-    try {
-        texts->LoadLanguageFile(english);
-    } catch (const CommandError &) {
-        return nullptr;  // the built-in English stands in
-    }
-    return texts;
-}
-
 void TfrmEdit::ApplyLanguage(const QString &path)
 {
     LangIni.LoadLanguageFile(path);
-    LangIni.SetFallback(FallbackTexts());
+    // The English file supplies the texts that a translation written for an older version lacks.
+    LangIni.SetFallback(ListIni::LoadFallback(LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"))));
 
     for (const LanguageText &row : LanguageTexts) {
         const QString value = LangIni.GetText(text(row.section), text(row.key));
@@ -134,13 +120,13 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         }
     }
 
-    static_cast<CodedLists &>(*this) = CodedLists::FromLanguage(LangIni);
-    RefillComboBox(ui->cbbxAlarmTypeNormal, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeBattery, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeRadioTest, ListIni::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxSendAllBurstsAlways, ListIni::ListTexts(YesNoList));
-    RefillComboBox(ui->cbbxRadioFrequencyBand, ListIni::ListTexts(RadioBandList));
-    RefillComboBox(ui->cbbxLinkMode, ListIni::ListTexts(LinkModeList));
+    static_cast<CodedLists &>(*this) = CodedListsOf(LangIni);
+    RefillComboBox(ui->cbbxAlarmTypeNormal, CodedList::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeBattery, CodedList::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeRadioTest, CodedList::ListTexts(AlarmTypeList));
+    RefillComboBox(ui->cbbxSendAllBurstsAlways, CodedList::ListTexts(YesNoList));
+    RefillComboBox(ui->cbbxRadioFrequencyBand, CodedList::ListTexts(RadioBandList));
+    RefillComboBox(ui->cbbxLinkMode, CodedList::ListTexts(LinkModeList));
     ui->cbbxLinkMode->setCurrentIndex(-1);
 }
 

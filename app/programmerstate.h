@@ -10,8 +10,8 @@
 #include <QStringList>
 
 // The state every command of the main window shares: the language, the configuration being
-// edited, the coded lists of the language in use (its base), the settings and folders, the QMV
-// link and the radio code of the last capture. The main window owns it (as its base) and hands it
+// edited, the coded lists of the language in use (its base), the settings and folders and the
+// QMV link. The main window owns it (as its base) and hands it
 // to the File and Communication commands by reference.
 struct ProgrammerState : CodedLists
 {
@@ -20,7 +20,6 @@ struct ProgrammerState : CodedLists
     ProgData CandidateData;  // scratch image of Change default config
     QStringList LanguageFileList;
     ::SettingsFile SettingsFile;
-    char SyncWordMode = '1';
     QString OpenSaveDirectory;
     QString LanguageFolder;
     QString ConfigFolder;
@@ -28,7 +27,6 @@ struct ProgrammerState : CodedLists
     QString DefaultConfigPath;
     bool Loading = false;
     bool DebugViewAll = false;
-    QString ReceivedRadioCode;
     QmvLink Link;
 
     static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");

@@ -6,7 +6,6 @@
 
 #include "device/deviceoperations.h"
 #include "device/polledwait.h"
-#include "lang/listini.h"
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
 #include "sim/qmvsimprocess.h"
@@ -29,8 +28,7 @@ class SilentFrontEnd : public TransmitterWait, public DeviceOperator
 {
 public:
     WaitEnd WaitForTransmitter(const WaitPrompt &, JobPoller &poller) override { return PolledWait(poller).Run(); }
-    IdChange ConfirmIdChange(const QString &, const QString &) override { return IdChange::Keep; }
-    bool ConfirmFirmwareMismatch(const QString &, const QString &) override { return false; }
+    bool ConfirmNewId(const QString &, const QString &) override { return true; }
     void TransmitterChosen(DeviceOperation, const QString &) override {}
     void CaptureFailed(const OperationResult &) override {}
 };
@@ -62,11 +60,9 @@ int main(int argc, char *argv[])
     }
     QmvLink link;
     link.factory = [port] { return std::make_unique<SerialQmvTransport>(port); };
-    QString received;
-    const ListIni texts;
     const QStringList firmwareTypes;
     SilentFrontEnd front;
-    DeviceOperations operations(link, received, texts, firmwareTypes, front, front);
+    DeviceOperations operations(link, firmwareTypes, front, front);
     ProgData data;
     data.Image[MemoryMap::FirmwareType] = 25;
 
@@ -77,7 +73,6 @@ int main(int argc, char *argv[])
         {"read", [](DeviceOperations &o, ProgData &d, int) { return o.ReadFromDevice(d); }},
         {"write", [&write](DeviceOperations &o, ProgData &d, int) { return o.WriteToDevice(d, write); }},
         {"change ID", [](DeviceOperations &o, ProgData &d, int round) {
-             o.ReceivedRadioCode().clear();
              // Back and forth between two codes, so that every change is a real one.
              return o.ChangeIdCode(d, round % 2 ? QStringLiteral("1234") : QStringLiteral("4321"));
          }},

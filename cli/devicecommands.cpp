@@ -94,7 +94,7 @@ public:
     DeviceSession(const Command &command, const Invocation &invocation)
         : m_invocation(invocation), m_lists(invocation.texts.Lists()),
           m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
-          m_operations(m_link, m_received, invocation.texts.Language(), m_lists.FirmwareTypeList, m_front, m_front)
+          m_operations(m_link, m_lists.FirmwareTypeList, m_front, m_front)
     {
         if (invocation.options.isSet(TraceOption)) {
             m_trace.emplace(invocation.options.value(TraceOption), invocation.texts);
@@ -115,7 +115,8 @@ public:
         // the terminal says what a read and a write say then.
         const QString message = m_invocation.texts.Outcome(
             result.outcome == NoTransmitter ? DeviceOperation::Read : operation, result);
-        if (result.done()) {
+        // A transmitter that has the new ID already needs nothing more: that is no failure.
+        if (result.done() || result.outcome == AlreadyHasId) {
             m_invocation.terminal.Out(message);
             return ExitStatus::Success;
         }
@@ -147,7 +148,6 @@ private:
     Interruption m_interruption;
     CodedLists m_lists;
     QmvLink m_link;
-    QString m_received;
     DeviceTerminal m_front;
     DeviceOperations m_operations;
 };
@@ -210,7 +210,7 @@ int RunWrite(const Invocation &invocation)
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change
                                                                 : WriteRequest::IdPolicy::Refuse;
     request.firmwareType = image[MemoryMap::FirmwareType];
-    request.firmwareTypeText = ListIni::TextOfCode(session.Lists().FirmwareTypeList, request.firmwareType);
+    request.firmwareTypeText = CodedList::TextOfCode(session.Lists().FirmwareTypeList, request.firmwareType);
     request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
     // The file's bytes as they are, over the identification the capture stored.
     request.convert = [&image](ImageBytes &target) {
@@ -250,21 +250,8 @@ int RunChangeId(const Invocation &invocation)
     const QString wanted = NewRadioId(invocation.arguments.at(0), texts);
 
     DeviceSession session(ChangeIdCommand, invocation);
-    DeviceOperations &operations = session.Operations();
     ProgData data;
-    const OperationResult capture = operations.CaptureRadioCode(
-        data, texts.Get(QStringLiteral("CHANGE_CODE"), QStringLiteral("TITLE-CHANGE_ID_CODE")));
-    const QString &present = operations.ReceivedRadioCode();
-    if (present.isEmpty())
-        return session.Finish(DeviceOperation::ChangeId, {NoTransmitter, {}, capture.capture});
-    session.Front().TransmitterChosen(DeviceOperation::ChangeId, present);
-    if (present.toUpper() == wanted) {
-        invocation.terminal.Out(texts.Format(QStringLiteral("CHANGE_CODE"),
-                                             QStringLiteral("MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"),
-                                             {present}));
-        return ExitStatus::Success;
-    }
-    return session.Finish(DeviceOperation::ChangeId, operations.ChangeIdCode(data, wanted));
+    return session.Finish(DeviceOperation::ChangeId, session.Operations().ChangeIdCode(data, wanted));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cli/texts.h"
 
 #include "device/polledwait.h"
+#include "lang/devicewording.h"
 
 #include <QTimer>
 
@@ -43,11 +44,12 @@ WaitEnd DeviceTerminal::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &
 
 void DeviceTerminal::ShowPrompt(const WaitPrompt &prompt)
 {
-    if (!prompt.title.isEmpty())
-        m_title = prompt.title;
+    const PromptTexts prompted = PromptFor(m_texts.Language(), prompt);
+    if (!prompted.title.isEmpty())
+        m_title = prompted.title;
     // The capture asks again each time the QMV gives up; the terminal says it once.
     const QString shown = m_texts.Cli(QStringLiteral("DEVICE-PROMPT_NN_NN_NN"),
-                                      {m_title, prompt.groupCaption, prompt.action});
+                                      {m_title, prompted.groupCaption, prompted.action});
     if (shown == m_shownPrompt)
         return;
     m_shownPrompt = shown;
@@ -74,14 +76,9 @@ void DeviceTerminal::EndWait(WaitEnd end)
         m_wait->End(end);
 }
 
-DeviceOperator::IdChange DeviceTerminal::ConfirmIdChange(const QString &, const QString &)
+bool DeviceTerminal::ConfirmNewId(const QString &, const QString &)
 {
-    return IdChange::Stop;  // never asked: the write's IdPolicy answers
-}
-
-bool DeviceTerminal::ConfirmFirmwareMismatch(const QString &, const QString &)
-{
-    return false;  // never asked: the write refuses
+    return true;
 }
 
 void DeviceTerminal::TransmitterChosen(DeviceOperation, const QString &radioCode)

@@ -20,7 +20,7 @@ class Texts;
 // every JobPoller::Interval until a poll ends it, Ctrl+C aborts it or its time runs out. The time
 // counts from the first prompt to press the button until a transmitter answers (however often
 // the capture asks again), then afresh for the operation's own press. It asks no questions: a
-// command settles them beforehand in its WriteRequest.
+// command settles them beforehand in its WriteRequest or by its arguments.
 class DeviceTerminal : public QObject, public TransmitterWait, public DeviceOperator
 {
 public:
@@ -33,8 +33,8 @@ public:
     bool Interrupted() const;
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
-    IdChange ConfirmIdChange(const QString &present, const QString &wanted) override;
-    bool ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter) override;
+    // The command line asked for the new ID by naming it.
+    bool ConfirmNewId(const QString &present, const QString &wanted) override;
     void TransmitterChosen(DeviceOperation operation, const QString &radioCode) override;
     void CaptureFailed(const OperationResult &result) override;
 

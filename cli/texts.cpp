@@ -4,19 +4,15 @@
 #include "cli/inputfile.h"
 #include "config/datafolders.h"
 #include "lang/commanderror.h"
-#include "lang/textformat.h"
+#include "lang/codedlists.h"
+#include "lang/devicewording.h"
 
 namespace {
-// The shipped English file, or nothing when the installation lacks it.
+// The shipped English file; an empty reader when the installation lacks it.
 std::shared_ptr<const ListIni> LoadEnglish()
 {
-    auto english = std::make_shared<ListIni>();
-    try {
-        english->LoadLanguageFile(Texts::ShippedEnglishFile());
-    } catch (const CommandError &) {
-        english = std::make_shared<ListIni>();
-    }
-    return english;
+    std::shared_ptr<const ListIni> english = ListIni::LoadFallback(Texts::ShippedEnglishFile());
+    return english ? english : std::make_shared<const ListIni>();
 }
 } // namespace
 
@@ -42,20 +38,12 @@ QString Texts::Get(const QString &section, const QString &key) const
     return m_texts.GetText(section, key);
 }
 
+// Most texts report work already done (a transmitter written, a file saved): a broken
+// translation must not turn that into a failure. The English text says it instead;
+// check-language names the broken one.
 QString Texts::Format(const QString &section, const QString &key, const QStringList &values) const
 {
-    const QString pattern = Get(section, key);
-    try {
-        return FormatText(pattern, values);
-    } catch (const CommandError &) {
-        // Most texts report work already done (a transmitter written, a file saved): a broken
-        // translation must not turn that into a failure. The English text says it instead;
-        // check-language names the broken one.
-        const QString english = m_english->GetText(section, key);
-        if (english == pattern)
-            throw;
-        return FormatText(english, values);
-    }
+    return m_texts.Format(section, key, values, ListIni::PatternFault::UseFallback);
 }
 
 QString Texts::Cli(const QString &key, const QStringList &values) const
@@ -65,13 +53,12 @@ QString Texts::Cli(const QString &key, const QStringList &values) const
 
 QString Texts::Outcome(DeviceOperation operation, const OperationResult &result) const
 {
-    const OutcomeMessage message = MessageFor(operation, result.outcome);
-    return message.key ? Format(QLatin1String(message.section), QLatin1String(message.key), result.values) : QString();
+    return OutcomeText(m_texts, operation, result, ListIni::PatternFault::UseFallback);
 }
 
 CodedLists Texts::Lists() const
 {
-    return CodedLists::FromLanguage(m_texts);
+    return CodedListsOf(m_texts);
 }
 
 QString Texts::ShippedEnglishFile()

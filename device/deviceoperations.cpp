@@ -1,7 +1,7 @@
 #include "device/deviceoperations.h"
 
-#include "lang/listini.h"
 #include "link/qmvcommands.h"
+#include "model/codedlist.h"
 #include "model/radioid.h"
 
 #include <QScopeGuard>
@@ -95,30 +95,17 @@ private:
     QmvLink &m_link;
     std::function<void()> m_finish;
 };
-
-bool IsOpenFailure(DeviceOutcome outcome)
-{
-    return outcome == DeviceOutcome::QmvNotFound || outcome == DeviceOutcome::QmvAccessDenied
-           || outcome == DeviceOutcome::QmvBusy;
-}
 } // namespace
 
-DeviceOperations::DeviceOperations(QmvLink &link, QString &receivedRadioCode, const ListIni &texts,
-                                   const QStringList &firmwareTypes, TransmitterWait &wait, DeviceOperator &person)
-    : m_link(link), m_received(receivedRadioCode), m_texts(texts), m_firmwareTypes(firmwareTypes), m_wait(wait),
-      m_person(person), m_poller(link)
+DeviceOperations::DeviceOperations(QmvLink &link, const QStringList &firmwareTypes, TransmitterWait &wait,
+                                   DeviceOperator &person)
+    : m_link(link), m_firmwareTypes(firmwareTypes), m_wait(wait), m_person(person), m_poller(link)
 {
 }
 
-QString DeviceOperations::Text(const char *section, const char *key) const
-{
-    return m_texts.GetText(QLatin1String(section), QLatin1String(key));
-}
-
-WaitEnd DeviceOperations::Wait(JobPoller::State state, WaitPrompt prompt)
+WaitEnd DeviceOperations::Wait(JobPoller::State state, const WaitPrompt &prompt)
 {
     const ActivePolling polling(m_poller, state);
-    prompt.groupCaption = Text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION");
     return m_wait.WaitForTransmitter(prompt, m_poller);
 }
 
@@ -129,7 +116,7 @@ void DeviceOperations::FetchRecords(ProgData &data, bool rememberSender)
          ++fetched) {
         data.StoreDataReply(record, MemoryMap::ReceivedMarker);
         if (rememberSender)
-            m_received = ProgData::ReplyRadioId(record);
+            m_lastRadioCode = ProgData::ReplyRadioId(record);
     }
 }
 
@@ -155,7 +142,7 @@ OperationResult DeviceOperations::OpenFailure() const
 // operator has heard why already.
 OperationResult DeviceOperations::ReopenFailure(const OperationResult &capture) const
 {
-    if (IsOpenFailure(capture.outcome))
+    if (ClassOf(capture.outcome) == OutcomeClass::QmvUnopened)
         return {DeviceOutcome::Stopped, {}, capture.outcome};
     OperationResult failure = OpenFailure();
     failure.capture = capture.outcome;
@@ -185,17 +172,17 @@ OperationResult DeviceOperations::Ended(WaitEnd end)
     return {DeviceOutcome::UserAborted};
 }
 
-bool DeviceOperations::Choose(ProgData &data, DeviceOperation operation, const QString &title,
-                              std::optional<WaitPrompt::Picture> picture, OperationResult &capture)
+bool DeviceOperations::Choose(ProgData &data, DeviceOperation operation, std::optional<WaitPrompt::Picture> picture,
+                              OperationResult &capture)
 {
-    capture = CaptureRadioCode(data, title, picture);
-    if (m_received.isEmpty())
+    capture = CaptureRadioCode(data, operation, picture);
+    if (m_lastRadioCode.isEmpty())
         return false;
-    m_person.TransmitterChosen(operation, m_received);
+    m_person.TransmitterChosen(operation, m_lastRadioCode);
     return true;
 }
 
-OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString &title,
+OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperation operation,
                                                    std::optional<WaitPrompt::Picture> picture)
 {
     // A transmitter turned away (another firmware type) has left its records in the image; a
@@ -203,7 +190,7 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
     // of that type that it can neither save nor write.
     const ProgData before = data;
     const auto restoreUnlessChosen = qScopeGuard([&] {
-        if (m_received.isEmpty())
+        if (m_lastRadioCode.isEmpty())
             data = before;
     });
     LinkSession session(m_link);
@@ -222,8 +209,7 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
     session.FinishWith([this] { StopRadio(m_link); });
     SetRadioSyncWordMode(m_link, SyncWordMode);
 
-    const WaitPrompt prompt{title, {}, Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"),
-                            Text("COMMON", "BUTTON-ABORT"), picture, true};
+    const WaitPrompt prompt{operation, true, picture, true};
     for (;;) {
         GetParameter_X(m_link, QByteArray());
         for (const char *job : IdentificationJobs)
@@ -232,7 +218,7 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
 
         // Only this round's records may decide: a marker left from an earlier read would accept
         // a round whose firmware record was lost.
-        m_received.clear();
+        m_lastRadioCode.clear();
         data.ClearReceived();
         switch (const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, prompt)) {
         case WaitEnd::JobsFailed:
@@ -243,8 +229,11 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, const QString
         case WaitEnd::JobsDone:
             FetchRecords(data, true);
             // A transmitter of another firmware type is ignored: the user is asked again.
-            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware(data))
-                return {DeviceOutcome::Done};
+            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware(data)) {
+                OperationResult found{DeviceOutcome::Done};
+                found.radioCode = m_lastRadioCode;
+                return found;
+            }
             break;
         case WaitEnd::GaveUp:
             break;
@@ -257,10 +246,10 @@ OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
     const ProgData before = data;
     data.ClearReceived();
     OperationResult capture;
-    if (!Choose(data, DeviceOperation::Read, Text("COMMUNICATION", "TITLE-READ_FROM_DEVICE"),
+    if (!Choose(data, DeviceOperation::Read,
                 HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
         return {DeviceOutcome::NoTransmitter, {}, capture.capture};
-    return ReadConfiguration(data, before, m_received, capture);
+    return ReadConfiguration(data, before, m_lastRadioCode, capture);
 }
 
 OperationResult DeviceOperations::ReadBack(ProgData &data, const QString &radioCode)
@@ -283,9 +272,7 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgDa
     if (DefineSource_X(m_link, ProgData::TextToBytes(radioCode)) != QMV_OK)
         return JobsRefused();
 
-    const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart,
-                             {Text("COMMUNICATION", "TITLE-READ_FROM_DEVICE"), {},
-                              Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION"), {}, {}, true});
+    const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, {DeviceOperation::Read, false, {}, true});
     if (end != WaitEnd::JobsDone) {
         GetParameter_X(m_link, QByteArray());
         return Ended(end);
@@ -296,7 +283,9 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgDa
         data = before;
         return {DeviceOutcome::ReadIncomplete};
     }
-    return {DeviceOutcome::Done};
+    OperationResult read{DeviceOutcome::Done};
+    read.radioCode = radioCode;
+    return read;
 }
 
 QByteArray DeviceOperations::SetJobText(const ImageBytes &image, int count, int address)
@@ -323,16 +312,16 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     if (RadioId::IsRefusedForWrite(request.radioIdText))
         return {DeviceOutcome::RadioIdRefused, {RadioId::LowestText, RadioId::HighestText}};
     OperationResult capture;
-    if (!Choose(data, DeviceOperation::Write, Text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"),
-                WaitPrompt::Picture::Standard, capture))
+    if (!Choose(data, DeviceOperation::Write, WaitPrompt::Picture::Standard, capture))
         return {DeviceOutcome::NoTransmitter, {}, capture.capture};
 
     bool changeId = false;
+    const QString present = m_lastRadioCode;
     const QString &wanted = request.radioIdText;
-    if (wanted.size() == 4 && wanted != m_received) {
+    if (wanted.size() == 4 && wanted != present) {
         switch (request.idPolicy) {
         case WriteRequest::IdPolicy::Ask:
-            switch (m_person.ConfirmIdChange(m_received, wanted)) {
+            switch (m_person.ConfirmIdChange(present, wanted)) {
             case DeviceOperator::IdChange::Stop:
                 return {DeviceOutcome::Stopped};
             case DeviceOperator::IdChange::Change:
@@ -348,13 +337,13 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
         case WriteRequest::IdPolicy::Keep:
             break;
         case WriteRequest::IdPolicy::Refuse:
-            return {DeviceOutcome::IdDiffers, {m_received, wanted}};
+            return {DeviceOutcome::IdDiffers, {present, wanted}};
         }
     }
 
     const std::uint8_t transmitterType = data.Image[MemoryMap::FirmwareType];
     if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && request.firmwareType != transmitterType) {
-        const QString transmitterTypeText = ListIni::TextOfCode(m_firmwareTypes, transmitterType);
+        const QString transmitterTypeText = CodedList::TextOfCode(m_firmwareTypes, transmitterType);
         if (request.firmwarePolicy == WriteRequest::FirmwarePolicy::Refuse)
             return {DeviceOutcome::FirmwareMismatch, {request.firmwareTypeText, transmitterTypeText}};
         // Only an explicit yes writes into a transmitter of another type.
@@ -375,37 +364,44 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
         if (SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address)) != QMV_OK)
             return JobsRefused();
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
+    if (DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
         return JobsRefused();
 
-    return Ended(Wait(JobPoller::State::PollSetJobs,
-                      {Text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"), {},
-                       Text("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION"), {}, {}, false}));
+    OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}));
+    written.radioCode = present;
+    return written;
 }
 
 OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &newCode)
 {
-    OperationResult capture;
-    if (m_received.isEmpty()
-        && !Choose(data, DeviceOperation::ChangeId, Text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE"), {}, capture))
-        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
     if (RadioId::CheckNewCode(newCode) != RadioId::NewCodeCheck::Valid)
         return {DeviceOutcome::Stopped};
+    // The transmitter pressed now is the one to change, never one of an earlier capture.
+    m_lastRadioCode.clear();
+    OperationResult capture;
+    if (!Choose(data, DeviceOperation::ChangeId, {}, capture))
+        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
+    const QString present = m_lastRadioCode;
+    const auto withTransmitter = [&present](OperationResult result) {
+        result.radioCode = present;
+        return result;
+    };
+    if (newCode.compare(present, Qt::CaseInsensitive) == 0)
+        return withTransmitter({DeviceOutcome::AlreadyHasId, {present}});
+    if (!m_person.ConfirmNewId(present, newCode))
+        return withTransmitter({DeviceOutcome::Stopped});
 
     LinkSession session(m_link);
     if (!session.OpenBatch(SyncWordMode, &SetParameter_X))
-        return OpenFailure();
+        return withTransmitter(OpenFailure());
     if (SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
                                                      + newCode.toUpper()))
             != QMV_OK
-        || DefineSource_X(m_link, ProgData::TextToBytes(m_received)) != QMV_OK)
-        return JobsRefused();
+        || DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
+        return withTransmitter(JobsRefused());
 
-    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs,
-                                        {Text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE"), {},
-                                         Text("CHANGE_CODE", "MESSAGE_PRESS_DEVICE_BUTTON_TO_CHANGE_CODE"), {}, {},
-                                         false}));
+    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}));
     if (result.done())
-        result.values = {m_received, newCode};
-    return result;
+        result.values = {present, newCode};
+    return withTransmitter(result);
 }

@@ -14,7 +14,6 @@
 #include <functional>
 #include <utility>
 
-class ListIni;
 struct QmvLink;
 struct QmvPortProblem;
 
@@ -62,20 +61,18 @@ OperationResult OutcomeOfOpenProblem(const QmvPortProblem &problem);
 class DeviceOperations
 {
 public:
-    // receivedRadioCode: the code of the last capture, which outlives the operations (a read or
-    // write goes on with it when a new capture finds the QMV missing or too old). firmwareTypes:
-    // the coded list that names firmware types. texts: the language of the wait prompts.
-    DeviceOperations(QmvLink &link, QString &receivedRadioCode, const ListIni &texts, const QStringList &firmwareTypes,
-                     TransmitterWait &wait, DeviceOperator &person);
+    // firmwareTypes: the coded list that names firmware types.
+    DeviceOperations(QmvLink &link, const QStringList &firmwareTypes, TransmitterWait &wait, DeviceOperator &person);
 
     char SyncWordMode = '1';
 
-    // Waits for any transmitter of a supported firmware type, stores its identification block
-    // (0x08-0x2F and its radio code) into data and leaves its code in ReceivedRadioCode: empty
-    // when the user aborted or the QMV reported a failure, unchanged when the QMV is missing or
-    // too old (those failures the operator hears of at once).
-    // title: the operation's, for the wait (empty: as before).
-    OperationResult CaptureRadioCode(ProgData &data, const QString &title,
+    // Waits for any transmitter of a supported firmware type and stores its identification block
+    // (0x08-0x2F and its radio code) into data; the result names its radio code. The code is
+    // kept as LastRadioCode: cleared when the user aborted or the QMV reported a failure, kept
+    // when the QMV is missing or too old (those failures the operator hears of at once), so that
+    // an operation goes on with the transmitter of the capture before.
+    // operation: whose capture it is, which titles its wait.
+    OperationResult CaptureRadioCode(ProgData &data, DeviceOperation operation = DeviceOperation::Capture,
                                      std::optional<WaitPrompt::Picture> picture = {});
     // Captures, then reads the transmitter's configuration blocks into data. A read that stops
     // short of any block (the QMV vanished, records missing) puts data back as it was.
@@ -85,7 +82,8 @@ public:
     OperationResult ReadBack(ProgData &data, const QString &radioCode);
     // Captures, then writes the request's configuration blocks into the transmitter.
     OperationResult WriteToDevice(ProgData &data, const WriteRequest &request);
-    // Gives the transmitter of the last capture (capturing first when there is none) the new code.
+    // Captures, then gives the transmitter the new code (four hex digits, neither 0000 nor FFFF):
+    // AlreadyHasId when it has that code, Stopped when the operator does not confirm.
     OperationResult ChangeIdCode(ProgData &data, const QString &newCode);
 
     // Count and address as two hex digits each, then the count image bytes from address.
@@ -94,7 +92,10 @@ public:
     // their order; changeId: the radio ID is written too.
     static QList<MemoryBlock> WrittenBlocks(const WriteRequest &request, bool changeId);
 
-    QString &ReceivedRadioCode() { return m_received; }
+    // The radio code of the last capture that found a transmitter; empty when none did.
+    const QString &LastRadioCode() const { return m_lastRadioCode; }
+    // The next operation captures afresh rather than go on with the last transmitter.
+    void ForgetTransmitter() { m_lastRadioCode.clear(); }
     JobPoller &Poller() { return m_poller; }
     // True from the start of an operation to its end, its waits and transactions included.
     bool Running() const { return m_running; }
@@ -123,14 +124,13 @@ public:
     };
 
 private:
-    QString Text(const char *section, const char *key) const;
     // The capture that begins an operation; true when the operation has a transmitter to go on
     // with (the operator is told which).
-    bool Choose(ProgData &data, DeviceOperation operation, const QString &title,
-                std::optional<WaitPrompt::Picture> picture, OperationResult &capture);
-    WaitEnd Wait(JobPoller::State state, WaitPrompt prompt);
+    bool Choose(ProgData &data, DeviceOperation operation, std::optional<WaitPrompt::Picture> picture,
+                OperationResult &capture);
+    WaitEnd Wait(JobPoller::State state, const WaitPrompt &prompt);
     // Stores the data records of a finished get batch; with rememberSender, the radio code of
-    // each record becomes ReceivedRadioCode.
+    // each record becomes LastRadioCode.
     void FetchRecords(ProgData &data, bool rememberSender);
     // Why the link could not be opened, as an outcome with the port's name for its message.
     // The part of a read after the capture; before is data as it was when the read began.
@@ -142,8 +142,7 @@ private:
     static OperationResult Ended(WaitEnd end);
 
     QmvLink &m_link;
-    QString &m_received;
-    const ListIni &m_texts;
+    QString m_lastRadioCode;
     const QStringList &m_firmwareTypes;
     TransmitterWait &m_wait;
     DeviceOperator &m_person;

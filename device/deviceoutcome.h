@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// How a device operation ended, told in the same words by every front end (the window, the
-// command line, the series dialog): the operation returns an outcome, and the front end looks
-// up its message in one table.
+// How a device operation ended. The operation returns an outcome; every front end (the window,
+// the command line, the series dialog) tells it in the same words, which the language layer
+// keeps in one table (MessageFor).
 
 enum class DeviceOperation {
     Capture,   // learning the radio code of the transmitter the user activates
@@ -31,6 +31,7 @@ enum class DeviceOutcome {
     JobFailed,          // the QMV reported that the jobs failed
     TimedOut,           // the QMV gave up waiting, or no transmitter was heard for too long
     ReadIncomplete,     // the data records did not cover every block that was asked for
+    AlreadyHasId,       // a change of ID found the transmitter with the new ID already
 };
 
 // An operation's outcome with the values its message takes, in the message's order.
@@ -46,28 +47,24 @@ struct OperationResult
     QStringList values;
     // When the capture that began the operation failed, how (Done when it did not fail).
     DeviceOutcome capture;
+    // The radio code of the transmitter the operation worked with; empty when none answered.
+    QString radioCode;
 
     bool done() const { return outcome == DeviceOutcome::Done; }
 };
 
-// How a front end shows an outcome.
-enum class Presentation {
-    Silent,       // nothing: the user knows already
-    Status,       // a line in the status bar (no action needed)
-    Information,  // an information box
-    Error,        // an error box: the user must act
+// What an outcome means for whoever acts on it next.
+enum class OutcomeClass {
+    Success,
+    UserChoice,     // the user aborted or stopped: nothing more to say
+    Refused,        // the input or a policy refused it before anything was written
+    QmvUnopened,    // the QMV's port is missing, forbidden or held by another program
+    QmvUnusable,    // the QMV answered but cannot serve (too old)
+    DeviceFailure,  // the QMV or the transmitter failed during the operation
 };
+OutcomeClass ClassOf(DeviceOutcome outcome);
 
-struct OutcomeMessage
-{
-    Presentation presentation = Presentation::Silent;
-    const char *section = nullptr;
-    const char *key = nullptr;
-};
-
-// The message of an outcome of an operation. Outcomes of another front end's making
-// (IdDiffers, FirmwareMismatch from the command line) have their own added texts.
-OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome);
-
-// True for outcomes that mean the QMV or the transmitter failed, not the user or the input.
+// The QMV or the transmitter failed, not the user or the input.
 bool IsDeviceFailure(DeviceOutcome outcome);
+// The QMV cannot serve any operation until the user does something about it.
+bool IsQmvUnavailable(DeviceOutcome outcome);

@@ -3,6 +3,17 @@
 #include "link/qmvcommands.h"
 #include "model/progdata.h"
 
+#include <QTimer>
+
+std::optional<WaitEnd> JobPoller::TimerTick(QTimer &timer)
+{
+    if (IsIdle()) {
+        timer.stop();
+        return std::nullopt;
+    }
+    return Tick();
+}
+
 std::optional<WaitEnd> JobPoller::Tick()
 {
     // A poll cannot start while another transaction waits for its reply.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+class QTimer;
 struct QmvLink;
 
 // How a wait for the transmitter ended. The values are the wait dialog's modal results.
@@ -41,6 +42,8 @@ public:
     // waits for its reply asks nothing; so does a tick in PollIdle, after which the caller stops
     // its timer.
     std::optional<WaitEnd> Tick();
+    // A tick of a wait's timer: Tick, and the timer stopped once the poller is idle.
+    std::optional<WaitEnd> TimerTick(QTimer &timer);
 
 private:
     std::optional<WaitEnd> PollGetJobStatus();

@@ -25,10 +25,6 @@ void PolledWait::End(WaitEnd end)
 
 void PolledWait::Poll()
 {
-    if (m_poller.IsIdle()) {
-        m_timer.stop();
-        return;
-    }
-    if (const std::optional<WaitEnd> end = m_poller.Tick())
+    if (const std::optional<WaitEnd> end = m_poller.TimerTick(m_timer))
         End(*end);
 }

@@ -3,12 +3,11 @@
 #include "lang/addedtexts.h"
 #include "lang/commanderror.h"
 #include "lang/languagefiles.h"
+#include "lang/textformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace {
 
@@ -27,29 +26,6 @@ QStringView trimControls(QStringView s)
 QString fold(QStringView name)
 {
     return name.toString().toUpper();
-}
-
-QStringView codePart(QStringView entry)
-{
-    const qsizetype eq = entry.indexOf(u'=');
-    return eq < 0 ? QStringView() : entry.first(eq);
-}
-
-QStringView textPart(QStringView entry)
-{
-    const qsizetype eq = entry.indexOf(u'=');
-    return eq <= 0 ? QStringView() : entry.sliced(eq + 1);
-}
-
-// A decimal integer with an optional sign; anything else, overflow included, reads as 0.
-int codeValue(QStringView code)
-{
-    bool ok = false;
-    const int value = code.toInt(&ok, 10);
-    const bool plainDigits = !code.isEmpty()
-        && std::all_of(code.begin() + ((code[0] == u'-' || code[0] == u'+') ? 1 : 0), code.end(),
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return ok && plainDigits ? value : 0;
 }
 
 CommandError unreadableFile(const QString &path, const QString &reason)
@@ -234,41 +210,32 @@ QStringList ListIni::Keys(const QString &section) const
     return keys;
 }
 
-QStringList ListIni::ListTexts(const QStringList &list)
+std::shared_ptr<const ListIni> ListIni::LoadFallback(const QString &path)
 {
-    QStringList texts;
-    texts.reserve(list.size());
-    for (const QString &entry : list)
-        texts.append(textPart(entry).toString());
+    if (path.isEmpty())
+        return nullptr;
+    auto texts = std::make_shared<ListIni>();
+    try {
+        texts->LoadLanguageFile(path);
+    } catch (const CommandError &) {
+        return nullptr;
+    }
     return texts;
 }
 
-int ListIni::CodeOfText(const QStringList &list, const QString &text)
+QString ListIni::Format(const QString &section, const QString &key, const QStringList &values, PatternFault fault) const
 {
-    for (const QString &entry : list) {
-        if (textPart(entry) == text)
-            return codeValue(codePart(entry));
+    const QString pattern = GetText(section, key);
+    try {
+        return FormatText(pattern, values);
+    } catch (const CommandError &) {
+        if (fault == PatternFault::Raise || !m_fallback)
+            throw;
+        const QString fallback = m_fallback->GetText(section, key);
+        if (fallback == pattern)
+            throw;
+        return FormatText(fallback, values);
     }
-    return 0;
-}
-
-int ListIni::IndexOfCode(const QStringList &list, int code)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (codeValue(codePart(list.at(i))) == code)
-            return int(i);
-    }
-    return -1;
-}
-
-QString ListIni::TextOfCode(const QStringList &list, int code)
-{
-    const QString wanted = QString::number(code);
-    for (const QString &entry : list) {
-        if (codePart(entry).compare(wanted, Qt::CaseInsensitive) == 0)
-            return textPart(entry).toString();
-    }
-    return {};
 }
 
 QStringList ListIni::SplitLines(const QString &text)

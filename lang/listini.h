@@ -42,6 +42,16 @@ public:
     // file) or, failing that, from the built-in English.
     QString GetText(const QString &section, const QString &key) const;
     void SetFallback(std::shared_ptr<const ListIni> fallback) { m_fallback = std::move(fallback); }
+    // The reader of the file at path to fall back on (the English file); none when path is
+    // empty or the file cannot be read, which leaves the built-in English.
+    static std::shared_ptr<const ListIni> LoadFallback(const QString &path);
+
+    // What a malformed translated pattern does: raise CommandError, or let the fallback file's
+    // wording stand in (where a failure would belie work already done).
+    enum class PatternFault { Raise, UseFallback };
+    // The text as a pattern filled with values (FormatText).
+    QString Format(const QString &section, const QString &key, const QStringList &values,
+                   PatternFault fault = PatternFault::Raise) const;
     bool IsTextDefined(const QString &section, const QString &key) const;
     // Every entry of the section in file order as "key=value" (a key-less entry as its line).
     void ReadList(const QString &section, QStringList &list) const;
@@ -50,11 +60,7 @@ public:
     QStringList SectionNames() const;
     QStringList Keys(const QString &section) const;
 
-    // Coded lists: entries "code=text".
-    static QStringList ListTexts(const QStringList &list);
-    static int CodeOfText(const QStringList &list, const QString &text);
-    static int IndexOfCode(const QStringList &list, int code);
-    static QString TextOfCode(const QStringList &list, int code);
+    // The "~"-separated lines of a multi-line text.
     static QStringList SplitLines(const QString &text);
 
 private:

@@ -1,6 +1,5 @@
 #include "model/editorfields.h"
 
-#include "lang/listini.h"
 
 #include <algorithm>
 #include <optional>
@@ -87,18 +86,18 @@ void StoreBigEndian(int value, ImageBytes &image, int position, int count)
 // no entry), so the caller keeps the code it has.
 std::optional<int> CodeOfIndex(const QStringList &list, int index)
 {
-    const QStringList texts = ListIni::ListTexts(list);
+    const QStringList texts = CodedList::ListTexts(list);
     if (index < 0 || index >= texts.size())
         return std::nullopt;
-    return ListIni::CodeOfText(list, texts.at(index));
+    return CodedList::CodeOfText(list, texts.at(index));
 }
 
 // The code behind a type text; none when the text names no entry (the image's code had none).
 std::optional<int> CodeOfTypeText(const QStringList &list, const QString &text)
 {
-    if (text.isEmpty() || !ListIni::ListTexts(list).contains(text))
+    if (text.isEmpty() || !CodedList::ListTexts(list).contains(text))
         return std::nullopt;
-    return ListIni::CodeOfText(list, text);
+    return CodedList::CodeOfText(list, text);
 }
 
 void StoreCode(std::optional<int> code, ImageBytes &image, int position)
@@ -132,28 +131,6 @@ bool Bit(int value, int bit)
 
 } // namespace
 
-CodedLists CodedLists::FromLanguage(const ListIni &texts)
-{
-    auto listSection = [&texts](const QString &section) {
-        QStringList list;
-        texts.ReadList(section, list);
-        return list;
-    };
-    auto numberedSection = [&texts](const QString &section) {
-        constexpr int LastKey = 10;
-        QStringList list;
-        for (int i = 1; i <= LastKey; ++i) {
-            const QString key = QString::number(i);
-            if (texts.IsTextDefined(section, key))
-                list.append(texts.GetText(section, key));
-        }
-        return list;
-    };
-    return {listSection(QStringLiteral("RadioFrequencyBands")), listSection(QStringLiteral("YesNo")),
-            listSection(QStringLiteral("AlarmTypes")), listSection(QStringLiteral("LinkModes")),
-            numberedSection(QStringLiteral("ProductTypes")), numberedSection(QStringLiteral("FirmwareTypes"))};
-}
-
 namespace EditorMapping {
 
 int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields &fields)
@@ -162,22 +139,22 @@ int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields
     fields.RadioTestAlarmInterval = Decimal(At(image, RadioTestInterval));
     fields.NumberOfMissedAck = Decimal(At(image, MissedAckBeforeSleep));
     fields.BatteryCheckInterval = Decimal(At(image, BatteryTestInterval));
-    fields.RadioFrequencyBand = ListIni::IndexOfCode(lists.RadioBandList, At(image, RadioBand));
+    fields.RadioFrequencyBand = CodedList::IndexOfCode(lists.RadioBandList, At(image, RadioBand));
     fields.MaxShortTx = Decimal(At(image, TxCounts) >> 4);
     fields.MaxLongTx = Decimal(At(image, TxCounts) & 0x0F);
     fields.MaxNumberOfBursts = Decimal(At(image, MaxBursts));
     fields.DelayBetweenBursts = Decimal(At(image, BurstDelay));
-    fields.SendAllBurstsAlways = ListIni::IndexOfCode(lists.YesNoList, Bit(At(image, CommonMiscBits), 7));
-    fields.AlarmTypeNormal = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeNormal));
-    fields.AlarmTypeBattery = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeBattery));
-    fields.AlarmTypeRadioTest = ListIni::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeRadioTest));
+    fields.SendAllBurstsAlways = CodedList::IndexOfCode(lists.YesNoList, Bit(At(image, CommonMiscBits), 7));
+    fields.AlarmTypeNormal = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeNormal));
+    fields.AlarmTypeBattery = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeBattery));
+    fields.AlarmTypeRadioTest = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeRadioTest));
     fields.DeliveryDate = HexPairs(image, DeliveryDate, 3);
     fields.EquipmentType = Decimal(At(image, EquipmentType));
     fields.ProductionDate = HexPairs(image, ProductionDate, 3);
     fields.SerialNumber = Decimal(BigEndian(image, SerialNumber, 3));
-    fields.ProductType = ListIni::TextOfCode(lists.ProductTypeList, At(image, ProductType));
+    fields.ProductType = CodedList::TextOfCode(lists.ProductTypeList, At(image, ProductType));
     const bool productTypeUnknown = fields.ProductType.isEmpty();
-    fields.FirmwareType = ListIni::TextOfCode(lists.FirmwareTypeList, At(image, FirmwareType));
+    fields.FirmwareType = CodedList::TextOfCode(lists.FirmwareTypeList, At(image, FirmwareType));
     fields.FirmwareVersion = FirmwareVersionText(At(image, FirmwareVersion));
     fields.BatteryLowThreshold = Decimal(BigEndian(image, BatteryLowThreshold, 2));
     fields.GroupCode = HexPairs(image, GroupCode, 4);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "model/codedlist.h"
 #include "model/progdata.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-class ListIni;
 
 // The editor's mapped controls as plain values, so that the image <-> editor rules are pure and
 // testable without widgets. The window copies these values to and from its controls.
@@ -39,20 +38,6 @@ struct EditorFields
     std::array<bool, 6> CommonMiscBits{};      // cbCommonMiscBit_D6 ... cbCommonMiscBit_D1 (index 0 = D6)
     std::array<bool, 8> ProductBits{};         // cbProductBit_D7 ... cbProductBit_D0 (index 0 = D7)
     int LinkMode = -1;              // cbbxLinkMode item index (shown only, never read back)
-};
-
-// The six coded lists ("code=text" entries) the editor converts codes with.
-struct CodedLists
-{
-    QStringList RadioBandList;
-    QStringList YesNoList;
-    QStringList AlarmTypeList;
-    QStringList LinkModeList;
-    QStringList ProductTypeList;
-    QStringList FirmwareTypeList;
-
-    // The lists of a language: list sections entry by entry, numbered sections by keys 1 to 10.
-    static CodedLists FromLanguage(const ListIni &texts);
 };
 
 // The range checks of the editor's decimal fields.

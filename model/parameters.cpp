@@ -1,6 +1,6 @@
 #include "model/parameters.h"
 
-#include "lang/listini.h"
+#include "model/codedlist.h"
 #include "model/radioid.h"
 
 #include <QRegularExpression>
@@ -80,7 +80,7 @@ const QStringList &ListOf(List list, const CodedLists &lists)
 
 QString TextAt(const QStringList &list, int index)
 {
-    const QStringList texts = ListIni::ListTexts(list);
+    const QStringList texts = CodedList::ListTexts(list);
     return index >= 0 && index < texts.size() ? texts.at(index) : QString();
 }
 
@@ -167,7 +167,7 @@ Refusal Broke(Rule rule, QStringList values = {})
 // The list entry a value names: its text (letter case ignored), else its code.
 int EntryIndex(const QStringList &list, const QString &text)
 {
-    const QStringList texts = ListIni::ListTexts(list);
+    const QStringList texts = CodedList::ListTexts(list);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!texts.at(i).isEmpty() && texts.at(i).compare(text, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -175,7 +175,7 @@ int EntryIndex(const QStringList &list, const QString &text)
     QString digits;
     bool ok = false;
     const int code = Typed(text, DecimalDigit, digits) && !digits.isEmpty() ? digits.toInt(&ok) : 0;
-    return ok ? ListIni::IndexOfCode(list, code) : -1;
+    return ok ? CodedList::IndexOfCode(list, code) : -1;
 }
 
 std::optional<Refusal> CheckDecimal(const Parameter &parameter, const QString &text, QString &typed)

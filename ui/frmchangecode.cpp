@@ -130,26 +130,7 @@ void TfrmChangeCode::btnChangeClick()
         break;
     }
 
-    QString &received = m_operations.ReceivedRadioCode();
-    received.clear();
-    m_operations.CaptureRadioCode(m_data, Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
-    if (received.isEmpty())
-        return;
-    if (field.toUpper() == received.toUpper()) {
-        Message(FormatText(Text(ChangeCode, QStringLiteral("MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN")), {received}),
-                DialogType::Information, DialogButton::Ok);
-        return;
-    }
-    const QString question = FormatText(
-        Text(QStringLiteral("COMMUNICATION"), QStringLiteral("MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY")),
-        {received, field});
-    // Only an explicit Yes changes the code; closing the box from its title bar does not.
-    if (Message(question, DialogType::Information, DialogButton::Yes | DialogButton::No) != ModalResult::Yes)
-        return;
-
-    m_host.SetStatusText(QString());
-    const OperationResult result = m_operations.ChangeIdCode(m_data, field);
-    ShowOutcome(m_host, DialogTexts, DeviceOperation::ChangeId, result);
+    ShowOutcome(m_host, DialogTexts, DeviceOperation::ChangeId, m_operations.ChangeIdCode(m_data, field));
 }
 
 void TfrmChangeCode::btnCloseClick()

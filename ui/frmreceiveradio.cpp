@@ -1,5 +1,6 @@
 #include "ui/frmreceiveradio.h"
 
+#include "lang/devicewording.h"
 #include "ui/centreover.h"
 #include "ui/modal.h"
 
@@ -29,14 +30,15 @@ QLabel *createPicture(QWidget *parent, const char *name)
 }
 } // namespace
 
-TfrmReceiveRadio::TfrmReceiveRadio(QTimer &pollTimer, QWidget *parent)
+TfrmReceiveRadio::TfrmReceiveRadio(QTimer &pollTimer, const ListIni &texts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       gbReceiveRadio(new QGroupBox(this)),
       lblAction(new QLabel(gbReceiveRadio)),
       imgTransmitter_STD(createPicture(gbReceiveRadio, "imgTransmitter_STD")),
       imgTransmitter_ID(createPicture(gbReceiveRadio, "imgTransmitter_ID")),
       btbtnAbort(new QPushButton(gbReceiveRadio)),
-      m_pollTimer(pollTimer)
+      m_pollTimer(pollTimer),
+      m_texts(texts)
 {
     setObjectName(QStringLiteral("frmReceiveRadio"));
     QFont font = this->font();
@@ -121,14 +123,15 @@ WaitEnd TfrmReceiveRadio::ShowModal()
 
 WaitEnd TfrmReceiveRadio::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller)
 {
-    if (!prompt.title.isEmpty())
-        SetTitle(prompt.title);
+    const PromptTexts shown = PromptFor(m_texts, prompt);
+    if (!shown.title.isEmpty())
+        SetTitle(shown.title);
     if (prompt.picture)
         ShowTransmitterPicture(*prompt.picture);
-    SetGroupCaption(prompt.groupCaption);
-    SetActionText(prompt.action);
-    if (!prompt.abortText.isEmpty())
-        SetAbortText(prompt.abortText);
+    SetGroupCaption(shown.groupCaption);
+    SetActionText(shown.action);
+    if (!shown.abortText.isEmpty())
+        SetAbortText(shown.abortText);
     QCoreApplication::processEvents();
     if (prompt.centre && parentWidget())
         CentreOver(*parentWidget());
@@ -143,11 +146,11 @@ WaitEnd TfrmReceiveRadio::WaitForTransmitter(const WaitPrompt &prompt, JobPoller
 
 void TfrmReceiveRadio::tmrPollQmvInfoTimer()
 {
-    if (!m_poller || m_poller->IsIdle()) {
+    if (!m_poller) {
         m_pollTimer.stop();
         return;
     }
-    const std::optional<WaitEnd> end = m_poller->Tick();
+    const std::optional<WaitEnd> end = m_poller->TimerTick(m_pollTimer);
     // The user may have ended the wait while the poll waited for its reply; the first answer stands.
     if (end && isVisible())
         done(static_cast<int>(*end));

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class ListIni;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -18,9 +19,9 @@ class TfrmReceiveRadio : public QDialog, public TransmitterWait
     Q_OBJECT
 
 public:
-    // pollTimer ticks every JobPoller::Interval while the dialog is shown; parent is the window
-    // the dialog is centred over.
-    explicit TfrmReceiveRadio(QTimer &pollTimer, QWidget *parent = nullptr);
+    // pollTimer ticks every JobPoller::Interval while the dialog is shown; texts: the language the
+    // prompts are worded in; parent is the window the dialog is centred over.
+    TfrmReceiveRadio(QTimer &pollTimer, const ListIni &texts, QWidget *parent = nullptr);
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
 
@@ -49,5 +50,6 @@ public slots:
 
 private:
     QTimer &m_pollTimer;
+    const ListIni &m_texts;
     JobPoller *m_poller = nullptr;  // while a wait is shown
 };

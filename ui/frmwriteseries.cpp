@@ -1,5 +1,7 @@
 #include "ui/frmwriteseries.h"
 
+#include "lang/devicewording.h"
+
 #include "device/polledwait.h"
 
 #include "lang/listini.h"
@@ -10,7 +12,7 @@
 #include "ui/langmessagedlg.h"
 #include "ui/messagehost.h"
 #include "ui/modal.h"
-#include "device/writeseries.h"
+#include "series/writeseries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -236,9 +238,8 @@ bool TfrmWriteSeries::Prepare()
     // The same refusal a single write gives, before any transmitter is pressed.
     ImageBytes trial = m_sources.configuration.Image;
     if (const int converted = m_sources.formToMemory(trial); converted != EditorMapping::Converted) {
-        const OutcomeMessage message = MessageFor(DeviceOperation::Write, DeviceOutcome::ConversionRefused);
-        Message(FormatText(m_sources.texts.GetText(QLatin1String(message.section), QLatin1String(message.key)),
-                           {QString::number(converted)}));
+        Message(OutcomeText(m_sources.texts, DeviceOperation::Write,
+                            {DeviceOutcome::ConversionRefused, {QString::number(converted)}}));
         return false;
     }
     if (edtLogFile->text().isEmpty())
@@ -272,11 +273,11 @@ void TfrmWriteSeries::btnStartClick()
     settings.readBack = cbReadBack->isChecked();
     settings.image = configuration.Image;
     settings.firmwareTypeText = m_sources.firmwareTypeText();
-    settings.firmwareType = ListIni::CodeOfText(m_sources.firmwareTypes, settings.firmwareTypeText);
+    settings.firmwareType = CodedList::CodeOfText(m_sources.firmwareTypes, settings.firmwareTypeText);
     settings.convert = m_sources.formToMemory;
     if (configuration.Origin == ProgData::OriginLoaded || configuration.Origin == ProgData::OriginSaved)
         settings.configurationFile = QFileInfo(configuration.FileName).fileName();
-    m_series = std::make_unique<WriteSeries>(m_sources.link, m_sources.receivedRadioCode, m_sources.texts,
+    m_series = std::make_unique<WriteSeries>(m_sources.link, m_sources.texts,
                                              m_sources.productTypes, m_sources.firmwareTypes, *this, m_log,
                                              std::move(settings));
     m_finishRequested = false;
@@ -373,7 +374,7 @@ WaitEnd TfrmWriteSeries::WaitForTransmitter(const WaitPrompt &prompt, JobPoller 
 {
     if (m_finishRequested || m_abortUnit)
         return WaitEnd::UserAborted;
-    lblAction->setText(prompt.action);
+    lblAction->setText(PromptFor(m_sources.texts, prompt).action);
     PolledWait wait(poller);
     m_wait = &wait;
     UpdateControls();

@@ -2,7 +2,7 @@
 
 #include "device/transmitterwait.h"
 #include "model/progdata.h"
-#include "config/sitelog.h"
+#include "series/sitelog.h"
 
 #include <QDialog>
 
@@ -40,7 +40,6 @@ public:
     struct Sources
     {
         QmvLink &link;
-        QString &receivedRadioCode;
         const ListIni &texts;
         const QStringList &productTypes;
         const QStringList &firmwareTypes;

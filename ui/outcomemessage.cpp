@@ -1,18 +1,16 @@
 #include "ui/outcomemessage.h"
 
-#include "lang/listini.h"
-#include "lang/textformat.h"
+#include "lang/devicewording.h"
 #include "ui/langmessagedlg.h"
 #include "ui/messagehost.h"
 
 void ShowOutcome(MessageHost &host, const ListIni &texts, DeviceOperation operation, const OperationResult &result)
 {
-    const OutcomeMessage message = MessageFor(operation, result.outcome);
-    if (message.presentation == Presentation::Silent)
+    const Presentation presentation = MessageFor(operation, result.outcome).presentation;
+    if (presentation == Presentation::Silent)
         return;
-    const QString text = FormatText(texts.GetText(QLatin1String(message.section), QLatin1String(message.key)),
-                                    result.values);
-    switch (message.presentation) {
+    const QString text = OutcomeText(texts, operation, result);
+    switch (presentation) {
     case Presentation::Status:
         host.SetStatusText(text);
         break;

@@ -153,7 +153,7 @@ void Editor::composes_the_caption()
     expected.replace("%D", texts.GetText("COMMON", "FORM_CAPTION-DEFAULT"))
         .replace("%R", texts.GetText("COMMON", "FORM_CAPTION-READ_FROM_DEVICE"))
         .replace("%T", texts.GetText("COMMON", "TEXT-APPLICATION_TITLE"))
-        .replace("%P", ListIni::TextOfCode(m_window->ProductTypeList, 66));
+        .replace("%P", CodedList::TextOfCode(m_window->ProductTypeList, 66));
     QCOMPARE(m_window->windowTitle(), expected);
 }
 

@@ -76,8 +76,8 @@ void Language::switch_keeps_positions_and_refreshes_everything()
     const ListIni &texts = m_window->LangIni;
     QCOMPARE(m_window->findChild<QMenu *>("mnuFile")->title(), texts.GetText("MENU", "FILE"));
     QCOMPARE(combo("cbbxAlarmTypeNormal")->currentIndex(), 2);
-    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), ListIni::ListTexts(m_window->AlarmTypeList).at(2));
-    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), ListIni::ListTexts(m_window->YesNoList).at(1));
+    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), CodedList::ListTexts(m_window->AlarmTypeList).at(2));
+    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), CodedList::ListTexts(m_window->YesNoList).at(1));
     QCOMPARE(combo("cbbxLinkMode")->currentIndex(), -1);
     QVERIFY(m_window->windowTitle().endsWith(texts.GetText("COMMON", "TEXT-APPLICATION_TITLE")));
     QVERIFY(m_window->windowTitle().startsWith(texts.GetText("COMMON", "FORM_CAPTION-DEFAULT")));

@@ -2,6 +2,7 @@
 #include "lang/commanderror.h"
 #include "lang/languageinventory.h"
 #include "lang/listini.h"
+#include "model/codedlist.h"
 #include "lang/shortcuttext.h"
 #include "lang/textformat.h"
 
@@ -33,20 +34,20 @@ const std::array kShortcuts = {
 };
 
 // List sections: every entry is code=text, with exactly these codes in this order.
-struct CodedList {
+struct ListSection {
     const char *section;
     QList<int> codes;
 };
 const std::array kListSections = {
-    CodedList{"RadioFrequencyBands", {0, 1, 2, 3}},
-    CodedList{"YesNo", {0, 1}},
-    CodedList{"AlarmTypes", {0, 1, 2, 3, 4, 5, 6, 7}},
-    CodedList{"LinkModes", {0, 1, 2}},
+    ListSection{"RadioFrequencyBands", {0, 1, 2, 3}},
+    ListSection{"YesNo", {0, 1}},
+    ListSection{"AlarmTypes", {0, 1, 2, 3, 4, 5, 6, 7}},
+    ListSection{"LinkModes", {0, 1, 2}},
 };
 // Numbered sections: keys "1" ... hold code=text with these codes; the other keys up to "10" are free.
 const std::array kNumberedSections = {
-    CodedList{"ProductTypes", {66, 67, 68, 70}},
-    CodedList{"FirmwareTypes", {25, 29}},
+    ListSection{"ProductTypes", {66, 67, 68, 70}},
+    ListSection{"FirmwareTypes", {25, 29}},
 };
 
 // Room left of the fields on the editor pages, at the platform's font in 9 points (a little
@@ -175,16 +176,16 @@ void TestShippedLanguageFiles::codedListsHoldTheSharedCodes()
 {
     QFETCH(QString, file);
     const ListIni ini = load(file);
-    for (const CodedList &section : kListSections) {
+    for (const ListSection &section : kListSections) {
         QStringList list;
         ini.ReadList(section.section, list);
         QCOMPARE(list.size(), section.codes.size());
         for (qsizetype i = 0; i < list.size(); ++i) {
-            QCOMPARE(ListIni::IndexOfCode(list, section.codes.at(i)), i);
-            QVERIFY2(!ListIni::ListTexts(list).at(i).isEmpty(), qPrintable(list.at(i)));
+            QCOMPARE(CodedList::IndexOfCode(list, section.codes.at(i)), i);
+            QVERIFY2(!CodedList::ListTexts(list).at(i).isEmpty(), qPrintable(list.at(i)));
         }
     }
-    for (const CodedList &section : kNumberedSections) {
+    for (const ListSection &section : kNumberedSections) {
         QStringList list;
         for (int key = 1; key <= 10; ++key) {
             if (ini.IsTextDefined(section.section, QString::number(key)))
@@ -192,8 +193,8 @@ void TestShippedLanguageFiles::codedListsHoldTheSharedCodes()
         }
         QCOMPARE(list.size(), section.codes.size());
         for (qsizetype i = 0; i < list.size(); ++i) {
-            QVERIFY2(!ListIni::TextOfCode(list, section.codes.at(i)).isEmpty(), qPrintable(list.at(i)));
-            QCOMPARE(ListIni::IndexOfCode(list, section.codes.at(i)), i);
+            QVERIFY2(!CodedList::TextOfCode(list, section.codes.at(i)).isEmpty(), qPrintable(list.at(i)));
+            QCOMPARE(CodedList::IndexOfCode(list, section.codes.at(i)), i);
         }
     }
 }

@@ -114,6 +114,20 @@ public:
         };
     }
 
+    // The radio code of the last capture that found a transmitter, as the device core keeps it.
+    QString lastRadioCode() { return edit().Device().Operations().LastRadioCode(); }
+    // A capture of the transmitters present, pressed at once, after which the test begins afresh:
+    // no waits counted, no payloads, the automatic press as it was.
+    void captureFirst(std::chrono::milliseconds pressDelayAfter)
+    {
+        sim.setAutoPressDelay(autoPressDelay);
+        edit().btnGetRadioCodeClick();
+        sim.setAutoPressDelay(pressDelayAfter);
+        sim.clearPayloads();
+        waits = 0;
+        waitTitles.clear();
+    }
+
     // The state every operation leaves behind.
     bool linkClosedAndPollingStopped()
     {

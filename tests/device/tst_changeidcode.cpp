@@ -71,7 +71,7 @@ void ChangeIdCodeTest::changeSendsOneJobForTheCapturedTransmitter()
     QVERIFY(!polls.isEmpty());
     QCOMPARE(polls, Payloads(polls.size(), "N"));
     QCOMPARE(f.sim.transmitterId(0), QByteArray("1234"));
-    QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("0042"));
+    QCOMPARE(f.lastRadioCode(), QStringLiteral("0042"));
     QCOMPARE(f.waitTitles, QStringList(2, f.text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE")));
     // The capture stores the identification block; the change itself leaves the editor alone.
     QCOMPARE(f.edit().CurrentData.Image[0x10], editorImage[0x10]);
@@ -158,7 +158,6 @@ void ChangeIdCodeTest::refusedNewCodeChangesNothing()
     TfrmEdit &edit = f.edit();
     // The dialog refuses these codes itself; the operation must not rely on that.
     DeviceOperations &operations = edit.Device().Operations();
-    edit.ReceivedRadioCode = QStringLiteral("0042");
     for (const char *code : {"0000", "fFFf", "123", "12345"})
         QCOMPARE(operations.ChangeIdCode(edit.CurrentData, QString::fromLatin1(code)).outcome, DeviceOutcome::Stopped);
     QVERIFY(f.sim.payloads().isEmpty());

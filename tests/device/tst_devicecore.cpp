@@ -1,7 +1,9 @@
 // The device core on its own: no window, the in-process QMV, and a front end double that polls
 // as fast as the QMV answers and records what it was asked and told.
 #include "device/deviceoperations.h"
+#include "lang/devicewording.h"
 #include "lang/listini.h"
+#include "model/codedlist.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
 
@@ -31,9 +33,10 @@ public:
     std::function<std::optional<WaitEnd>(int wait, int tick)> script;
     IdChange idAnswer = IdChange::Stop;
     bool firmwareAnswer = false;
+    bool newIdAnswer = true;
 
     static constexpr int MaxWaits = 20;
-    QStringList actions;  // the prompt's action text of every wait
+    QStringList actions;  // the prompt's action of every wait, in an empty language's words
     bool endless = false;  // a wait, or the waits of one operation, never ended by themselves
     QStringList questions;
     QStringList chosen;
@@ -42,7 +45,8 @@ public:
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
     {
         const int wait = int(actions.size());
-        actions.append(prompt.action);
+        static const ListIni noLanguage;
+        actions.append(PromptFor(noLanguage, prompt).action);
         // A capture that asks again and again never ends by itself either.
         if (wait > MaxWaits) {
             endless = true;
@@ -71,6 +75,11 @@ public:
         questions.append(QStringLiteral("firmware %1 / %2").arg(configuration, transmitter));
         return firmwareAnswer;
     }
+    bool ConfirmNewId(const QString &present, const QString &wanted) override
+    {
+        questions.append(QStringLiteral("new id %1 -> %2").arg(present, wanted));
+        return newIdAnswer;
+    }
     void TransmitterChosen(DeviceOperation, const QString &radioCode) override { chosen.append(radioCode); }
     void CaptureFailed(const OperationResult &result) override { told.append(result.outcome); }
 };
@@ -79,11 +88,10 @@ struct Core
 {
     QmvSimulator sim;
     QmvLink link;
-    QString received;
     ListIni texts;
     QStringList firmwareTypes{QStringLiteral("25=Type 25"), QStringLiteral("29=Type 29")};
     FrontEndDouble front;
-    DeviceOperations operations{link, received, texts, firmwareTypes, front, front};
+    DeviceOperations operations{link, firmwareTypes, front, front};
     ProgData data;
 
     Core()
@@ -130,6 +138,8 @@ private slots:
     void writeFollowsItsPolicies_data();
     void writeFollowsItsPolicies();
     void changeIdNamesOldAndNewCode();
+    void changeIdAsksFirst_data();
+    void changeIdAsksFirst();
     void captureWithoutATransmitterLeavesTheImage_data();
     void captureWithoutATransmitterLeavesTheImage();
     void captureJudgesOnlyItsOwnRecords();
@@ -155,7 +165,7 @@ void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
         QVERIFY2(c.data.Image[i] == expected, qPrintable(QString::number(i, 16)));
         QVERIFY2(c.data.Received[i] == (IsReadAddress(i) ? MemoryMap::ReceivedMarker : 0), qPrintable(QString::number(i, 16)));
     }
-    QCOMPARE(c.received, QStringLiteral("0042"));
+    QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("0042"));
     QCOMPARE(c.front.chosen, QStringList{"0042"});
     QCOMPARE(c.front.actions, QStringList({c.texts.GetText("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"),
                                            c.texts.GetText("DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION")}));
@@ -272,7 +282,7 @@ void DeviceCoreTest::writeFollowsItsPolicies()
     request.radioIdText = radioId;
     request.idPolicy = WriteRequest::IdPolicy(idPolicy);
     request.firmwareType = firmwareType;
-    request.firmwareTypeText = ListIni::TextOfCode(c.firmwareTypes, firmwareType);
+    request.firmwareTypeText = CodedList::TextOfCode(c.firmwareTypes, firmwareType);
     request.firmwarePolicy = WriteRequest::FirmwarePolicy(firmwarePolicy);
     request.convert = [&](ImageBytes &image) {
         ProgData::TextToRadioId(radioId, &image[MemoryMap::RadioId]);
@@ -301,6 +311,42 @@ void DeviceCoreTest::changeIdNamesOldAndNewCode()
     QCOMPARE(result.values, QStringList({"0042", "12ab"}));
     QCOMPARE(c.sim.transmitterId(0), QByteArray("12AB"));
     QCOMPARE(c.front.chosen, QStringList{"0042"});
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::changeIdAsksFirst_data()
+{
+    QTest::addColumn<QString>("newCode");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<QStringList>("questions");
+    QTest::newRow("yes") << "1234" << true << Done << QStringList{"new id 0042 -> 1234"};
+    QTest::newRow("no") << "1234" << false << Stopped << QStringList{"new id 0042 -> 1234"};
+    QTest::newRow("has it already") << "0042" << true << AlreadyHasId << QStringList();
+}
+
+// The capture, the question and the change are one flow for every front end.
+void DeviceCoreTest::changeIdAsksFirst()
+{
+    QFETCH(QString, newCode);
+    QFETCH(bool, answer);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(QStringList, questions);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.front.newIdAnswer = answer;
+
+    const OperationResult result = c.operations.ChangeIdCode(c.data, newCode);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.radioCode, QStringLiteral("0042"));
+    QCOMPARE(c.front.questions, questions);
+    QCOMPARE(c.sim.transmitterId(0), outcome == Done ? newCode.toLatin1() : QByteArray("0042"));
+    const Payloads sent = c.sim.payloads();
+    QCOMPARE(std::any_of(sent.begin(), sent.end(), [](const QByteArray &p) { return p.startsWith("n02"); }),
+             outcome == Done);
+    if (outcome == AlreadyHasId)
+        QCOMPARE(result.values, QStringList{"0042"});
     QVERIFY(c.idle());
 }
 
@@ -373,7 +419,7 @@ void DeviceCoreTest::writeStopsWhenABlockIsNotQueued()
     const OperationResult result = c.operations.WriteToDevice(c.data, request);
 
     QCOMPARE(result.outcome, JobNotAccepted);
-    QCOMPARE(MessageFor(DeviceOperation::Write, result.outcome).key, "MESSAGE-QMV_SET_JOB_ERROR");
+    QCOMPARE(MessageFor(DeviceOperation::Write, result.outcome).text.key, "MESSAGE-QMV_SET_JOB_ERROR");
     QCOMPARE(c.sim.transmitterMemory(0), transmitter);
     QCOMPARE(c.front.actions.size(), 1);  // the capture's wait only
     QVERIFY(c.idle());
@@ -382,8 +428,9 @@ void DeviceCoreTest::writeStopsWhenABlockIsNotQueued()
 void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
 {
     Core c;
+    c.sim.addTransmitter(TransmitterImage("ABCD", 25));
+    QCOMPARE(c.operations.CaptureRadioCode(c.data).radioCode, QStringLiteral("ABCD"));
     c.link.factory = [] { return std::unique_ptr<QmvTransport>(); };
-    c.received = QStringLiteral("ABCD");
     const OperationResult result = c.operations.ReadFromDevice(c.data);
     // The capture tells the operator at once; the read then goes on with the earlier code and
     // finds the QMV missing again, which it does not repeat.
@@ -391,7 +438,7 @@ void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
     QCOMPARE(c.front.chosen, QStringList{"ABCD"});
     QCOMPARE(result.outcome, Stopped);
     QCOMPARE(result.capture, QmvNotFound);
-    QCOMPARE(c.received, QStringLiteral("ABCD"));
+    QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("ABCD"));
     QVERIFY(c.idle());
 }
 
@@ -446,6 +493,7 @@ void DeviceCoreTest::faultAtAnyStepIsReported()
             c.sim.injectFaultAt(step, QmvSimulator::Fault(fault));
         }
     };
+    int runs = 0;
     const auto run = [&] {
         WriteRequest request;
         request.radioIdText = QStringLiteral("0042");
@@ -456,9 +504,8 @@ void DeviceCoreTest::faultAtAnyStepIsReported()
         case DeviceOperation::Write:
             return c.operations.WriteToDevice(c.data, request);
         default:
-            c.received = QStringLiteral("0042");
-            c.front.actions.append(QString());  // the change's own wait is its second
-            return c.operations.ChangeIdCode(c.data, QStringLiteral("0042"));
+            // Another code the second time: the first may have been given after all.
+            return c.operations.ChangeIdCode(c.data, runs++ == 0 ? QStringLiteral("1234") : QStringLiteral("4321"));
         }
     };
     inject();
@@ -493,13 +540,13 @@ void DeviceCoreTest::everyOperationSharesTheQmvMessages()
 {
     for (const auto operation : {DeviceOperation::Capture, DeviceOperation::Read, DeviceOperation::Write,
                                  DeviceOperation::ChangeId}) {
-        QCOMPARE(MessageFor(operation, QmvNotFound).key, "MESSAGE-QMV_NOT_FOUND");
+        QCOMPARE(MessageFor(operation, QmvNotFound).text.key, "MESSAGE-QMV_NOT_FOUND");
         QCOMPARE(MessageFor(operation, QmvBusy).presentation, Presentation::Error);
         QCOMPARE(MessageFor(operation, Stopped).presentation, Presentation::Silent);
     }
-    QCOMPARE(MessageFor(DeviceOperation::Read, UserAborted).key, "MESSAGE-USER_ABORTED_READ_OPERATION");
+    QCOMPARE(MessageFor(DeviceOperation::Read, UserAborted).text.key, "MESSAGE-USER_ABORTED_READ_OPERATION");
     QCOMPARE(MessageFor(DeviceOperation::ChangeId, UserAborted).presentation, Presentation::Silent);
-    QCOMPARE(MessageFor(DeviceOperation::Read, ReadIncomplete).key, "MESSAGE-ERROR_READ_DEVICE");
+    QCOMPARE(MessageFor(DeviceOperation::Read, ReadIncomplete).text.key, "MESSAGE-ERROR_READ_DEVICE");
 }
 
 QTEST_GUILESS_MAIN(DeviceCoreTest)

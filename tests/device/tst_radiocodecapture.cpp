@@ -36,7 +36,7 @@ void RadioCodeCaptureTest::transmitterOfAnotherTypeIsAskedAgain()
     f.edit().btnGetRadioCodeClick();
 
     QCOMPARE(f.waits, 2);
-    QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("2525"));
+    QCOMPARE(f.lastRadioCode(), QStringLiteral("2525"));
     QCOMPARE(f.edit().CurrentData.Image[MemoryMap::FirmwareType], 25);
     QCOMPARE(f.edit().CurrentData.Received[MemoryMap::FirmwareType], 2);
     QCOMPARE(f.sim.payloads().count("m0828"), 2);
@@ -85,8 +85,8 @@ void RadioCodeCaptureTest::endsWithoutCode()
     QFETCH(bool, userAborts);
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.sim.setAutoPressDelay(QmvSimulator::Never);
-    f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
+    f.captureFirst(QmvSimulator::Never);
+    QCOMPARE(f.lastRadioCode(), QStringLiteral("0042"));
     f.onWait = [&](int) {
         if (userAborts)
             f.abortWaitAfter(std::chrono::milliseconds(100));
@@ -97,7 +97,7 @@ void RadioCodeCaptureTest::endsWithoutCode()
     f.edit().btnGetRadioCodeClick();
 
     QCOMPARE(f.waits, 1);
-    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QCOMPARE(f.lastRadioCode(), QString());
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());
@@ -118,17 +118,17 @@ void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode()
     QFETCH(QByteArray, version);
     QFETCH(QString, messageKey);
     DeviceFixture f;
-    f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
+    f.addTransmitter(DeviceFixture::transmitterImage("ABCD", 25));
+    f.captureFirst(DeviceFixture::autoPressDelay);
     if (version.isEmpty())
         f.edit().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
     else
         f.sim.setVersion(version);
-    f.edit().ReceivedRadioCode = QStringLiteral("ABCD");
 
     f.edit().btnGetRadioCodeClick();
 
     QCOMPARE(f.messageTexts(), QStringList{f.text("COMMON", qPrintable(messageKey))});
-    QCOMPARE(f.edit().ReceivedRadioCode, QStringLiteral("ABCD"));
+    QCOMPARE(f.lastRadioCode(), QStringLiteral("ABCD"));
     QCOMPARE(f.sim.payloads(), version.isEmpty() ? Payloads() : Payloads{"v"});
     QCOMPARE(f.waits, 0);
     QVERIFY(f.linkClosedAndPollingStopped());
@@ -154,7 +154,7 @@ void RadioCodeCaptureTest::thirtyFirstWaitingStatusAsksAgain()
     const qsizetype secondBatch = payloads.indexOf("m", firstWait);
     QVERIFY(secondBatch > firstWait);
     QCOMPARE(payloads.mid(firstWait + 1, secondBatch - firstWait - 1), Payloads(JobPoller::MaxWaitingStatuses + 1, "M"));
-    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QCOMPARE(f.lastRadioCode(), QString());
     QVERIFY(f.messages.isEmpty());
     QVERIFY(f.linkClosedAndPollingStopped());
 }
@@ -175,7 +175,7 @@ void RadioCodeCaptureTest::unpluggedQmvEndsTheWait()
     QVERIFY(!f.waitLimitReached);
     QCOMPARE(f.messageTexts(), QStringList{f.text("COMMON", "MESSAGE-QMV_NOT_FOUND")});
     QCOMPARE(f.messages.first().icon, QMessageBox::Critical);
-    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QCOMPARE(f.lastRadioCode(), QString());
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 

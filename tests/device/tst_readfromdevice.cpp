@@ -124,7 +124,7 @@ void ReadFromDeviceTest::abortedCaptureLeavesTheEditorAlone()
     QVERIFY(f.messages.isEmpty());
     QVERIFY(f.edit().CurrentData.Image == before);
     QVERIFY(f.edit().CurrentData.Received == ImageBytes{});
-    QCOMPARE(f.edit().ReceivedRadioCode, QString());
+    QCOMPARE(f.lastRadioCode(), QString());
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());
 }

@@ -1,3 +1,4 @@
+#include "lang/listini.h"
 #include "ui/frmreceiveradio.h"
 #include "ui/modal.h"
 
@@ -23,7 +24,8 @@ private slots:
 void WaitDialogTest::startsEmptyWithoutCloseBox()
 {
     QTimer pollTimer;
-    TfrmReceiveRadio dialog(pollTimer);
+    const ListIni texts;
+    TfrmReceiveRadio dialog(pollTimer, texts);
     QCOMPARE(dialog.windowTitle(), QString());
     QCOMPARE(dialog.gbReceiveRadio->title(), QString());
     QCOMPARE(dialog.lblAction->text(), QString());
@@ -37,7 +39,8 @@ void WaitDialogTest::startsEmptyWithoutCloseBox()
 void WaitDialogTest::actionTextTakesMostOfTheGroupWidth()
 {
     QTimer pollTimer;
-    TfrmReceiveRadio dialog(pollTimer);
+    const ListIni texts;
+    TfrmReceiveRadio dialog(pollTimer, texts);
     dialog.SetTitle(QStringLiteral("Read"));
     dialog.SetGroupCaption(QStringLiteral("Waiting"));
     const QString text = QStringLiteral("Press the button on the transmitter again to read its configuration.");
@@ -67,7 +70,8 @@ void WaitDialogTest::transmitterPictureByKind()
     QFETCH(bool, standard);
     QFETCH(bool, id);
     QTimer pollTimer;
-    TfrmReceiveRadio dialog(pollTimer);
+    const ListIni texts;
+    TfrmReceiveRadio dialog(pollTimer, texts);
     dialog.ShowTransmitterPicture(WaitPrompt::Picture(kind));
     QCOMPARE(dialog.imgTransmitter_STD->isVisibleTo(&dialog), standard);
     QCOMPARE(dialog.imgTransmitter_ID->isVisibleTo(&dialog), id);
@@ -90,7 +94,8 @@ void WaitDialogTest::everyWayOutIsAnAnswer()
     QFETCH(QString, way);
     QFETCH(WaitEnd, end);
     QTimer pollTimer;
-    TfrmReceiveRadio dialog(pollTimer);
+    const ListIni texts;
+    TfrmReceiveRadio dialog(pollTimer, texts);
     QTimer::singleShot(std::chrono::milliseconds(50), &dialog, [&] {
         if (way == u"abort")
             dialog.btbtnAbort->click();

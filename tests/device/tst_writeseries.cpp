@@ -4,8 +4,8 @@
 #include "lang/textformat.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
-#include "config/sitelog.h"
-#include "device/writeseries.h"
+#include "series/sitelog.h"
+#include "series/writeseries.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +64,6 @@ struct Bench
     QString logPath = folder.filePath(QStringLiteral("site.csv"));
     QmvSimulator sim;
     QmvLink link;
-    QString received;
     ListIni texts;
     QStringList productTypes{QStringLiteral("66=VANTIRO Push Button")};
     QStringList firmwareTypes{QStringLiteral("25=Standard transmitter (25)"), QStringLiteral("29=ID transmitter (29)")};
@@ -103,7 +102,7 @@ struct Bench
         settings.firmwareTypeText = QStringLiteral("Standard transmitter (25)");
         settings.convert = &Convert;
         settings.configurationFile = QStringLiteral("ward 3.vantiro");
-        series = std::make_unique<WriteSeries>(link, received, texts, productTypes, firmwareTypes, wait, log, settings);
+        series = std::make_unique<WriteSeries>(link, texts, productTypes, firmwareTypes, wait, log, settings);
         series->clock = [] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200); };
     }
 

@@ -6,7 +6,7 @@
 #include "link/serialtransport.h"
 #include "sim/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
-#include "config/sitelog.h"
+#include "series/sitelog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

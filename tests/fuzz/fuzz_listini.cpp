@@ -2,6 +2,7 @@
 #include "fuzzcheck.h"
 
 #include "lang/listini.h"
+#include "model/codedlist.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -45,12 +46,12 @@ void Query(const ListIni &ini, const QStringList &sections)
             FUZZ_CHECK(ini.IsTextDefined(section, key) == !value.isEmpty());
             FUZZ_CHECK(text == (value.isEmpty() ? "[" + section + "] '" + key + "' IS UNDEFINED" : value));
         }
-        const QStringList texts = ListIni::ListTexts(list);
+        const QStringList texts = CodedList::ListTexts(list);
         FUZZ_CHECK(texts.size() == list.size());
         for (const QString &text : texts.mid(0, 4)) {
-            const int code = ListIni::CodeOfText(list, text);
-            ListIni::IndexOfCode(list, code);
-            ListIni::TextOfCode(list, code);
+            const int code = CodedList::CodeOfText(list, text);
+            CodedList::IndexOfCode(list, code);
+            CodedList::TextOfCode(list, code);
             ListIni::SplitLines(text);
         }
     }

@@ -2,6 +2,7 @@
 #include "lang/commanderror.h"
 #include "lang/languagefiles.h"
 #include "lang/listini.h"
+#include "model/codedlist.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,7 +120,7 @@ void TestListIni::readListGivesEveryEntryInFileOrder()
     QStringList list{"stale"};
     ini.ReadList("list", list);
     QCOMPARE(list, QStringList({"0=No", "1=Yes", "No", "=x"}));
-    QCOMPARE(ListIni::ListTexts(list), QStringList({"No", "Yes", "", ""}));
+    QCOMPARE(CodedList::ListTexts(list), QStringList({"No", "Yes", "", ""}));
 
     ini.ReadList("MALFORMED", list);
     QCOMPARE(list, QStringList({"[", "]", "[x", "==", "K=v"}));
@@ -342,31 +343,31 @@ void TestListIni::codedListLookups()
     const QStringList list{"0=No", "07=Seven", "1=Yes", "x=Bad code", "No text", "=Empty code", "1=Yes again",
                            "12=a=b"};
 
-    QCOMPARE(ListIni::ListTexts(list),
+    QCOMPARE(CodedList::ListTexts(list),
              QStringList({"No", "Seven", "Yes", "Bad code", "", "", "Yes again", "a=b"}));
 
-    QCOMPARE(ListIni::CodeOfText(list, "Yes"), 1);
-    QCOMPARE(ListIni::CodeOfText(list, "Seven"), 7);
-    QCOMPARE(ListIni::CodeOfText(list, "a=b"), 12);
-    QCOMPARE(ListIni::CodeOfText(list, "Bad code"), 0);  // code part not a number
-    QCOMPARE(ListIni::CodeOfText(list, "yes"), 0);       // letter case counts
-    QCOMPARE(ListIni::CodeOfText(list, "Missing"), 0);
-    QCOMPARE(ListIni::CodeOfText(list, ""), 0);
+    QCOMPARE(CodedList::CodeOfText(list, "Yes"), 1);
+    QCOMPARE(CodedList::CodeOfText(list, "Seven"), 7);
+    QCOMPARE(CodedList::CodeOfText(list, "a=b"), 12);
+    QCOMPARE(CodedList::CodeOfText(list, "Bad code"), 0);  // code part not a number
+    QCOMPARE(CodedList::CodeOfText(list, "yes"), 0);       // letter case counts
+    QCOMPARE(CodedList::CodeOfText(list, "Missing"), 0);
+    QCOMPARE(CodedList::CodeOfText(list, ""), 0);
 
-    QCOMPARE(ListIni::IndexOfCode(list, 7), 1);  // "07" compares as a number
-    QCOMPARE(ListIni::IndexOfCode(list, 1), 2);  // first of two
-    QCOMPARE(ListIni::IndexOfCode(list, 0), 0);
-    QCOMPARE(ListIni::IndexOfCode(list, 12), 7);
-    QCOMPARE(ListIni::IndexOfCode(list, 99), -1);
-    QCOMPARE(ListIni::IndexOfCode({}, 0), -1);
-    QCOMPARE(ListIni::IndexOfCode({"No text"}, 0), 0);  // a key-less line has code 0
+    QCOMPARE(CodedList::IndexOfCode(list, 7), 1);  // "07" compares as a number
+    QCOMPARE(CodedList::IndexOfCode(list, 1), 2);  // first of two
+    QCOMPARE(CodedList::IndexOfCode(list, 0), 0);
+    QCOMPARE(CodedList::IndexOfCode(list, 12), 7);
+    QCOMPARE(CodedList::IndexOfCode(list, 99), -1);
+    QCOMPARE(CodedList::IndexOfCode({}, 0), -1);
+    QCOMPARE(CodedList::IndexOfCode({"No text"}, 0), 0);  // a key-less line has code 0
 
     const QStringList products{"25=Standard", "29=ID", "025=Padded"};
-    QCOMPARE(ListIni::TextOfCode(products, 29), "ID");
-    QCOMPARE(ListIni::TextOfCode(products, 25), "Standard");
-    QCOMPARE(ListIni::TextOfCode(products, 5), "");  // compared as text: "025" is not "5"
-    QCOMPARE(ListIni::TextOfCode(products, 27), "");
-    QCOMPARE(ListIni::TextOfCode({}, 25), "");
+    QCOMPARE(CodedList::TextOfCode(products, 29), "ID");
+    QCOMPARE(CodedList::TextOfCode(products, 25), "Standard");
+    QCOMPARE(CodedList::TextOfCode(products, 5), "");  // compared as text: "025" is not "5"
+    QCOMPARE(CodedList::TextOfCode(products, 27), "");
+    QCOMPARE(CodedList::TextOfCode({}, 25), "");
 }
 
 void TestListIni::splitLines_data()

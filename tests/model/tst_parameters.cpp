@@ -1,4 +1,5 @@
 #include "config/imagefile.h"
+#include "lang/codedlists.h"
 #include "lang/listini.h"
 #include "model/parameters.h"
 
@@ -27,7 +28,7 @@ CodedLists EnglishLists()
 {
     ListIni texts;
     texts.LoadLanguageFile(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-    return CodedLists::FromLanguage(texts);
+    return CodedListsOf(texts);
 }
 
 QString AsTyped(const QVariant &value)

@@ -1,4 +1,4 @@
-#include "config/sitelog.h"
+#include "series/sitelog.h"
 
 #include "config/folderowner.h"
 

@@ -1,4 +1,4 @@
-#include "config/installlanguage.h"
+#include "lang/installlanguage.h"
 
 #include "lang/listini.h"
 

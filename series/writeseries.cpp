@@ -1,5 +1,6 @@
-#include "device/writeseries.h"
+#include "series/writeseries.h"
 
+#include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
 #include "model/editorfields.h"
@@ -12,20 +13,6 @@ constexpr int IdCount = 0x10000;
 QString IdText(int id)
 {
     return QString::number(id, 16).rightJustified(4, u'0').toUpper();
-}
-
-// The QMV cannot serve any unit until the user does something about it.
-bool IsQmvUnavailable(DeviceOutcome outcome)
-{
-    switch (outcome) {
-    case DeviceOutcome::QmvNotFound:
-    case DeviceOutcome::QmvAccessDenied:
-    case DeviceOutcome::QmvBusy:
-    case DeviceOutcome::QmvTooOld:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A type's name from its coded list, or its code when the list has none.
@@ -70,12 +57,10 @@ void RadioIdPool::MarkUsed(const QString &id)
         m_used.insert(value);
 }
 
-WriteSeries::WriteSeries(QmvLink &link, QString &receivedRadioCode, const ListIni &texts,
-                         const QStringList &productTypes, const QStringList &firmwareTypes, TransmitterWait &wait,
-                         SiteLog &log, SeriesSettings settings)
+WriteSeries::WriteSeries(QmvLink &link, const ListIni &texts, const QStringList &productTypes,
+                         const QStringList &firmwareTypes, TransmitterWait &wait, SiteLog &log, SeriesSettings settings)
     : m_texts(texts), m_productTypes(productTypes), m_firmwareTypes(firmwareTypes), m_log(log),
-      m_settings(std::move(settings)),
-      m_operations(link, receivedRadioCode, texts, firmwareTypes, wait, *this)
+      m_settings(std::move(settings)), m_operations(link, firmwareTypes, wait, *this)
 {
     if (!m_settings.firstRadioId.isEmpty())
         m_ids.emplace(m_settings.firstRadioId, log.RadioIdsAfter());
@@ -115,7 +100,7 @@ SeriesUnit WriteSeries::Run(const std::function<QString()> &location)
     ProgData data;
     data.Image = m_settings.image;
     // Each unit captures its own transmitter; it never goes on with the one before.
-    m_operations.ReceivedRadioCode().clear();
+    m_operations.ForgetTransmitter();
     m_captureFailure.reset();
     m_unit = &unit;
     m_data = &data;
@@ -154,11 +139,9 @@ WriteSeries::Ending WriteSeries::Ended(DeviceOperation operation, const Operatio
     // A capture that failed on the QMV says so, rather than that no transmitter answered.
     const bool captureFailed = m_captureFailure && !result.done();
     const OperationResult &shown = captureFailed ? *m_captureFailure : result;
-    const OutcomeMessage message = MessageFor(captureFailed ? DeviceOperation::Capture : operation, shown.outcome);
     Ending ending;
     ending.succeeded = result.done();
-    if (message.key)
-        ending.text = FormatText(m_texts.GetText(QLatin1String(message.section), QLatin1String(message.key)), shown.values);
+    ending.text = OutcomeText(m_texts, captureFailed ? DeviceOperation::Capture : operation, shown);
     ending.qmvUnavailable = IsQmvUnavailable(shown.outcome) || IsQmvUnavailable(result.outcome);
     return ending;
 }
@@ -180,16 +163,6 @@ WriteSeries::Ending WriteSeries::Verify(const ProgData &written, const WriteRequ
         }
     }
     return {true, Text("RESULT-WRITTEN_AND_VERIFIED"), false};
-}
-
-DeviceOperator::IdChange WriteSeries::ConfirmIdChange(const QString &, const QString &)
-{
-    return IdChange::Stop;  // never asked: the request's policy answers
-}
-
-bool WriteSeries::ConfirmFirmwareMismatch(const QString &, const QString &)
-{
-    return false;  // never asked: the request refuses
 }
 
 void WriteSeries::TransmitterChosen(DeviceOperation, const QString &radioCode)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/deviceoperations.h"
-#include "config/sitelog.h"
+#include "series/sitelog.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -73,7 +73,7 @@ struct SeriesUnit
 class WriteSeries : public DeviceOperator
 {
 public:
-    WriteSeries(QmvLink &link, QString &receivedRadioCode, const ListIni &texts, const QStringList &productTypes,
+    WriteSeries(QmvLink &link, const ListIni &texts, const QStringList &productTypes,
                 const QStringList &firmwareTypes, TransmitterWait &wait, SiteLog &log, SeriesSettings settings);
 
     // Programs the next transmitter that is pressed. location is asked for once that transmitter
@@ -82,8 +82,6 @@ public:
 
     std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
-    IdChange ConfirmIdChange(const QString &present, const QString &wanted) override;
-    bool ConfirmFirmwareMismatch(const QString &configuration, const QString &transmitter) override;
     void TransmitterChosen(DeviceOperation operation, const QString &radioCode) override;
     void CaptureFailed(const OperationResult &result) override;
 

@@ -1,0 +1,118 @@
+#include "lang/devicewording.h"
+
+namespace {
+using enum DeviceOutcome;
+using enum Presentation;
+
+struct Row
+{
+    DeviceOperation operation;  // the rows of Capture serve every operation
+    DeviceOutcome outcome;
+    OutcomeMessage message;
+};
+
+constexpr DeviceOperation Capture = DeviceOperation::Capture;
+constexpr DeviceOperation Read = DeviceOperation::Read;
+constexpr DeviceOperation Write = DeviceOperation::Write;
+constexpr DeviceOperation ChangeId = DeviceOperation::ChangeId;
+
+// Looked up from the top: an operation's own row before the Capture rows that every operation
+// shares (the QMV missing, unopenable or too old).
+constexpr Row Rows[] = {
+    {Read, Done, {Status, {"DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"}}},
+    {Read, NoTransmitter, {Status, {"DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"}}},
+    {Read, UserAborted, {Status, {"DEVICE", "MESSAGE-USER_ABORTED_READ_OPERATION"}}},
+    {Read, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_GET_JOB_ERROR"}}},
+    {Read, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_READ_DEVICE"}}},
+    {Read, ReadIncomplete, {Error, {"DEVICE", "MESSAGE-ERROR_READ_DEVICE"}}},
+
+    {Write, Done, {Status, {"DEVICE", "MESSAGE-WRITE_COMPLETE"}}},
+    {Write, NoTransmitter, {Status, {"DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"}}},
+    {Write, UserAborted, {Status, {"DEVICE", "MESSAGE-USER_ABORTED_WRITE_OPERATION"}}},
+    {Write, RadioIdRefused, {Error, {"COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"}}},
+    {Write, IdDiffers, {Error, {"DEVICE", "MESSAGE-TRANSMITTER_HAS_ID_XXXX_NOT_YYYY"}}},
+    {Write, FirmwareMismatch, {Error, {"DEVICE", "MESSAGE-TRANSMITTER_IS_FOR_NN_NOT_MM"}}},
+    {Write, ConversionRefused, {Error, {"DEVICE", "MESSAGE_ERROR_CONVERTING_FORM"}}},
+    {Write, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
+
+    {ChangeId, Done, {Information, {"CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN"}}},
+    {ChangeId, AlreadyHasId, {Information, {"CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"}}},
+    {ChangeId, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
+
+    {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},
+    {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_ACCESS_DENIED_NN"}}},
+    {Capture, QmvBusy, {Error, {"COMMON", "MESSAGE-QMV_PORT_BUSY_NN"}}},
+    {Capture, QmvTooOld, {Error, {"COMMON", "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE"}}},
+    {Capture, TimedOut, {Error, {"COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}}},
+};
+
+QString Text(const ListIni &texts, const char *section, const char *key)
+{
+    return texts.GetText(QLatin1String(section), QLatin1String(key));
+}
+
+// The title of an operation's waits; none for a capture on its own.
+TextKey TitleOf(DeviceOperation operation)
+{
+    switch (operation) {
+    case Read:
+        return {"COMMUNICATION", "TITLE-READ_FROM_DEVICE"};
+    case Write:
+        return {"COMMUNICATION", "TITLE-WRITE_TO_DEVICE"};
+    case ChangeId:
+        return {"CHANGE_CODE", "TITLE-CHANGE_ID_CODE"};
+    case Capture:
+        break;
+    }
+    return {};
+}
+
+// What the user is to do in the operation's own wait, after the capture.
+TextKey ActionOf(DeviceOperation operation)
+{
+    switch (operation) {
+    case Read:
+        return {"DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION"};
+    case Write:
+        return {"DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION"};
+    case ChangeId:
+        return {"CHANGE_CODE", "MESSAGE_PRESS_DEVICE_BUTTON_TO_CHANGE_CODE"};
+    case Capture:
+        break;
+    }
+    return {"DEVICE", "LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"};
+}
+} // namespace
+
+OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome)
+{
+    for (const Row &row : Rows) {
+        if (row.outcome == outcome && (row.operation == operation || row.operation == Capture))
+            return row.message;
+    }
+    return {};
+}
+
+QString OutcomeText(const ListIni &texts, DeviceOperation operation, const OperationResult &result,
+                    ListIni::PatternFault fault)
+{
+    const TextKey text = MessageFor(operation, result.outcome).text;
+    if (!text.key)
+        return {};
+    return texts.Format(QLatin1String(text.section), QLatin1String(text.key), result.values, fault);
+}
+
+PromptTexts PromptFor(const ListIni &texts, const WaitPrompt &prompt)
+{
+    PromptTexts shown;
+    if (const TextKey title = TitleOf(prompt.operation); title.key)
+        shown.title = Text(texts, title.section, title.key);
+    shown.groupCaption = Text(texts, "DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION");
+    const TextKey action = ActionOf(prompt.capture ? Capture : prompt.operation);
+    shown.action = Text(texts, action.section, action.key);
+    if (prompt.capture)
+        shown.abortText = Text(texts, "COMMON", "BUTTON-ABORT");
+    return shown;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "device/deviceoutcome.h"
+#include "device/transmitterwait.h"
+#include "lang/listini.h"
+
+#include <QString>
+
+// The words of the device operations, in one place: which text tells each outcome and how a
+// front end shows it, what each wait for the transmitter says, and both in a language's words.
+
+// How a front end shows an outcome.
+enum class Presentation {
+    Silent,       // nothing: the user knows already
+    Status,       // a line in the status bar (no action needed)
+    Information,  // an information box
+    Error,        // an error box: the user must act
+};
+
+struct TextKey
+{
+    const char *section = nullptr;
+    const char *key = nullptr;
+};
+
+struct OutcomeMessage
+{
+    Presentation presentation = Presentation::Silent;
+    TextKey text;
+};
+
+// The message of an outcome of an operation. Outcomes of another front end's making
+// (IdDiffers, FirmwareMismatch from the command line) have their own added texts.
+OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome);
+
+// The message of an outcome in words; empty when the outcome has none.
+QString OutcomeText(const ListIni &texts, DeviceOperation operation, const OperationResult &result,
+                    ListIni::PatternFault fault = ListIni::PatternFault::Raise);
+
+// What a wait shows; an empty title or abort text leaves the one shown before.
+struct PromptTexts
+{
+    QString title;
+    QString groupCaption;
+    QString action;
+    QString abortText;
+};
+PromptTexts PromptFor(const ListIni &texts, const WaitPrompt &prompt);
