@@ -57,9 +57,10 @@ desktop_entry=$share/applications/vantiro-programmer.desktop
 desktop_check=$(desktop-file-validate "$desktop_entry" 2>&1) || fail "desktop entry: $desktop_check"
 # A double-click hands the file to the program.
 grep -qE '^Exec=vantiro-programmer .*%[fF]( |$)' "$desktop_entry" || fail "the desktop entry passes no file: $(grep ^Exec= "$desktop_entry")"
-# Warnings fail the validation; the informational hints that remain are shown.
-metainfo_check=$(appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml 2>&1) || fail "metainfo: $metainfo_check"
-grep '^I:' <<<"$metainfo_check" || true
+# The software-centre entry, with the desktop entry it launches. Warnings fail the validation; the
+# informational hints that remain are shown.
+metainfo_check=$(appstreamcli validate-tree --no-net "$scratch/root" 2>&1) || fail "metainfo: $metainfo_check"
+grep -E '^\s*I:' <<<"$metainfo_check" || true
 
 # What a desktop makes of the package once its triggers have run: a .vantiro file has the
 # configuration type, with the type's icon, and opens in the programmer. Only the scratch tree's
