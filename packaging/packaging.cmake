@@ -3,6 +3,11 @@
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantiro-programmer.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The .vantiro file type (its icon is installed with the pictures) and the software-centre entry.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantiro-programmer.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/invalid.qelt.vantiro_programmer.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Not GNUInstallDirs' LIBDIR: udev looks in lib/udev/rules.d under /usr and /usr/local, never in
 # a multiarch library folder.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/60-vantiro-qmv.rules

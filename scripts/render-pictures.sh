@@ -11,5 +11,7 @@ render() { # svg png width height
 render logo.svg logo.png 80 80
 render transmitter.svg transmitter.png 100 160
 for size in 16 22 24 32 48 64 128 256; do
-    render vantiro-programmer.svg "vantiro-programmer-$size.png" "$size" "$size"
+    for icon in vantiro-programmer application-x-vantiro-configuration; do
+        render "$icon.svg" "$icon-$size.png" "$size" "$size"
+    done
 done

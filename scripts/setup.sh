@@ -11,8 +11,11 @@ packages=(
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
-    dpkg-dev fakeroot file desktop-file-utils   # the DEB package and its checks
+    dpkg-dev fakeroot file                      # the DEB package and its checks
     lintian                                     # Debian's own check of the package
+    appstream desktop-file-utils                # the package's software-centre and desktop entries, checked by their own tools
+    shared-mime-info xdg-utils                  # its file type and default program, as a desktop finds them
+    libfile-mimeinfo-perl                       # xdg-mime's file-type look-up outside a desktop session
     clang libclang-rt-14-dev                    # fuzz targets (libFuzzer, sanitizers)
 )
 

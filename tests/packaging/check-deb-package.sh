@@ -28,6 +28,10 @@ for path in \
     ./usr/share/applications/vantiro-programmer.desktop \
     ./usr/share/icons/hicolor/48x48/apps/vantiro-programmer.png \
     ./usr/share/icons/hicolor/scalable/apps/vantiro-programmer.svg \
+    ./usr/share/mime/packages/vantiro-programmer.xml \
+    ./usr/share/icons/hicolor/48x48/mimetypes/application-x-vantiro-configuration.png \
+    ./usr/share/icons/hicolor/scalable/mimetypes/application-x-vantiro-configuration.svg \
+    ./usr/share/metainfo/invalid.qelt.vantiro_programmer.metainfo.xml \
     ./usr/lib/udev/rules.d/60-vantiro-qmv.rules \
     ./usr/share/doc/vantiro-programmer/copyright \
     ./usr/share/doc/vantiro-programmer/changelog.gz \
@@ -48,11 +52,36 @@ for package in qt6-qpa-plugins libqt6core6 libqt6widgets6; do
 done
 
 dpkg-deb -x "${deb[0]}" "$scratch/root"
-desktop_check=$(desktop-file-validate "$scratch/root/usr/share/applications/vantiro-programmer.desktop" 2>&1) ||
-    fail "desktop entry: $desktop_check"
+share=$scratch/root/usr/share
+desktop_entry=$share/applications/vantiro-programmer.desktop
+desktop_check=$(desktop-file-validate "$desktop_entry" 2>&1) || fail "desktop entry: $desktop_check"
+# A double-click hands the file to the program.
+grep -qE '^Exec=vantiro-programmer .*%[fF]( |$)' "$desktop_entry" || fail "the desktop entry passes no file: $(grep ^Exec= "$desktop_entry")"
+# The software-centre entry, with the desktop entry it launches. Warnings fail the validation; the
+# informational hints that remain are shown.
+metainfo_check=$(appstreamcli validate-tree --no-net "$scratch/root" 2>&1) || fail "metainfo: $metainfo_check"
+grep -E '^\s*I:' <<<"$metainfo_check" || true
+
+# What a desktop makes of the package once its triggers have run: a .vantiro file has the
+# configuration type, with the type's icon, and opens in the programmer. Only the scratch tree's
+# databases are used, never the host's or the user's.
+mime_type=application/x-vantiro-configuration
+desktop=(env -i PATH="$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/.local/share" XDG_DATA_DIRS="$share"
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_CONFIG_DIRS="$scratch/home/.config")
+"${desktop[@]}" update-mime-database "$share/mime"
+"${desktop[@]}" update-desktop-database "$share/applications"
+mkdir -p "$scratch/home"
+cp "$share/vantiro-programmer/Default_VANTIRO.vantiro" "$scratch/home/sample.vantiro"
+found_type=$("${desktop[@]}" xdg-mime query filetype "$scratch/home/sample.vantiro" 2>&1)
+[ "$found_type" = "$mime_type" ] || fail "xdg-mime gives sample.vantiro the type $found_type"
+handler=$("${desktop[@]}" xdg-mime query default "$mime_type" 2>&1)
+[ "$handler" = vantiro-programmer.desktop ] || fail "xdg-mime opens $mime_type with $handler"
+icon=$(sed -n "s|^$mime_type:||p" "$share/mime/icons")
+[ -f "$share/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "no picture for the type's icon \"$icon\""
 
 latest=$(zcat "$scratch/root/usr/share/doc/vantiro-programmer/changelog.gz" | head -n 1)
 [[ $latest == "vantiro-programmer ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
+grep -q "<release version=\"$version\"" "$share"/metainfo/*.metainfo.xml || fail "the metainfo lists no release $version"
 
 # Debian's own check; the README's packaging section explains any warning it still gives.
 lintian_report=$(lintian --fail-on error "${deb[0]}" 2>&1) || fail "lintian reports errors:"$'\n'"$lintian_report"
