@@ -7,16 +7,11 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     TfrmEdit &frmEdit = *windows.frmEdit;
     windows.frmAbout = std::make_unique<TfrmAbout>(&frmEdit);
     frmEdit.AttachAboutBox(*windows.frmAbout);
-    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(*frmEdit.tmrPollQmvInfo, frmEdit.LangIni, &frmEdit);
+    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(*frmEdit.tmrPollQmvInfo, frmEdit.State().LangIni, &frmEdit);
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
-    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.CurrentData, frmEdit, &frmEdit);
+    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.State().CurrentData, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
-    windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(
-        TfrmWriteSeries::Sources{frmEdit.Link, frmEdit.LangIni, frmEdit.ProductTypeList,
-                                 frmEdit.FirmwareTypeList, frmEdit.CurrentData, frmEdit,
-                                 [&frmEdit](ImageBytes &image) { return frmEdit.FormToMemory(image); },
-                                 [&frmEdit] { return frmEdit.FirmwareTypeText(); }},
-        &frmEdit);
+    windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(frmEdit.State(), frmEdit, &frmEdit);
     frmEdit.AttachWriteSeriesDialog(*windows.frmWriteSeries);
     return windows;
 }

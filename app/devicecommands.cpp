@@ -1,7 +1,7 @@
 #include "app/devicecommands.h"
 
-#include "app/editorhost.h"
-#include "app/programmerstate.h"
+#include "ui/editorhost.h"
+#include "ui/programmerstate.h"
 #include "lang/textformat.h"
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"

@@ -1,7 +1,7 @@
 #include "app/filecommands.h"
 
-#include "app/editorhost.h"
-#include "app/programmerstate.h"
+#include "ui/editorhost.h"
+#include "ui/programmerstate.h"
 #include "config/imagefile.h"
 #include "config/savefile.h"
 #include "lang/listini.h"

@@ -148,54 +148,54 @@ void TfrmEdit::AttachAboutBox(TfrmAbout &about)
 
 void TfrmEdit::mnuHelpAboutClick()
 {
-    m_aboutBox->ShowAbout(LangIni, Link, *this);
+    m_aboutBox->ShowAbout(m_state.LangIni, m_state.Link, *this);
 }
 
 void TfrmEdit::FormCreate(const QStringList &arguments)
 {
-    static_cast<CodedLists &>(*this) = {};
-    LanguageFileList.clear();
-    Loading = false;
+    static_cast<CodedLists &>(m_state) = {};
+    m_state.LanguageFileList.clear();
+    m_state.Loading = false;
 
     CentreOnScreen();
 
-    LanguageFolder = DataFolders::GetLanguageFolder();
-    ConfigFolder = DataFolders::GetConfigFolder();
-    DataFolders::ProvisionDefaultConfiguration(ConfigFolder);
+    m_state.LanguageFolder = DataFolders::GetLanguageFolder();
+    m_state.ConfigFolder = DataFolders::GetConfigFolder();
+    DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
 
-    SettingsFile.Open(LanguageFolder + DataFolders::SettingsFileName);
-    DefaultConfigPath = SettingsFile.ReadString(SettingsSection, QStringLiteral("DefaultVantiroConfig"));
-    if (DefaultConfigPath.isEmpty())
-        DefaultConfigPath = ConfigFolder + DataFolders::DefaultConfigurationName;
-    OpenSaveDirectory = SettingsFile.ReadString(SettingsSection, QStringLiteral("OpenSaveDirectory"));
-    if (OpenSaveDirectory.isEmpty())
-        OpenSaveDirectory = ConfigFolder;
+    m_state.SettingsFile.Open(m_state.LanguageFolder + DataFolders::SettingsFileName);
+    m_state.DefaultConfigPath = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"));
+    if (m_state.DefaultConfigPath.isEmpty())
+        m_state.DefaultConfigPath = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
+    m_state.OpenSaveDirectory = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("OpenSaveDirectory"));
+    if (m_state.OpenSaveDirectory.isEmpty())
+        m_state.OpenSaveDirectory = m_state.ConfigFolder;
 
-    LangIni.SetLanguageFolder(LanguageFolder, DataFolders::ShippedDataFolder());
-    CurrentData.Origin = ProgData::OriginNone;
+    m_state.LangIni.SetLanguageFolder(m_state.LanguageFolder, DataFolders::ShippedDataFolder());
+    m_state.CurrentData.Origin = ProgData::OriginNone;
 
-    if (LangIni.ListLanguageFiles(LanguageFileList) == 0) {
+    if (m_state.LangIni.ListLanguageFiles(m_state.LanguageFileList) == 0) {
         showBuiltInMessage(this, QMessageBox::Critical, NoLanguageFileText);
     } else {
         ChooseLanguage();
         BuildLanguageMenu();
-        SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), LanguageFile);
-        SettingsFile.WriteString(SettingsSection, QStringLiteral("DefaultVantiroConfig"), DefaultConfigPath);
+        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), m_state.LanguageFile);
+        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"), m_state.DefaultConfigPath);
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {
-            ApplyLanguage(LangIni.LanguageFilePath(LanguageFile));
+            ApplyLanguage(m_state.LangIni.LanguageFilePath(m_state.LanguageFile));
             UpdateFormCaption();
         });
     }
 
-    CurrentData.Image[MemoryMap::ProductType] = 66;
-    CurrentData.Image[MemoryMap::FirmwareType] = 25;
+    m_state.CurrentData.Image[MemoryMap::ProductType] = 66;
+    m_state.CurrentData.Image[MemoryMap::FirmwareType] = 25;
     Command([this] { mnuFileNewClick(this); });
 
     Command([&] { ApplyCommandLine(arguments); });
     setAcceptDrops(true);
-    SetDebugControlsVisible(DebugViewAll);
+    SetDebugControlsVisible(m_state.DebugViewAll);
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
@@ -213,25 +213,25 @@ void TfrmEdit::CentreOnScreen()
 
 void TfrmEdit::ChooseLanguage()
 {
-    LanguageFile = SettingsFile.ReadString(SettingsSection, QStringLiteral("Language"));
-    if (LanguageFile.isEmpty())
-        LanguageFile = InstallLanguageFile(LanguageFileList);
+    m_state.LanguageFile = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("Language"));
+    if (m_state.LanguageFile.isEmpty())
+        m_state.LanguageFile = InstallLanguageFile(m_state.LanguageFileList);
     bool fallback = false;
-    LanguageFile = ListIni::ChooseLanguageFile(LanguageFileList, LanguageFile, fallback);
+    m_state.LanguageFile = ListIni::ChooseLanguageFile(m_state.LanguageFileList, m_state.LanguageFile, fallback);
     if (fallback)
         showBuiltInMessage(this, QMessageBox::Information,
-                           FormatText(InstallLanguageNotFoundText, {LanguageDisplayName(LanguageFile)}));
+                           FormatText(InstallLanguageNotFoundText, {LanguageDisplayName(m_state.LanguageFile)}));
 }
 
 void TfrmEdit::BuildLanguageMenu()
 {
-    for (qsizetype i = 0; i < LanguageFileList.size(); ++i) {
-        const QString &name = LanguageFileList[i];
+    for (qsizetype i = 0; i < m_state.LanguageFileList.size(); ++i) {
+        const QString &name = m_state.LanguageFileList[i];
         QAction *item = ui->mnuFileLanguage->addAction(LanguageDisplayName(name));
         item->setObjectName(QStringLiteral("Language_") + QString::number(i));
         item->setCheckable(true);
         item->setData(int(i));
-        item->setChecked(name == LanguageFile);
+        item->setChecked(name == m_state.LanguageFile);
         m_languageGroup->addAction(item);
         connect(item, &QAction::triggered, this,
                 [this, item] { WindowCommand([this, item] { LanguageMenuItemClick(item); }); });
@@ -242,7 +242,7 @@ void TfrmEdit::BuildLanguageMenu()
 void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
 {
     const CommandLine commandLine = ProcessCommandLine(arguments);
-    DebugViewAll = commandLine.DebugViewAll;
+    m_state.DebugViewAll = commandLine.DebugViewAll;
     if (commandLine.DebugWriteProduct)
         ui->cbProductBitsWrite->setVisible(true);
     if (commandLine.DebugWriteDeliveryDate)
@@ -264,7 +264,7 @@ void TfrmEdit::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        emit languageFileChanged(LangIni.LanguageFilePath(LanguageFile));
+        emit languageFileChanged(m_state.LangIni.LanguageFilePath(m_state.LanguageFile));
 }
 
 void TfrmEdit::closeEvent(QCloseEvent *event)
@@ -289,7 +289,7 @@ void TfrmEdit::mnuFileExitClick()
 
 ModalResult TfrmEdit::LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons, int /*helpContext*/)
 {
-    return ::LangMessageDlg(LangIni, this, text, type, buttons);
+    return ::LangMessageDlg(m_state.LangIni, this, text, type, buttons);
 }
 
 void TfrmEdit::SetStatusText(const QString &text)
@@ -305,29 +305,29 @@ QString TfrmEdit::StatusText() const
 void TfrmEdit::UpdateFormCaption()
 {
     static const QString common = QStringLiteral("COMMON");
-    const QString product = CodedList::TextOfCode(ProductTypeList, CurrentData.Image[MemoryMap::ProductType]);
+    const QString product = CodedList::TextOfCode(m_state.ProductTypeList, m_state.CurrentData.Image[MemoryMap::ProductType]);
     QString prefix;
-    switch (CurrentData.Origin) {
+    switch (m_state.CurrentData.Origin) {
     case ProgData::OriginNew:
-        prefix = LangIni.GetText(common, QStringLiteral("FORM_CAPTION-DEFAULT")) + QStringLiteral(" - ");
+        prefix = m_state.LangIni.GetText(common, QStringLiteral("FORM_CAPTION-DEFAULT")) + QStringLiteral(" - ");
         break;
     case ProgData::OriginLoaded:
     case ProgData::OriginSaved:
-        prefix = QFileInfo(CurrentData.FileName).fileName() + QStringLiteral(" - ");
+        prefix = QFileInfo(m_state.CurrentData.FileName).fileName() + QStringLiteral(" - ");
         break;
     case ProgData::OriginDevice:
-        prefix = LangIni.GetText(common, QStringLiteral("FORM_CAPTION-READ_FROM_DEVICE")) + QStringLiteral(" - ");
+        prefix = m_state.LangIni.GetText(common, QStringLiteral("FORM_CAPTION-READ_FROM_DEVICE")) + QStringLiteral(" - ");
         break;
     default:
         break;
     }
-    const QString title = LangIni.GetText(common, QStringLiteral("TEXT-APPLICATION_TITLE"));
+    const QString title = m_state.LangIni.GetText(common, QStringLiteral("TEXT-APPLICATION_TITLE"));
     setWindowTitle(product.isEmpty() ? prefix + title : prefix + product + QStringLiteral(" - ") + title);
 }
 
 void TfrmEdit::ShowRangeMessage(const QString &lowest, const QString &highest)
 {
-    const QString pattern = LangIni.GetText(QStringLiteral("COMMON"),
+    const QString pattern = m_state.LangIni.GetText(QStringLiteral("COMMON"),
                                             QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"));
     LangMessageDlg(FormatText(pattern, {lowest, highest}), DialogType::Error, DialogButton::Ok);
 }
@@ -354,20 +354,20 @@ void TfrmEdit::edtCheck_0_to_255_Value(QObject *sender)
 
 void TfrmEdit::edtCheck_0_to_15_ValueChange(QObject *sender)
 {
-    if (Loading)
+    if (m_state.Loading)
         return;
     CheckRange(sender, EditorRange::Lowest, EditorRange::CountHighest);
 }
 
 void TfrmEdit::edtRadioIdCodeChange(QObject *sender)
 {
-    if (!Loading)
+    if (!m_state.Loading)
         edtCheck_0001_to_FFFE_ValueChange(sender);
 }
 
 void TfrmEdit::edtCheck_0001_to_FFFE_ValueChange(QObject *sender)
 {
-    if (Loading)
+    if (m_state.Loading)
         return;
     auto *edit = qobject_cast<QLineEdit *>(sender);
     if (!edit)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/devicecommands.h"
-#include "app/editorhost.h"
+#include "ui/editorhost.h"
 #include "app/filecommands.h"
-#include "app/programmerstate.h"
+#include "ui/programmerstate.h"
 #include "model/editorfields.h"
 
 #include <QMainWindow>
@@ -29,9 +29,9 @@ class TfrmEdit;
 }
 
 // The main window: the tabbed editor of one transmitter configuration, and the owner of the
-// state every command shares (its ProgrammerState). Constructing it runs the whole start-up
-// (FormCreate).
-class TfrmEdit : public QMainWindow, public ProgrammerState, public EditorHost
+// state every command shares (its ProgrammerState), which it hands to the File and Communication
+// commands and the dialogs. Constructing it runs the whole start-up (FormCreate).
+class TfrmEdit : public QMainWindow, public EditorHost
 {
     Q_OBJECT
 
@@ -39,6 +39,9 @@ public:
     // arguments: the command line without the program name.
     explicit TfrmEdit(const QStringList &arguments, QWidget *parent = nullptr);
     ~TfrmEdit() override;
+
+    ProgrammerState &State() { return m_state; }
+    const ProgrammerState &State() const { return m_state; }
 
     // Non-visual parts. The poll timer ticks while the wait dialog is shown.
     QFileDialog *sdlgSaveBinFile;
@@ -147,6 +150,7 @@ private:
     std::array<QCheckBox *, 6> CommonMiscBitBoxes() const;
     std::array<QCheckBox *, 8> ProductBitBoxes() const;
 
+    ProgrammerState m_state;
     std::unique_ptr<Ui::TfrmEdit> ui;
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
@@ -155,5 +159,5 @@ private:
     TfrmChangeCode *m_changeCodeDialog = nullptr;
     TfrmWriteSeries *m_writeSeriesDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
-    FileCommands m_fileCommands{*this, *this, *odlgOpenBinFile, *sdlgSaveBinFile};
+    FileCommands m_fileCommands{*this, m_state, *odlgOpenBinFile, *sdlgSaveBinFile};
 };

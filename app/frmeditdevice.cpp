@@ -12,7 +12,7 @@
 
 DeviceOperations &TfrmEdit::AttachWaitDialog(TfrmReceiveRadio &wait)
 {
-    m_device = std::make_unique<DeviceCommands>(*this, *this, wait);
+    m_device = std::make_unique<DeviceCommands>(*this, m_state, wait);
     const auto command = [this](void (TfrmEdit::*handler)()) {
         return [this, handler] { WindowCommand([this, handler] { (this->*handler)(); }); };
     };
@@ -72,7 +72,7 @@ void TfrmEdit::mnuCommReadFromDeviceClick()
 
 void TfrmEdit::mnuCommWriteToDeviceClick()
 {
-    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+    if (MemoryMap::IsSupportedFirmware(m_state.CurrentData.Image[MemoryMap::FirmwareType]))
         WriteToDevice();
     else
         DebugOutput(QStringLiteral("mnuCommWriteToDevice(): Invalid firmware type"));
@@ -80,14 +80,14 @@ void TfrmEdit::mnuCommWriteToDeviceClick()
 
 void TfrmEdit::mnuCommChangeIdCodeClick()
 {
-    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+    if (MemoryMap::IsSupportedFirmware(m_state.CurrentData.Image[MemoryMap::FirmwareType]))
         ShowChangeCodeDialog();
 }
 
 // Like a single write, a series needs a configuration of a supported firmware type.
 void TfrmEdit::mnuCommWriteSeriesClick()
 {
-    if (MemoryMap::IsSupportedFirmware(CurrentData.Image[MemoryMap::FirmwareType]))
+    if (MemoryMap::IsSupportedFirmware(m_state.CurrentData.Image[MemoryMap::FirmwareType]))
         ShowWriteSeriesDialog();
     else
         DebugOutput(QStringLiteral("mnuCommWriteSeries(): Invalid firmware type"));

@@ -105,12 +105,12 @@ void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
 
 void TfrmEdit::ApplyLanguage(const QString &path)
 {
-    LangIni.LoadLanguageFile(path);
+    m_state.LangIni.LoadLanguageFile(path);
     // The English file supplies the texts that a translation written for an older version lacks.
-    LangIni.SetFallback(ListIni::LoadFallback(LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"))));
+    m_state.LangIni.SetFallback(ListIni::LoadFallback(m_state.LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"))));
 
     for (const LanguageText &row : LanguageTexts) {
-        const QString value = LangIni.GetText(text(row.section), text(row.key));
+        const QString value = m_state.LangIni.GetText(text(row.section), text(row.key));
         QObject *control = findChild<QObject *>(text(row.control));
         Q_ASSERT(control);
         if (row.kind == Caption) {
@@ -120,13 +120,13 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         }
     }
 
-    static_cast<CodedLists &>(*this) = CodedListsOf(LangIni);
-    RefillComboBox(ui->cbbxAlarmTypeNormal, CodedList::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeBattery, CodedList::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeRadioTest, CodedList::ListTexts(AlarmTypeList));
-    RefillComboBox(ui->cbbxSendAllBurstsAlways, CodedList::ListTexts(YesNoList));
-    RefillComboBox(ui->cbbxRadioFrequencyBand, CodedList::ListTexts(RadioBandList));
-    RefillComboBox(ui->cbbxLinkMode, CodedList::ListTexts(LinkModeList));
+    static_cast<CodedLists &>(m_state) = CodedListsOf(m_state.LangIni);
+    RefillComboBox(ui->cbbxAlarmTypeNormal, CodedList::ListTexts(m_state.AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeBattery, CodedList::ListTexts(m_state.AlarmTypeList));
+    RefillComboBox(ui->cbbxAlarmTypeRadioTest, CodedList::ListTexts(m_state.AlarmTypeList));
+    RefillComboBox(ui->cbbxSendAllBurstsAlways, CodedList::ListTexts(m_state.YesNoList));
+    RefillComboBox(ui->cbbxRadioFrequencyBand, CodedList::ListTexts(m_state.RadioBandList));
+    RefillComboBox(ui->cbbxLinkMode, CodedList::ListTexts(m_state.LinkModeList));
     ui->cbbxLinkMode->setCurrentIndex(-1);
 }
 
@@ -144,18 +144,18 @@ void TfrmEdit::LanguageMenuItemClick(QObject *sender)
     if (!item)
         return;
     const int i = item->data().toInt();
-    if (i < 0 || i >= LanguageFileList.size())
+    if (i < 0 || i >= m_state.LanguageFileList.size())
         return;
-    const QString name = LanguageFileList[i];
+    const QString name = m_state.LanguageFileList[i];
     const QString shown = LanguageDisplayName(name);
-    const QString path = LangIni.LanguageFilePath(name);
+    const QString path = m_state.LangIni.LanguageFilePath(name);
 
     item->setChecked(true);
-    LanguageFile = name;
+    m_state.LanguageFile = name;
     ApplyLanguage(path);
     emit languageFileChanged(path);
     UpdateFormCaption();
-    SettingsFile.WriteString(SettingsSection, QStringLiteral("Language"), name);
-    SetStatusText(FormatText(LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("STATUS-LANGUAGE_WAS_CHANGED_TO_NN")),
+    m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), name);
+    SetStatusText(FormatText(m_state.LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("STATUS-LANGUAGE_WAS_CHANGED_TO_NN")),
                              {shown}));
 }

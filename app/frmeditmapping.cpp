@@ -101,10 +101,10 @@ int TfrmEdit::ConvertMemoryToForm(const ImageBytes &image)
 int TfrmEdit::MemoryToForm(const ImageBytes &image)
 {
     EditorFields fields;
-    const int result = EditorMapping::ImageToFields(image, *this, fields);
+    const int result = EditorMapping::ImageToFields(image, m_state, fields);
     {
-        Loading = true;
-        const auto done = qScopeGuard([this] { Loading = false; });
+        m_state.Loading = true;
+        const auto done = qScopeGuard([this] { m_state.Loading = false; });
         ShowFields(fields);
     }
     ui->cbbxLinkMode->setCurrentIndex(fields.LinkMode);
@@ -122,17 +122,17 @@ int TfrmEdit::ConvertFormToMemory(ImageBytes &image)
 
 int TfrmEdit::FormToMemory(ImageBytes &image)
 {
-    return EditorMapping::FieldsToImage(ReadFields(), *this, image);
+    return EditorMapping::FieldsToImage(ReadFields(), m_state, image);
 }
 
 void TfrmEdit::ReportConversionResult(int result, const ImageBytes &image, const QString &section)
 {
     QString message;
     if (result == EditorMapping::UnsupportedFirmwareToForm) {
-        message = FormatText(LangIni.GetText(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN")),
+        message = FormatText(m_state.LangIni.GetText(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN")),
                              {QString::number(image[MemoryMap::FirmwareType])});
     } else if (result >= 0 && result < MemoryMap::ImageSize) {
-        message = FormatText(LangIni.GetText(section, QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA")),
+        message = FormatText(m_state.LangIni.GetText(section, QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA")),
                              {QString::number(image[result]), QString::number(result)});
     } else {
         return;

@@ -10,7 +10,8 @@
 #include "model/editorfields.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
-#include "ui/messagehost.h"
+#include "ui/editorhost.h"
+#include "ui/programmerstate.h"
 #include "ui/modal.h"
 #include "series/writeseries.h"
 
@@ -51,7 +52,7 @@ bool IsRefusedStartId(const QString &text)
 
 } // namespace
 
-TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
+TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       gbxSettings(named(new QGroupBox(this), "gbxSettings")),
       rbKeepIds(named(new QRadioButton(gbxSettings), "rbKeepIds")),
@@ -72,7 +73,8 @@ TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
       btnFinish(named(new QPushButton(this), "btnFinish")),
       btnClose(named(new QPushButton(this), "btnClose")),
       sdlgLogFile(named(new QFileDialog(this), "sdlgLogFile")),
-      m_sources(std::move(sources))
+      m_state(state),
+      m_editor(editor)
 {
     setObjectName(QStringLiteral("frmWriteSeries"));
     resize(InitialSize);
@@ -134,7 +136,7 @@ TfrmWriteSeries::TfrmWriteSeries(Sources sources, QWidget *parent)
     sdlgLogFile->setDefaultSuffix(QStringLiteral("csv"));
 
     const auto command = [this](void (TfrmWriteSeries::*handler)()) {
-        return [this, handler] { m_sources.host.RunCommand([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { m_editor.RunCommand([this, handler] { (this->*handler)(); }); };
     };
     connect(btnStart, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnStartClick));
     connect(btnRetry, &QPushButton::clicked, this, &TfrmWriteSeries::btnRetryClick);
@@ -151,24 +153,24 @@ TfrmWriteSeries::~TfrmWriteSeries() = default;
 
 QString TfrmWriteSeries::Text(const char *key) const
 {
-    return m_sources.texts.GetText(Series, QLatin1String(key));
+    return m_state.LangIni.GetText(Series, QLatin1String(key));
 }
 
 QString TfrmWriteSeries::Common(const char *key) const
 {
-    return m_sources.texts.GetText(QStringLiteral("COMMON"), QLatin1String(key));
+    return m_state.LangIni.GetText(QStringLiteral("COMMON"), QLatin1String(key));
 }
 
 void TfrmWriteSeries::Message(const QString &text)
 {
-    m_sources.host.LangMessageDlg(text, DialogType::Error, DialogButton::Ok);
+    m_editor.LangMessageDlg(text, DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmWriteSeries::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        m_sources.host.RunCommand([this] { FormShow(); });
+        m_editor.RunCommand([this] { FormShow(); });
 }
 
 void TfrmWriteSeries::FormShow()
@@ -222,7 +224,7 @@ void TfrmWriteSeries::edtStartIdChange()
 void TfrmWriteSeries::btnChooseLogFileClick()
 {
     const QString current = edtLogFile->text();
-    const QString configuration = m_sources.configuration.FileName;
+    const QString configuration = m_state.CurrentData.FileName;
     sdlgLogFile->setDirectory(QFileInfo(current.isEmpty() ? configuration : current).absolutePath());
     if (Modal::exec(*sdlgLogFile) == QDialog::Accepted && !sdlgLogFile->selectedFiles().isEmpty())
         edtLogFile->setText(sdlgLogFile->selectedFiles().constFirst());
@@ -231,14 +233,14 @@ void TfrmWriteSeries::btnChooseLogFileClick()
 bool TfrmWriteSeries::Prepare()
 {
     if (rbAssignIds->isChecked() && !RadioIdPool::IsStart(edtStartId->text())) {
-        Message(m_sources.texts.GetText(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+        Message(m_state.LangIni.GetText(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
         edtStartId->setFocus();
         return false;
     }
     // The same refusal a single write gives, before any transmitter is pressed.
-    ImageBytes trial = m_sources.configuration.Image;
-    if (const int converted = m_sources.formToMemory(trial); converted != EditorMapping::Converted) {
-        Message(OutcomeText(m_sources.texts, DeviceOperation::Write,
+    ImageBytes trial = m_state.CurrentData.Image;
+    if (const int converted = m_editor.FormToMemory(trial); converted != EditorMapping::Converted) {
+        Message(OutcomeText(m_state.LangIni, DeviceOperation::Write,
                             {DeviceOutcome::ConversionRefused, {QString::number(converted)}}));
         return false;
     }
@@ -267,18 +269,18 @@ void TfrmWriteSeries::btnStartClick()
 {
     if (Running() || !Prepare())
         return;
-    const ProgData &configuration = m_sources.configuration;
+    const ProgData &configuration = m_state.CurrentData;
     SeriesSettings settings;
     settings.firstRadioId = rbAssignIds->isChecked() ? edtStartId->text().toUpper() : QString();
     settings.readBack = cbReadBack->isChecked();
     settings.image = configuration.Image;
-    settings.firmwareTypeText = m_sources.firmwareTypeText();
-    settings.firmwareType = CodedList::CodeOfText(m_sources.firmwareTypes, settings.firmwareTypeText);
-    settings.convert = m_sources.formToMemory;
+    settings.firmwareTypeText = m_editor.FirmwareTypeText();
+    settings.firmwareType = CodedList::CodeOfText(m_state.FirmwareTypeList, settings.firmwareTypeText);
+    settings.convert = [this](ImageBytes &image) { return m_editor.FormToMemory(image); };
     if (configuration.Origin == ProgData::OriginLoaded || configuration.Origin == ProgData::OriginSaved)
         settings.configurationFile = QFileInfo(configuration.FileName).fileName();
-    m_series = std::make_unique<WriteSeries>(m_sources.link, m_sources.texts,
-                                             m_sources.productTypes, m_sources.firmwareTypes, *this, m_log,
+    m_series = std::make_unique<WriteSeries>(m_state.Link, m_state.LangIni,
+                                             m_state.ProductTypeList, m_state.FirmwareTypeList, *this, m_log,
                                              std::move(settings));
     m_finishRequested = false;
     m_written = 0;
@@ -374,7 +376,7 @@ WaitEnd TfrmWriteSeries::WaitForTransmitter(const WaitPrompt &prompt, JobPoller 
 {
     if (m_finishRequested || m_abortUnit)
         return WaitEnd::UserAborted;
-    lblAction->setText(PromptFor(m_sources.texts, prompt).action);
+    lblAction->setText(PromptFor(m_state.LangIni, prompt).action);
     PolledWait wait(poller);
     m_wait = &wait;
     UpdateControls();

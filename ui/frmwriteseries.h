@@ -11,7 +11,7 @@
 #include <optional>
 
 class ListIni;
-class MessageHost;
+class EditorHost;
 class QCheckBox;
 class PolledWait;
 class QEventLoop;
@@ -23,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class WriteSeries;
-struct QmvLink;
+struct ProgrammerState;
 struct SeriesUnit;
 
 // Communication > Write series: writes the editor's configuration into one transmitter after
@@ -36,24 +36,12 @@ class TfrmWriteSeries : public QDialog, public TransmitterWait
     Q_OBJECT
 
 public:
-    // The main window's parts a series works with.
-    struct Sources
-    {
-        QmvLink &link;
-        const ListIni &texts;
-        const QStringList &productTypes;
-        const QStringList &firmwareTypes;
-        const ProgData &configuration;  // its image, file name and origin
-        MessageHost &host;
-        // The editor's fields into an image: -1 when converted, else the failing position.
-        std::function<int(ImageBytes &image)> formToMemory;
-        std::function<QString()> firmwareTypeText;  // as the editor shows it
-    };
-
     // List columns.
     enum Column { ColTime, ColRadioId, ColSerialNumber, ColProductType, ColFirmware, ColLocation, ColResult, ColumnCount };
 
-    explicit TfrmWriteSeries(Sources sources, QWidget *parent = nullptr);
+    // state: the main window's, whose configuration the series writes; editor: the window that
+    // converts its fields into that configuration.
+    TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWidget *parent = nullptr);
     ~TfrmWriteSeries() override;
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
@@ -111,7 +99,8 @@ private:
     QString TakeLocation();
     void EndWait(WaitEnd end);
 
-    Sources m_sources;
+    ProgrammerState &m_state;
+    EditorHost &m_editor;
     SiteLog m_log;
     std::unique_ptr<WriteSeries> m_series;
     PolledWait *m_wait = nullptr;        // while a wait runs

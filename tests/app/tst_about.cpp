@@ -77,8 +77,8 @@ void AboutBox::init()
     m_window = m_windows->frmEdit.get();
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
     // Every text of the box is looked up as it opens.
-    m_window->LangIni.LoadLanguageFile(EditorFixture::fixtureFile("about-texts.lang"));
-    m_window->Link.factory = m_sim->transportFactory();
+    m_window->State().LangIni.LoadLanguageFile(EditorFixture::fixtureFile("about-texts.lang"));
+    m_window->State().Link.factory = m_sim->transportFactory();
 }
 
 void AboutBox::cleanup()
@@ -107,7 +107,7 @@ ShownAbout AboutBox::showAbout()
         shown.logoVisible = logo->isVisibleTo(&dialog);
         shown.frame = dialog.frameGeometry();
         shown.clientSize = dialog.size();
-        shown.linkOpen = m_window->Link.transport != nullptr;
+        shown.linkOpen = m_window->State().Link.transport != nullptr;
         auto *ok = dialog.findChild<QPushButton *>("btnOk");
         shown.okText = ok->text();
         ok->click();
@@ -141,13 +141,13 @@ void AboutBox::shows_program_and_qmv_texts()
     case Qmv::Attached:
         break;
     case Qmv::Absent:
-        m_window->Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
+        m_window->State().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
         break;
     case Qmv::Silent:
         m_sim->injectFault(QmvSimulator::Fault::NoReply);
         break;
     case Qmv::HalfOpen:
-        m_window->Link.factory = [this] { return std::make_unique<HalfOpenTransport>(m_sim.get()); };
+        m_window->State().Link.factory = [this] { return std::make_unique<HalfOpenTransport>(m_sim.get()); };
         break;
     }
 
@@ -156,7 +156,7 @@ void AboutBox::shows_program_and_qmv_texts()
     QCOMPARE(shown.qmvInfo, qmvInfo);
     QCOMPARE(m_sim->payloads(), payloads);
     QVERIFY(!shown.linkOpen);
-    QVERIFY(!m_window->Link.transport);
+    QVERIFY(!m_window->State().Link.transport);
     QCOMPARE(shown.caption, "About this");
     QCOMPARE(shown.applicationName, BuildInfo::description());
     QCOMPARE(shown.version, "Version " + BuildInfo::version());

@@ -91,11 +91,11 @@ void Editor::refuses_out_of_range_values()
     }
     QCOMPARE(m_home->messages.size(), 1);
     const ShownMessage &shown = m_home->messages[0];
-    QCOMPARE(shown.text, FormatText(m_window->LangIni.GetText("COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+    QCOMPARE(shown.text, FormatText(m_window->State().LangIni.GetText("COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
                                     bounds));
     QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(shown.title, m_window->LangIni.GetText("COMMON", "CAPTION-ERROR"));
-    QCOMPARE(shown.buttons, QStringList{m_window->LangIni.GetText("COMMON", "BUTTON-OK")});
+    QCOMPARE(shown.title, m_window->State().LangIni.GetText("COMMON", "CAPTION-ERROR"));
+    QCOMPARE(shown.buttons, QStringList{m_window->State().LangIni.GetText("COMMON", "BUTTON-OK")});
 }
 
 void Editor::pasted_negative_value_is_refused()
@@ -110,7 +110,7 @@ void Editor::pasted_negative_value_is_refused()
 
 void Editor::filling_from_an_image_is_silent()
 {
-    ImageBytes image = m_window->CurrentData.Image;
+    ImageBytes image = m_window->State().CurrentData.Image;
     image[MemoryMap::RadioId] = 0xFF;
     image[MemoryMap::RadioId + 1] = 0xFF;
     image[MemoryMap::TxCounts] = 0xFF;
@@ -121,7 +121,7 @@ void Editor::filling_from_an_image_is_silent()
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
     QCOMPARE(control<QLineEdit>("edtRadioIdCode")->text(), "FFFF");
     QCOMPARE(control<QLineEdit>("edtMaxShortTx")->text(), "15");
-    QVERIFY(!m_window->Loading);
+    QVERIFY(!m_window->State().Loading);
 }
 
 void Editor::composes_the_caption_data()
@@ -144,16 +144,16 @@ void Editor::composes_the_caption()
     QFETCH(int, productType);
     QFETCH(QString, expected);
 
-    m_window->CurrentData.Origin = origin;
-    m_window->CurrentData.FileName = m_home->path("folder/site.vantiro");
-    m_window->CurrentData.Image[MemoryMap::ProductType] = std::uint8_t(productType);
+    m_window->State().CurrentData.Origin = origin;
+    m_window->State().CurrentData.FileName = m_home->path("folder/site.vantiro");
+    m_window->State().CurrentData.Image[MemoryMap::ProductType] = std::uint8_t(productType);
     m_window->UpdateFormCaption();
 
-    const ListIni &texts = m_window->LangIni;
+    const ListIni &texts = m_window->State().LangIni;
     expected.replace("%D", texts.GetText("COMMON", "FORM_CAPTION-DEFAULT"))
         .replace("%R", texts.GetText("COMMON", "FORM_CAPTION-READ_FROM_DEVICE"))
         .replace("%T", texts.GetText("COMMON", "TEXT-APPLICATION_TITLE"))
-        .replace("%P", CodedList::TextOfCode(m_window->ProductTypeList, 66));
+        .replace("%P", CodedList::TextOfCode(m_window->State().ProductTypeList, 66));
     QCOMPARE(m_window->windowTitle(), expected);
 }
 
@@ -186,7 +186,7 @@ void Editor::write_options_unlock_their_fields()
 
 void Editor::converts_an_untouched_image_back_unchanged()
 {
-    ImageBytes image = m_window->CurrentData.Image;
+    ImageBytes image = m_window->State().CurrentData.Image;
     image[MemoryMap::ProductBits] = 0xA5;
     image[MemoryMap::CommonMiscBits] = 0x7E;
     image[MemoryMap::GroupCode] = 1;
@@ -215,7 +215,7 @@ void Editor::unsupported_firmware()
     QFETCH(int, firmwareType);
     const QString shownBursts = control<QLineEdit>("edtMaxNumberOfBursts")->text();
 
-    ImageBytes image = m_window->CurrentData.Image;
+    ImageBytes image = m_window->State().CurrentData.Image;
     image[MemoryMap::FirmwareType] = std::uint8_t(firmwareType);
     image[MemoryMap::MaxBursts] = 77;
     QCOMPARE(m_window->ConvertMemoryToForm(image), EditorMapping::UnsupportedFirmwareToForm);
@@ -264,7 +264,7 @@ void Editor::reports_conversion_results()
         return;
     }
     QCOMPARE(m_home->messages.size(), 1);
-    QCOMPARE(m_home->messages[0].text, FormatText(m_window->LangIni.GetText(section, key), values));
+    QCOMPARE(m_home->messages[0].text, FormatText(m_window->State().LangIni.GetText(section, key), values));
     QCOMPARE(m_home->messages[0].icon, QMessageBox::Critical);
 }
 

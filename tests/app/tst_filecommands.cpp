@@ -92,7 +92,7 @@ void FileCommandsTest::init()
     m_home->setInstallLanguageCode(QStringLiteral("1033"));
     m_window = m_home->createWindow();
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(QDir().mkpath(workFolder()));
 
     m_choices.clear();
@@ -164,7 +164,7 @@ QByteArray FileCommandsTest::fileBytes(const QString &path)
 
 QString FileCommandsTest::text(const char *section, const char *key, const QStringList &values) const
 {
-    return FormatText(m_window->LangIni.GetText(QString::fromLatin1(section), QString::fromLatin1(key)), values);
+    return FormatText(m_window->State().LangIni.GetText(QString::fromLatin1(section), QString::fromLatin1(key)), values);
 }
 
 void FileCommandsTest::trigger(const char *action)
@@ -195,7 +195,7 @@ void FileCommandsTest::drop(const QStringList &paths)
 
 void FileCommandsTest::new_from_the_menu_loads_the_default_file()
 {
-    const QByteArray defaultFile = fileBytes(m_window->DefaultConfigPath);
+    const QByteArray defaultFile = fileBytes(m_window->State().DefaultConfigPath);
     writeWork("conf.vantiro", configuration(29, 0x4321));
     m_window->LoadConfiguration(work("conf.vantiro"));
     edit("edtMaxNumberOfBursts")->setText("9");
@@ -205,13 +205,13 @@ void FileCommandsTest::new_from_the_menu_loads_the_default_file()
     // A present default file is loaded whatever the firmware type of the edited image.
     QVERIFY(m_dialogs.isEmpty());
     QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
-    QCOMPARE(bytesOf(m_window->CurrentData.Image), defaultFile);
-    QCOMPARE(bytesOf(m_window->CurrentData.SavedImage), defaultFile);
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginNew);
-    QVERIFY(m_window->CurrentData.FileName.isEmpty());
+    QCOMPARE(bytesOf(m_window->State().CurrentData.Image), defaultFile);
+    QCOMPARE(bytesOf(m_window->State().CurrentData.SavedImage), defaultFile);
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginNew);
+    QVERIFY(m_window->State().CurrentData.FileName.isEmpty());
     QCOMPARE(m_window->StatusText(), fileText("STATUS-CONFIGURATION_NN_LOADED", {"Default_VANTIRO.vantiro"}));
     QVERIFY(m_window->windowTitle().startsWith(text("COMMON", "FORM_CAPTION-DEFAULT") + " - "));
-    QCOMPARE(edit("edtRadioIdCode")->text(), ProgData::RadioIdToText(&m_window->CurrentData.Image[MemoryMap::RadioId]));
+    QCOMPARE(edit("edtRadioIdCode")->text(), ProgData::RadioIdToText(&m_window->State().CurrentData.Image[MemoryMap::RadioId]));
 }
 
 void FileCommandsTest::new_with_a_missing_default_file_data()
@@ -251,15 +251,15 @@ void FileCommandsTest::new_with_a_missing_default_file()
     writeWork("type25.vantiro", configuration(25, 0x2525));
     writeWork("type29.vantiro", configuration(29, 0x2929));
     writeWork("short.vantiro", configuration(25).left(100));
-    const QString missingDefault = m_window->DefaultConfigPath;
+    const QString missingDefault = m_window->State().DefaultConfigPath;
     QVERIFY(QFile::remove(missingDefault));
     const QString settingBefore = m_home->setting("DefaultVantiroConfig");
     for (QString &choice : choices)
         choice = choice.isEmpty() ? choice : work(choice);
     m_choices = choices;
     m_answers = answers;
-    m_window->CurrentData.Image[MemoryMap::FirmwareType] = std::uint8_t(editedType);
-    ImageBytes before = m_window->CurrentData.Image;
+    m_window->State().CurrentData.Image[MemoryMap::FirmwareType] = std::uint8_t(editedType);
+    ImageBytes before = m_window->State().CurrentData.Image;
     m_window->SetStatusText("before");
 
     if (fromMenu)
@@ -281,18 +281,18 @@ void FileCommandsTest::new_with_a_missing_default_file()
     QCOMPARE(first.filters, QStringList{fileText("FILTER-DEVICE_CONFIGURATION_FILE") + " (*.vantiro)"});
 
     if (loaded.isEmpty()) {
-        QCOMPARE(m_window->DefaultConfigPath, missingDefault);
+        QCOMPARE(m_window->State().DefaultConfigPath, missingDefault);
         QCOMPARE(m_home->setting("DefaultVantiroConfig"), settingBefore);
         QVERIFY(m_window->StatusText().isEmpty());
-        before[MemoryMap::FirmwareType] = m_window->CurrentData.Image[MemoryMap::FirmwareType];
-        QVERIFY(m_window->CurrentData.Image == before);
-        QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginNew);
+        before[MemoryMap::FirmwareType] = m_window->State().CurrentData.Image[MemoryMap::FirmwareType];
+        QVERIFY(m_window->State().CurrentData.Image == before);
+        QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginNew);
         return;
     }
-    QCOMPARE(m_window->DefaultConfigPath, work(loaded));
+    QCOMPARE(m_window->State().DefaultConfigPath, work(loaded));
     QCOMPARE(m_home->setting("DefaultVantiroConfig"), work(loaded));
-    QCOMPARE(bytesOf(m_window->CurrentData.Image), fileBytes(work(loaded)));
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(bytesOf(m_window->State().CurrentData.Image), fileBytes(work(loaded)));
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginNew);
     QCOMPARE(m_window->StatusText(), fileText("STATUS-CONFIGURATION_NN_LOADED", {loaded}));
 }
 
@@ -300,24 +300,24 @@ void FileCommandsTest::change_default_config_keeps_the_edited_image()
 {
     writeWork("other.vantiro", configuration(25, 0x7777));
     edit("edtMaxNumberOfBursts")->setText("9");
-    const ProgData before = m_window->CurrentData;
+    const ProgData before = m_window->State().CurrentData;
     m_choices = {work("other")};
 
     trigger("mnuFileChangeDefaultConfig");
 
     QVERIFY(m_home->messages.isEmpty());
-    QCOMPARE(m_window->DefaultConfigPath, work("other.vantiro"));
+    QCOMPARE(m_window->State().DefaultConfigPath, work("other.vantiro"));
     QCOMPARE(m_home->setting("DefaultVantiroConfig"), work("other.vantiro"));
     QCOMPARE(m_window->StatusText(),
              fileText("STATUS-NEW_DEFAULT_CONFIG_FOR_NN_IS_NOW_NN", {"VANTIRO Push Button", "other.vantiro"}));
-    QVERIFY(m_window->CurrentData.Image == before.Image);
-    QCOMPARE(m_window->CurrentData.Origin, before.Origin);
+    QVERIFY(m_window->State().CurrentData.Image == before.Image);
+    QCOMPARE(m_window->State().CurrentData.Origin, before.Origin);
     QCOMPARE(edit("edtMaxNumberOfBursts")->text(), "9");
 }
 
 void FileCommandsTest::change_default_config_ignores_unsupported_firmware()
 {
-    m_window->CurrentData.Image[MemoryMap::FirmwareType] = 27;
+    m_window->State().CurrentData.Image[MemoryMap::FirmwareType] = 27;
     m_window->SetStatusText("before");
     m_choices = {work("never")};
 
@@ -351,8 +351,8 @@ void FileCommandsTest::open()
     QFETCH(bool, refused);
 
     fillWorkFolder();
-    const ProgData before = m_window->CurrentData;
-    const QString openSaveBefore = m_window->OpenSaveDirectory;
+    const ProgData before = m_window->State().CurrentData;
+    const QString openSaveBefore = m_window->State().OpenSaveDirectory;
     m_choices = {choice.isEmpty() ? choice : work(choice)};
 
     trigger("mnuFileOpen");
@@ -363,11 +363,11 @@ void FileCommandsTest::open()
     QCOMPARE(m_dialogs[0].folder, QDir(openSaveBefore).absolutePath());
     QCOMPARE(m_dialogs[0].name, "");
     QCOMPARE(m_dialogs[0].filters, QStringList{fileText("FILTER-DEVICE_CONFIGURATION_FILE") + " (*.vantiro)"});
-    QCOMPARE(m_window->OpenSaveDirectory, choice.isEmpty() ? openSaveBefore : workFolder() + '/');
+    QCOMPARE(m_window->State().OpenSaveDirectory, choice.isEmpty() ? openSaveBefore : workFolder() + '/');
     QCOMPARE(m_home->messageTexts(),
              refused ? QStringList{fileText("MESSAGE-COULD_NOT_LOAD_SELECTED_CONFIGURATION")} : QStringList{});
 
-    const ProgData &current = m_window->CurrentData;
+    const ProgData &current = m_window->State().CurrentData;
     if (loaded.isEmpty()) {
         QVERIFY(current.Image == before.Image);
         QCOMPARE(current.FileName, before.FileName);
@@ -396,7 +396,7 @@ void FileCommandsTest::open_brings_a_missing_name_back()
     QCOMPARE(m_dialogs[1].folder, workFolder());
     QCOMPARE(m_dialogs[1].name, "nothere.vantiro");
     QVERIFY(m_home->messages.isEmpty());
-    QCOMPARE(m_window->CurrentData.FileName, work("conf.vantiro"));
+    QCOMPARE(m_window->State().CurrentData.FileName, work("conf.vantiro"));
 }
 
 void FileCommandsTest::failed_open_keeps_saving_to_the_previous_file()
@@ -414,9 +414,9 @@ void FileCommandsTest::failed_open_keeps_saving_to_the_previous_file()
     QCOMPARE(m_dialogs.size(), 1);
     QCOMPARE(m_home->messages.size(), 1);
     QCOMPARE(fileBytes(work("conf.vantiro")).at(MemoryMap::MaxBursts), char(7));
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginSaved);
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginSaved);
     QCOMPARE(m_window->StatusText(), fileText("STATUS-CONFIGURATION_NN_SAVED", {"conf.vantiro"}));
-    QVERIFY(m_window->CurrentData.IsUnchanged());
+    QVERIFY(m_window->State().CurrentData.IsUnchanged());
 }
 
 void FileCommandsTest::save_without_a_file_goes_to_save_as_data()
@@ -429,7 +429,7 @@ void FileCommandsTest::save_without_a_file_goes_to_save_as_data()
 void FileCommandsTest::save_without_a_file_goes_to_save_as()
 {
     QFETCH(int, origin);
-    m_window->CurrentData.Origin = origin;
+    m_window->State().CurrentData.Origin = origin;
     edit("edtMaxNumberOfBursts")->setText("7");
     m_choices = {work("new")};
 
@@ -442,7 +442,7 @@ void FileCommandsTest::save_without_a_file_goes_to_save_as()
     QCOMPARE(m_dialogs[0].name, "*.vantiro");
     QVERIFY(!m_dialogs[0].confirmsOverwrite);
     QVERIFY(m_home->messages.isEmpty());
-    const ProgData &current = m_window->CurrentData;
+    const ProgData &current = m_window->State().CurrentData;
     QCOMPARE(fileBytes(work("new.vantiro")), bytesOf(current.Image));
     QCOMPARE(current.Image[MemoryMap::MaxBursts], 7);
     QCOMPARE(current.FileName, work("new.vantiro"));
@@ -492,7 +492,7 @@ void FileCommandsTest::save_as_over_an_existing_file()
         QCOMPARE(shown.text, fileText("MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE", {"other.vantiro"}));
         QCOMPARE(shown.buttons, (QStringList{"Yes", "No"}));
     }
-    const ProgData &current = m_window->CurrentData;
+    const ProgData &current = m_window->State().CurrentData;
     QCOMPARE(fileBytes(target), written ? bytesOf(current.Image) : previous);
     QCOMPARE(current.FileName, work(written ? "other.vantiro" : "conf.vantiro"));
     QCOMPARE(current.Origin, written ? ProgData::OriginSaved : ProgData::OriginLoaded);
@@ -534,7 +534,7 @@ void FileCommandsTest::unconvertible_editor_is_not_saved()
     QCOMPARE(m_home->messageTexts(), QStringList{expected});
     QCOMPARE(m_home->messages[0].icon, QMessageBox::Critical);
     QCOMPARE(fileBytes(work("conf.vantiro")), original);
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginLoaded);
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginLoaded);
     QCOMPARE(m_window->StatusText(), "before");
 }
 
@@ -549,8 +549,8 @@ void FileCommandsTest::failed_save_keeps_the_baseline()
     trigger("mnuFileSave");
 
     QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-COULD_NOT_SAVE_CONFIGURATION")});
-    QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginLoaded);
-    QCOMPARE(m_window->CurrentData.SavedImage[MemoryMap::MaxBursts], configuration(25).at(MemoryMap::MaxBursts));
+    QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginLoaded);
+    QCOMPARE(m_window->State().CurrentData.SavedImage[MemoryMap::MaxBursts], configuration(25).at(MemoryMap::MaxBursts));
     QVERIFY(!QFileInfo::exists(work("gone")));
 }
 
@@ -569,8 +569,8 @@ void FileCommandsTest::save_beyond_the_file_size_limit_reports_and_keeps_the_edi
         trigger("mnuFileSave");
         const bool reported = m_home->messageTexts() == QStringList{fileText("MESSAGE-COULD_NOT_SAVE_CONFIGURATION")};
         const bool kept = edit("edtMaxNumberOfBursts")->text() == "7"
-                          && m_window->CurrentData.Origin == ProgData::OriginLoaded
-                          && m_window->CurrentData.SavedImage[MemoryMap::MaxBursts] != 7;
+                          && m_window->State().CurrentData.Origin == ProgData::OriginLoaded
+                          && m_window->State().CurrentData.SavedImage[MemoryMap::MaxBursts] != 7;
         ::_exit(reported && kept ? 0 : 1);
     }
     int status = 0;
@@ -600,14 +600,14 @@ void FileCommandsTest::drop()
     QFETCH(QString, refusal);
 
     fillWorkFolder();
-    const ProgData before = m_window->CurrentData;
+    const ProgData before = m_window->State().CurrentData;
     QStringList paths;
     for (const QString &name : dropped)
         paths.append(work(name));
 
     drop(paths);
 
-    const ProgData &current = m_window->CurrentData;
+    const ProgData &current = m_window->State().CurrentData;
     if (!refusal.isEmpty()) {
         QCOMPARE(m_home->messageTexts(), QStringList{fileText(refusal.toLatin1().constData())});
         QVERIFY(current.Image == before.Image);
@@ -668,7 +668,7 @@ void FileCommandsTest::leaving_with_unsaved_changes()
 
     writeWork("taken.vantiro", configuration(25));
     m_window->show();
-    m_window->OpenSaveDirectory = workFolder() + '/';
+    m_window->State().OpenSaveDirectory = workFolder() + '/';
     if (edited)
         edit("edtMaxNumberOfBursts")->setText("7");
     m_answers = answers;

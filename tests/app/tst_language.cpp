@@ -70,14 +70,14 @@ void Language::switch_keeps_positions_and_refreshes_everything()
     languageItem("Deutsch")->trigger();
 
     QVERIFY(m_home->messages.isEmpty());
-    QCOMPARE(m_window->LanguageFile, "Deutsch-1031.lang");
+    QCOMPARE(m_window->State().LanguageFile, "Deutsch-1031.lang");
     QVERIFY(languageItem("Deutsch")->isChecked());
     QVERIFY(!languageItem("English")->isChecked());
-    const ListIni &texts = m_window->LangIni;
+    const ListIni &texts = m_window->State().LangIni;
     QCOMPARE(m_window->findChild<QMenu *>("mnuFile")->title(), texts.GetText("MENU", "FILE"));
     QCOMPARE(combo("cbbxAlarmTypeNormal")->currentIndex(), 2);
-    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), CodedList::ListTexts(m_window->AlarmTypeList).at(2));
-    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), CodedList::ListTexts(m_window->YesNoList).at(1));
+    QCOMPARE(combo("cbbxAlarmTypeNormal")->currentText(), CodedList::ListTexts(m_window->State().AlarmTypeList).at(2));
+    QCOMPARE(combo("cbbxSendAllBurstsAlways")->currentText(), CodedList::ListTexts(m_window->State().YesNoList).at(1));
     QCOMPARE(combo("cbbxLinkMode")->currentIndex(), -1);
     QVERIFY(m_window->windowTitle().endsWith(texts.GetText("COMMON", "TEXT-APPLICATION_TITLE")));
     QVERIFY(m_window->windowTitle().startsWith(texts.GetText("COMMON", "FORM_CAPTION-DEFAULT")));
@@ -101,9 +101,9 @@ void Language::sparse_language_clears_lists_and_shortcuts()
     QCOMPARE(combo("cbbxAlarmTypeNormal")->currentIndex(), -1);
     QCOMPARE(combo("cbbxAlarmTypeBattery")->currentText(), "One");
     QCOMPARE(combo("cbbxSendAllBurstsAlways")->count(), 0);
-    QVERIFY(m_window->YesNoList.isEmpty());
-    QCOMPARE(m_window->ProductTypeList, (QStringList{"25=A", "29=B", "70=E"}));
-    QVERIFY(m_window->FirmwareTypeList.isEmpty());
+    QVERIFY(m_window->State().YesNoList.isEmpty());
+    QCOMPARE(m_window->State().ProductTypeList, (QStringList{"25=A", "29=B", "70=E"}));
+    QVERIFY(m_window->State().FirmwareTypeList.isEmpty());
     QVERIFY(m_window->findChild<QAction *>("mnuFileNew")->shortcut().isEmpty());
     QVERIFY(m_window->findChild<QAction *>("mnuFileSaveAs")->shortcut().isEmpty());
     QCOMPARE(m_window->findChild<QAction *>("mnuFileOpen")->text(), "[MENU] 'FILE-OPEN' IS UNDEFINED");
@@ -126,7 +126,7 @@ void Language::unreadable_file_ends_the_switch()
     QCOMPARE(m_home->messages.size(), 1);
     QCOMPARE(m_home->messages[0].objectName, "errorReportBox");
     QVERIFY(languageItem("Deutsch")->isChecked());
-    QCOMPARE(m_window->LanguageFile, "Deutsch-1031.lang");
+    QCOMPARE(m_window->State().LanguageFile, "Deutsch-1031.lang");
     QCOMPARE(m_window->findChild<QMenu *>("mnuFile")->title(), fileTitle);
     QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(m_window->StatusText(), "before");
@@ -137,12 +137,12 @@ void Language::unreadable_file_ends_the_switch()
 void Language::item_beyond_the_file_list_does_nothing()
 {
     QAction *english = languageItem("English");
-    m_window->LanguageFileList.removeLast();
+    m_window->State().LanguageFileList.removeLast();
     QAction *last = m_window->findChild<QMenu *>("mnuFileLanguage")->actions().constLast();
     m_window->LanguageMenuItemClick(last);
-    QCOMPARE(m_window->LanguageFile, "English-1033.lang");
+    QCOMPARE(m_window->State().LanguageFile, "English-1033.lang");
     QVERIFY(english->isChecked());
-    QVERIFY(m_window->StatusText() != FormatText(m_window->LangIni.GetText("FILE", "STATUS-LANGUAGE_WAS_CHANGED_TO_NN"),
+    QVERIFY(m_window->StatusText() != FormatText(m_window->State().LangIni.GetText("FILE", "STATUS-LANGUAGE_WAS_CHANGED_TO_NN"),
                                                  {LanguageDisplayName(last->text())}));
 }
 
@@ -150,7 +150,7 @@ void Language::link_mode_is_cleared_by_every_application()
 {
     const QString english = m_home->shareFolder() + "English-1033.lang";
     for (int round = 0; round < 2; ++round) {
-        m_window->MemoryToForm(m_window->CurrentData.Image);
+        m_window->MemoryToForm(m_window->State().CurrentData.Image);
         QCOMPARE(combo("cbbxLinkMode")->currentIndex(), 0);
         m_window->ApplyLanguage(english);
         QCOMPARE(combo("cbbxLinkMode")->currentIndex(), -1);
@@ -191,8 +191,8 @@ void Language::shipped_files_define_every_text()
             check(box->objectName(), box->itemText(i));
     }
     QVERIFY2(undefined.isEmpty(), qPrintable(undefined.join(", ")));
-    QCOMPARE(m_window->ProductTypeList.size(), 4);
-    QCOMPARE(m_window->FirmwareTypeList.size(), 2);
+    QCOMPARE(m_window->State().ProductTypeList.size(), 4);
+    QCOMPARE(m_window->State().FirmwareTypeList.size(), 2);
 }
 
 void Language::window_fits_every_text_data()

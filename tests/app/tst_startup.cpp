@@ -108,7 +108,7 @@ void StartUp::chooses_the_language()
 
     const auto window = home.createWindow();
 
-    QCOMPARE(window->LanguageFile, expectedFile);
+    QCOMPARE(window->State().LanguageFile, expectedFile);
     QCOMPARE(home.setting("Language"), expectedFile);
     QCOMPARE(home.setting("DefaultVantiroConfig"), home.configFolder() + "Default_VANTIRO.vantiro");
     if (fallbackNames.isEmpty()) {
@@ -123,26 +123,26 @@ void StartUp::chooses_the_language()
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
     QVERIFY(languageMenu->isEnabled());
     const QList<QAction *> items = languageMenu->actions();
-    QCOMPARE(items.size(), window->LanguageFileList.size());
+    QCOMPARE(items.size(), window->State().LanguageFileList.size());
     QStringList names;
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(items[i]->objectName(), "Language_" + QString::number(i));
         QCOMPARE(items[i]->data().toInt(), i);
         QVERIFY(items[i]->actionGroup() && items[i]->actionGroup()->isExclusive());
-        QCOMPARE(items[i]->isChecked(), checked && window->LanguageFileList[i] == expectedFile);
+        QCOMPARE(items[i]->isChecked(), checked && window->State().LanguageFileList[i] == expectedFile);
         names.append(items[i]->text());
     }
     QVERIFY(names.contains("English"));
     QVERIFY(names.contains("Deutsch"));
     // The shipped file, read where it is installed, as the folder spells it even when the
     // setting spells it otherwise.
-    QVERIFY(window->LangIni.FileName().compare(home.shareFolder() + expectedFile, Qt::CaseInsensitive) == 0);
-    QVERIFY(QFileInfo::exists(window->LangIni.FileName()));
+    QVERIFY(window->State().LangIni.FileName().compare(home.shareFolder() + expectedFile, Qt::CaseInsensitive) == 0);
+    QVERIFY(QFileInfo::exists(window->State().LangIni.FileName()));
     // The change-ID-code dialog is handed the same file when the window is first shown.
     QSignalSpy handedOver(window.get(), &TfrmEdit::languageFileChanged);
     window->show();
     QCOMPARE(handedOver.size(), 1);
-    QCOMPARE(handedOver[0][0].toString(), window->LangIni.FileName());
+    QCOMPARE(handedOver[0][0].toString(), window->State().LangIni.FileName());
 }
 
 void StartUp::without_language_files_reports_and_writes_no_settings()
@@ -163,9 +163,9 @@ void StartUp::without_language_files_reports_and_writes_no_settings()
     auto *languageMenu = window->findChild<QMenu *>("mnuFileLanguage");
     QVERIFY(languageMenu->actions().isEmpty());
     QVERIFY(!languageMenu->isEnabled());
-    QVERIFY(window->LanguageFile.isEmpty());
+    QVERIFY(window->State().LanguageFile.isEmpty());
     // New still runs and shows the default configuration, with undefined texts.
-    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
     QCOMPARE(window->StatusText(), "[FILE] 'STATUS-CONFIGURATION_NN_LOADED' IS UNDEFINED");
 }
 
@@ -199,7 +199,7 @@ void StartUp::own_language_file_wins_over_the_shipped_one()
 
     QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
     QCOMPARE(window->findChild<QMenu *>("mnuFile")->title(), fileMenu);
-    QCOMPARE(window->LanguageFileList, (QStringList{"Deutsch-1031.lang", "English-1033.lang"}));
+    QCOMPARE(window->State().LanguageFileList, (QStringList{"Deutsch-1031.lang", "English-1033.lang"}));
     QCOMPARE(window->findChild<QMenu *>("mnuFileLanguage")->actions().size(), 2);
     // The language files are read in place; only the default configuration is the user's copy.
     QVERIFY(!QFileInfo::exists(home.languageFolder() + "English-1033.lang"));
@@ -238,14 +238,14 @@ void StartUp::language_menu_is_sorted_and_fallback_takes_its_first()
 
     const auto window = home.createWindow();
 
-    QCOMPARE(window->LanguageFileList,
+    QCOMPARE(window->State().LanguageFileList,
              (QStringList{"dansk-1030.lang", "Deutsch-1031.lang", "Svenska-1053.lang", "Zulu-1077.lang"}));
     QStringList shown;
     for (const QAction *item : window->findChild<QMenu *>("mnuFileLanguage")->actions())
         shown.append(item->text());
     QCOMPARE(shown, (QStringList{"dansk", "Deutsch", "Svenska", "Zulu"}));
     // No English file for the C locale: the first language in the menu's order stands in.
-    QCOMPARE(window->LanguageFile, "dansk-1030.lang");
+    QCOMPARE(window->State().LanguageFile, "dansk-1030.lang");
     QCOMPARE(home.messages.size(), 1);
     QVERIFY(home.messages[0].text.contains("'dansk'"));
 }
@@ -261,8 +261,8 @@ void StartUp::starts_with_shipped_languages_when_the_own_folder_cannot_be_made()
     const auto window = home.createStartedWindow();
 
     QVERIFY(home.messages.isEmpty());
-    QCOMPARE(window->LanguageFile, "English-1033.lang");
-    QCOMPARE(window->LangIni.FileName(), home.shareFolder() + "English-1033.lang");
+    QCOMPARE(window->State().LanguageFile, "English-1033.lang");
+    QCOMPARE(window->State().LangIni.FileName(), home.shareFolder() + "English-1033.lang");
     QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
     QVERIFY(QFileInfo(home.path("appdata/QELT")).isFile());
 }
@@ -334,18 +334,18 @@ void StartUp::creates_data_folders()
     if (before == "another user's") {
         // Everything the start created in that home is the user's, not root's.
         for (const QString &created : {home.path("home/.local"), home.path("home/.local/share"), appData + "/QELT",
-                                       window->LanguageFolder, home.path("home/Documents"), documents + "/QELT",
-                                       window->ConfigFolder, window->ConfigFolder + "Default_VANTIRO.vantiro",
-                                       window->LanguageFolder + "VantiroProg.ini"}) {
+                                       window->State().LanguageFolder, home.path("home/Documents"), documents + "/QELT",
+                                       window->State().ConfigFolder, window->State().ConfigFolder + "Default_VANTIRO.vantiro",
+                                       window->State().LanguageFolder + "VantiroProg.ini"}) {
             struct stat status {};
             QVERIFY2(::lstat(QFile::encodeName(created).constData(), &status) == 0, qPrintable(created));
             QVERIFY2(status.st_uid == AnotherUser && status.st_gid == AnotherUser, qPrintable(created));
         }
     }
 
-    QCOMPARE(window->LanguageFolder, appData + "/QELT/VANTIRO Programmer/");
-    QCOMPARE(window->ConfigFolder, documents + "/QELT/VANTIRO Config/");
-    for (const QString &folder : {appData + "/QELT", window->LanguageFolder, documents + "/QELT", window->ConfigFolder}) {
+    QCOMPARE(window->State().LanguageFolder, appData + "/QELT/VANTIRO Programmer/");
+    QCOMPARE(window->State().ConfigFolder, documents + "/QELT/VANTIRO Config/");
+    for (const QString &folder : {appData + "/QELT", window->State().LanguageFolder, documents + "/QELT", window->State().ConfigFolder}) {
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(mode));
@@ -359,8 +359,8 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     const auto window = home.createWindow();
 
     QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
-    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
-    QVERIFY(window->CurrentData.IsUnchanged());
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
+    QVERIFY(window->State().CurrentData.IsUnchanged());
     QCOMPARE(window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->text(), "5");
     QCOMPARE(window->windowTitle(), "Default configuration - VANTIRO Push Button - VANTIRO Programmer");
     QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
@@ -417,10 +417,10 @@ void StartUp::command_line()
 
     const auto window = home.createWindow(arguments);
 
-    QCOMPARE(window->CurrentData.Origin, loaded ? ProgData::OriginLoaded : ProgData::OriginNew);
+    QCOMPARE(window->State().CurrentData.Origin, loaded ? ProgData::OriginLoaded : ProgData::OriginNew);
     QCOMPARE(window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->text(), loaded ? "9" : "5");
     if (loaded) {
-        QCOMPARE(window->CurrentData.FileName, home.path("site.vantiro"));
+        QCOMPARE(window->State().CurrentData.FileName, home.path("site.vantiro"));
         QVERIFY(window->windowTitle().startsWith("site.vantiro - "));
     }
     QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")), debugShown);
@@ -444,7 +444,7 @@ void StartUp::broken_language_text_ends_only_its_own_step()
     // New stops at its status text and says why; the steps after it still run.
     QCOMPARE(home.messages.size(), 1);
     QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(window->CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(window->acceptDrops());
     QVERIFY(shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
     QCOMPARE(window->findChild<QTabWidget *>("pgcEdit")->currentWidget()->objectName(), "tbsRadio");
@@ -455,7 +455,7 @@ void StartUp::exit_without_changes_writes_the_open_save_folder()
     EditorFixture home;
     const auto window = home.createStartedWindow();
     window->show();
-    window->OpenSaveDirectory = home.path("somewhere/");
+    window->State().OpenSaveDirectory = home.path("somewhere/");
 
     window->findChild<QAction *>("mnuFileExit")->trigger();
 
@@ -469,14 +469,14 @@ void StartUp::closing_asks_and_cancel_keeps_the_window()
     EditorFixture home;
     const auto window = home.createStartedWindow();
     window->show();
-    window->OpenSaveDirectory = home.path("somewhere/");
+    window->State().OpenSaveDirectory = home.path("somewhere/");
     window->findChild<QLineEdit *>("edtMaxNumberOfBursts")->setText("7");
 
     home.answerMessage = [](const QMessageBox &) { return QStringLiteral("Cancel"); };
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
     QCOMPARE(home.messages.size(), 1);
-    QCOMPARE(home.messages[0].text, window->LangIni.GetText("FILE", "MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"));
+    QCOMPARE(home.messages[0].text, window->State().LangIni.GetText("FILE", "MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"));
     QCOMPARE(home.messages[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
     QVERIFY(home.setting("OpenSaveDirectory").isEmpty());
 

@@ -39,7 +39,7 @@ public:
         home.shipShippedData();
         home.setInstallLanguageCode(QStringLiteral("1033"));
         windows = CreateAppWindows(arguments);
-        edit().Link.factory = sim.transportFactory();
+        edit().State().Link.factory = sim.transportFactory();
         // Showing the main window hands the language to the change-ID-code dialog.
         edit().show();
         sim.setAutoPressDelay(autoPressDelay);
@@ -63,7 +63,7 @@ public:
     QLineEdit *field(const char *name) { return edit().findChild<QLineEdit *>(QLatin1String(name)); }
     QString text(const char *section, const char *key) const
     {
-        return windows.frmEdit->LangIni.GetText(QLatin1String(section), QLatin1String(key));
+        return windows.frmEdit->State().LangIni.GetText(QLatin1String(section), QLatin1String(key));
     }
 
     // The default configuration with a radio ID, a firmware type and recognisable bytes at
@@ -131,7 +131,7 @@ public:
     // The state every operation leaves behind.
     bool linkClosedAndPollingStopped()
     {
-        return !edit().Link.transport && !edit().tmrPollQmvInfo->isActive()
+        return !edit().State().Link.transport && !edit().tmrPollQmvInfo->isActive()
                && edit().Device().Operations().Poller().IsIdle();
     }
 
@@ -142,7 +142,7 @@ public:
     {
         if (sectionAndKey.isEmpty())
             return QString();
-        return windows.frmEdit->LangIni.GetText(sectionAndKey.section(u'/', 0, 0), sectionAndKey.section(u'/', 1));
+        return windows.frmEdit->State().LangIni.GetText(sectionAndKey.section(u'/', 0, 0), sectionAndKey.section(u'/', 1));
     }
 
     EditorFixture home;

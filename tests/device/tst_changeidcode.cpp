@@ -42,7 +42,7 @@ void ChangeIdCodeTest::changeSendsOneJobForTheCapturedTransmitter()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    const ImageBytes editorImage = f.edit().CurrentData.Image;
+    const ImageBytes editorImage = f.edit().State().CurrentData.Image;
     bool stayedOpen = false;
     f.onChangeCode = [&](TfrmChangeCode &dialog) {
         dialog.edtNewCode->setText(QStringLiteral("1234"));
@@ -74,7 +74,7 @@ void ChangeIdCodeTest::changeSendsOneJobForTheCapturedTransmitter()
     QCOMPARE(f.lastRadioCode(), QStringLiteral("0042"));
     QCOMPARE(f.waitTitles, QStringList(2, f.text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE")));
     // The capture stores the identification block; the change itself leaves the editor alone.
-    QCOMPARE(f.edit().CurrentData.Image[0x10], editorImage[0x10]);
+    QCOMPARE(f.edit().State().CurrentData.Image[0x10], editorImage[0x10]);
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 
@@ -159,7 +159,7 @@ void ChangeIdCodeTest::refusedNewCodeChangesNothing()
     // The dialog refuses these codes itself; the operation must not rely on that.
     DeviceOperations &operations = edit.Device().Operations();
     for (const char *code : {"0000", "fFFf", "123", "12345"})
-        QCOMPARE(operations.ChangeIdCode(edit.CurrentData, QString::fromLatin1(code)).outcome, DeviceOutcome::Stopped);
+        QCOMPARE(operations.ChangeIdCode(edit.State().CurrentData, QString::fromLatin1(code)).outcome, DeviceOutcome::Stopped);
     QVERIFY(f.sim.payloads().isEmpty());
 }
 
@@ -177,7 +177,7 @@ void ChangeIdCodeTest::menuOpensTheDialogOnlyForSupportedFirmware()
     QFETCH(int, firmwareType);
     QFETCH(int, shows);
     DeviceFixture f;
-    f.edit().CurrentData.Image[MemoryMap::FirmwareType] = static_cast<std::uint8_t>(firmwareType);
+    f.edit().State().CurrentData.Image[MemoryMap::FirmwareType] = static_cast<std::uint8_t>(firmwareType);
     f.edit().mnuCommChangeIdCodeClick();
     QCOMPARE(f.changeCodeShows, shows);
     QVERIFY(f.messages.isEmpty());

@@ -78,11 +78,11 @@ void DeviceFailuresTest::failuresAreReported()
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     const QByteArray memory = f.sim.transmitterMemory(0);
-    const ImageBytes image = f.edit().CurrentData.Image;
+    const ImageBytes image = f.edit().State().CurrentData.Image;
     const QString statusBefore = f.statusText();
     int opens = 0;
     const QmvTransportFactory simulated = f.sim.transportFactory();
-    f.edit().Link.factory = [&]() -> std::unique_ptr<QmvTransport> {
+    f.edit().State().Link.factory = [&]() -> std::unique_ptr<QmvTransport> {
         return ++opens > 1 && fault == Fault::ReopenFails ? nullptr : simulated();
     };
     if (fault == Fault::AccessDenied)
@@ -129,9 +129,9 @@ void DeviceFailuresTest::failuresAreReported()
     QVERIFY(!f.waitLimitReached);
     if (fault != Fault::VanishDuringWait)  // the transmitter may have been written before the QMV vanished
         QCOMPARE(f.sim.transmitterMemory(0), memory);
-    QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginNew);
     if (operation == Operation::Read)
-        QVERIFY(f.edit().CurrentData.Image == image || fault != Fault::ReadCutShort);
+        QVERIFY(f.edit().State().CurrentData.Image == image || fault != Fault::ReadCutShort);
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 
@@ -143,7 +143,7 @@ void DeviceFailuresTest::readCutShortPutsTheEditorBack()
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     f.edit().LoadConfiguration(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
     f.field("edtRadioTestAlarmInterval")->setText(QStringLiteral("33"));
-    const ProgData before = f.edit().CurrentData;
+    const ProgData before = f.edit().State().CurrentData;
     const QString radioId = f.field("edtRadioIdCode")->text();
     const QString caption = f.edit().windowTitle();
     f.onWait = [&](int index) {
@@ -154,7 +154,7 @@ void DeviceFailuresTest::readCutShortPutsTheEditorBack()
     f.edit().mnuCommReadFromDeviceClick();
 
     QCOMPARE(f.messageTexts(), QStringList{f.text("DEVICE", "MESSAGE-ERROR_READ_DEVICE")});
-    const ProgData &after = f.edit().CurrentData;
+    const ProgData &after = f.edit().State().CurrentData;
     QVERIFY(after.Image == before.Image);
     QVERIFY(after.Received == before.Received);
     QCOMPARE(after.Origin, ProgData::OriginLoaded);

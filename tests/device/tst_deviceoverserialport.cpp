@@ -39,7 +39,7 @@ void DeviceOverSerialPortTest::writeThenReadBack()
     qputenv(QmvPortVariable, port.toLocal8Bit());
 
     DeviceFixture f;
-    f.edit().Link.factory = &MakeSerialQmvTransport;
+    f.edit().State().Link.factory = &MakeSerialQmvTransport;
     f.field("edtEquipmentType")->setText(QStringLiteral("77"));
     f.field("edtRadioIdCode")->setText(QStringLiteral("0042"));
     f.edit().mnuCommWriteToDeviceClick();
@@ -52,7 +52,7 @@ void DeviceOverSerialPortTest::writeThenReadBack()
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"));
     QCOMPARE(f.field("edtEquipmentType")->text(), QStringLiteral("77"));
     QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("0042"));
-    QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginDevice);
+    QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginDevice);
     QCOMPARE(f.waits, 4);
     QVERIFY(f.messages.isEmpty());
     QVERIFY(f.linkClosedAndPollingStopped());

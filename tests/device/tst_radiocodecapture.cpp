@@ -37,8 +37,8 @@ void RadioCodeCaptureTest::transmitterOfAnotherTypeIsAskedAgain()
 
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.lastRadioCode(), QStringLiteral("2525"));
-    QCOMPARE(f.edit().CurrentData.Image[MemoryMap::FirmwareType], 25);
-    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::FirmwareType], 2);
+    QCOMPARE(f.edit().State().CurrentData.Image[MemoryMap::FirmwareType], 25);
+    QCOMPARE(f.edit().State().CurrentData.Received[MemoryMap::FirmwareType], 2);
     QCOMPARE(f.sim.payloads().count("m0828"), 2);
     QCOMPARE(f.sim.payloads().count("iFFFF"), 2);
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
@@ -121,7 +121,7 @@ void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode()
     f.addTransmitter(DeviceFixture::transmitterImage("ABCD", 25));
     f.captureFirst(DeviceFixture::autoPressDelay);
     if (version.isEmpty())
-        f.edit().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
+        f.edit().State().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
     else
         f.sim.setVersion(version);
 
@@ -192,17 +192,17 @@ void RadioCodeCaptureTest::tickWaitsForARunningTransaction()
 {
     DeviceFixture f;
     JobPoller &poller = f.edit().Device().Operations().Poller();
-    QCOMPARE(OpenQmv(f.edit().Link), QMV_OK);
+    QCOMPARE(OpenQmv(f.edit().State().Link), QMV_OK);
     poller.Start(JobPoller::State::PollGetJobsStart);
-    f.edit().Link.busy = true;
+    f.edit().State().Link.busy = true;
     poller.Tick();
     QVERIFY(f.sim.payloads().isEmpty());
     QCOMPARE(poller.CurrentState(), JobPoller::State::PollGetJobsStart);
-    f.edit().Link.busy = false;
+    f.edit().State().Link.busy = false;
     poller.Tick();
     QCOMPARE(f.sim.payloads(), Payloads{"M"});
     QCOMPARE(poller.CurrentState(), JobPoller::State::PollGetJobs);
-    CloseQmv(f.edit().Link);
+    CloseQmv(f.edit().State().Link);
     poller.Stop();
 }
 

@@ -45,12 +45,12 @@ void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
     DeviceFixture f;
     const QByteArray transmitter = DeviceFixture::transmitterImage("0042", 25);
     f.addTransmitter(transmitter);
-    const ImageBytes before = f.edit().CurrentData.Image;
-    f.edit().CurrentData.Received.fill(7);
+    const ImageBytes before = f.edit().State().CurrentData.Image;
+    f.edit().State().CurrentData.Received.fill(7);
 
     f.edit().mnuCommReadFromDeviceClick();
 
-    const ProgData &data = f.edit().CurrentData;
+    const ProgData &data = f.edit().State().CurrentData;
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
         const auto expected = static_cast<std::uint8_t>(IsReadAddress(i) ? transmitter.at(i) : before[i]);
         QVERIFY2(data.Image[i] == expected, qPrintable(QString::number(i, 16)));
@@ -100,9 +100,9 @@ void ReadFromDeviceTest::waitOutcomes()
     QCOMPARE(f.statusText(), f.textAt(statusKey));
     QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("0042"));
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
-    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::RadioTestInterval], 0);
-    QCOMPARE(f.edit().CurrentData.Received[MemoryMap::FirmwareType], 2);
-    QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginNew);
+    QCOMPARE(f.edit().State().CurrentData.Received[MemoryMap::RadioTestInterval], 0);
+    QCOMPARE(f.edit().State().CurrentData.Received[MemoryMap::FirmwareType], 2);
+    QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(f.linkClosedAndPollingStopped());
     const Payloads payloads = f.sim.payloads();
     QCOMPARE(payloads.mid(payloads.size() - 2), Payloads({"m", "m"}));
@@ -115,15 +115,15 @@ void ReadFromDeviceTest::abortedCaptureLeavesTheEditorAlone()
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int) { f.abortWaitAfter(std::chrono::milliseconds(100)); };
-    const ImageBytes before = f.edit().CurrentData.Image;
-    f.edit().CurrentData.Received.fill(2);
+    const ImageBytes before = f.edit().State().CurrentData.Image;
+    f.edit().State().CurrentData.Received.fill(2);
 
     f.edit().mnuCommReadFromDeviceClick();
 
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"));
     QVERIFY(f.messages.isEmpty());
-    QVERIFY(f.edit().CurrentData.Image == before);
-    QVERIFY(f.edit().CurrentData.Received == ImageBytes{});
+    QVERIFY(f.edit().State().CurrentData.Image == before);
+    QVERIFY(f.edit().State().CurrentData.Received == ImageBytes{});
     QCOMPARE(f.lastRadioCode(), QString());
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());
@@ -155,7 +155,7 @@ void ReadFromDeviceTest::unknownProductTypeIsReportedAndStillRead()
 
     QCOMPARE(f.messageTexts(),
              QStringList{FormatText(f.text("DEVICE", "MESSAGE-ERROR_CONVERTING_DATA"), {"99", "45"})});
-    QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginDevice);
+    QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginDevice);
     QVERIFY(f.edit().windowTitle().startsWith(f.text("COMMON", "FORM_CAPTION-READ_FROM_DEVICE")));
     QVERIFY(f.linkClosedAndPollingStopped());
 }
@@ -179,7 +179,7 @@ void ReadFromDeviceTest::malformedTextMidReadStillClosesTheLink()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(language);
     broken.close();
-    f.edit().LangIni.LoadLanguageFile(broken.fileName());
+    f.edit().State().LangIni.LoadLanguageFile(broken.fileName());
 
     f.edit().findChild<QAction *>(QStringLiteral("mnuCommReadFromDevice"))->trigger();
 
@@ -187,7 +187,7 @@ void ReadFromDeviceTest::malformedTextMidReadStillClosesTheLink()
     QCOMPARE(f.messages.first().objectName, QStringLiteral("errorReportBox"));
     QCOMPARE(f.sim.payloads().last(), QByteArray("m"));
     QVERIFY(f.linkClosedAndPollingStopped());
-    QCOMPARE(f.edit().CurrentData.Origin, ProgData::OriginDevice);
+    QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginDevice);
 }
 
 void ReadFromDeviceTest::recordsOutsideTheImageAreIgnored()
@@ -206,7 +206,7 @@ void ReadFromDeviceTest::recordsOutsideTheImageAreIgnored()
     f.edit().mnuCommReadFromDeviceClick();
 
     QVERIFY(f.linkClosedAndPollingStopped());
-    const ProgData &data = f.edit().CurrentData;
+    const ProgData &data = f.edit().State().CurrentData;
     QCOMPARE(data.Image[0xFF], 4);
     QCOMPARE(data.Received[0xFF], 2);
 }
@@ -253,9 +253,9 @@ void ReadFromDeviceTest::windowCommandsDuringAnOperationAreIgnored()
     QFETCH(QString, command);
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    const QString language = f.edit().LanguageFile;
+    const QString language = f.edit().State().LanguageFile;
     // A byte the read does not fetch: another configuration loaded mid-read would replace it.
-    f.edit().CurrentData.Image[0xF0] = 0x5A;
+    f.edit().State().CurrentData.Image[0xF0] = 0x5A;
     f.onWait = [&](int index) {
         if (index != 0)
             return;
@@ -282,8 +282,8 @@ void ReadFromDeviceTest::windowCommandsDuringAnOperationAreIgnored()
     QCOMPARE(f.messageTexts(), QStringList());
     QCOMPARE(f.changeCodeShows, 0);
     QVERIFY(f.edit().isVisible());
-    QCOMPARE(f.edit().LanguageFile, language);
-    QCOMPARE(f.edit().CurrentData.Image[0xF0], 0x5A);
+    QCOMPARE(f.edit().State().LanguageFile, language);
+    QCOMPARE(f.edit().State().CurrentData.Image[0xF0], 0x5A);
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.sim.payloads().count("v"), 1);
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"));

@@ -409,7 +409,7 @@ void WriteSeriesDialogTest::seriesOverTheSerialPort()
     qputenv(QmvPortVariable, port.toLocal8Bit());
 
     SeriesFixture s(0);
-    s.f.edit().Link.factory = &MakeSerialQmvTransport;
+    s.f.edit().State().Link.factory = &MakeSerialQmvTransport;
     s.dialog.rbAssignIds->setChecked(true);
     QTest::keyClicks(s.dialog.edtStartId, QStringLiteral("0A00"));
     s.dialog.cbReadBack->setChecked(true);

@@ -110,7 +110,7 @@ void WriteToDeviceTest::writeChangesExactlyTheWrittenBlocks()
             written[i] = true;
     }
     const QByteArray after = f.sim.transmitterMemory(0);
-    const ImageBytes &image = f.edit().CurrentData.Image;
+    const ImageBytes &image = f.edit().State().CurrentData.Image;
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
         const auto expected = static_cast<char>(written[i] ? image[i] : static_cast<std::uint8_t>(before.at(i)));
         QVERIFY2(after.at(i) == expected, qPrintable(QString::number(i, 16)));
@@ -236,7 +236,7 @@ void WriteToDeviceTest::unsupportedFirmwareOnlyWritesADebugLine()
 {
     DeviceFixture f;
     f.addTransmitter(BlankTransmitter("0042", 25));
-    f.edit().CurrentData.Image[MemoryMap::FirmwareType] = 17;
+    f.edit().State().CurrentData.Image[MemoryMap::FirmwareType] = 17;
     DebugCapture capture;
 
     f.edit().mnuCommWriteToDeviceClick();
