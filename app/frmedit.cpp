@@ -2,6 +2,7 @@
 #include "ui_frmedit.h"
 
 #include "app/commandline.h"
+#include "app/fieldcontrols.h"
 #include "config/datafolders.h"
 #include "app/errorreport.h"
 #include "app/frmabout.h"
@@ -76,6 +77,7 @@ TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
       m_languageGroup(new QActionGroup(this))
 {
     ui->setupUi(this);
+    m_fields = std::make_unique<FieldControls>(*this, *ui->pgcEdit);
     SetupControls();
     ConnectHandlers();
     FormCreate(arguments);
@@ -102,17 +104,34 @@ void TfrmEdit::SetupControls()
 
     tmrPollQmvInfo->setObjectName(QStringLiteral("tmrPollQmvInfo"));
     tmrPollQmvInfo->setInterval(JobPoller::Interval);
+    // The balloon hint belongs to the alarm type lists and the link mode.
     bllnHint->setObjectName(QStringLiteral("bllnHint"));
-    for (QWidget *control : {static_cast<QWidget *>(ui->cbbxAlarmTypeNormal), static_cast<QWidget *>(ui->cbbxAlarmTypeBattery),
-                             static_cast<QWidget *>(ui->cbbxAlarmTypeRadioTest), static_cast<QWidget *>(ui->cbbxLinkMode)})
-        bllnHint->attach(control);
+    bllnHint->attach(m_fields->LinkMode());
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        if (p.list == Parameters::List::AlarmType)
+            bllnHint->attach(m_fields->List(p));
+        QLineEdit *edit = m_fields->Edit(p);
+        if (edit && p.filter != Parameters::KeyFilter::None)
+            KeyFilter::install(edit, p.filter == Parameters::KeyFilter::Hex ? ValidateRadioIdKeyPress : ValidateNumericKeyPress);
+    }
+}
 
-    KeyFilter::install(ui->edtRadioIdCode, ValidateRadioIdKeyPress);
-    KeyFilter::install(ui->edtGroupCode, ValidateRadioIdKeyPress);
-    for (QLineEdit *edit : {ui->edtRadioTestAlarmInterval, ui->edtNumberOfMissedAck, ui->edtBatteryCheckInterval,
-                            ui->edtMaxShortTx, ui->edtMaxLongTx, ui->edtMaxNumberOfBursts, ui->edtDelayBetweenBursts,
-                            ui->edtEquipmentType, ui->edtDeliveryDate})
-        KeyFilter::install(edit, ValidateNumericKeyPress);
+// The change check a typed field gets: the radio ID's, the counts' (silent while an image is
+// shown), or, for the other decimal fields, which hold one byte each, 0 to 255.
+TfrmEdit::ChangeHandler TfrmEdit::ChangeCheckOf(const Parameters::Parameter &parameter)
+{
+    if (parameter.filter == Parameters::KeyFilter::None)
+        return nullptr;
+    switch (parameter.format) {
+    case Parameters::Format::RadioId:
+        return &TfrmEdit::edtRadioIdCodeChange;
+    case Parameters::Format::Count:
+        return &TfrmEdit::edtCheck_0_to_15_ValueChange;
+    case Parameters::Format::Decimal:
+        return &TfrmEdit::edtCheck_0_to_255_Value;
+    default:
+        return nullptr;
+    }
 }
 
 void TfrmEdit::ConnectHandlers()
@@ -126,15 +145,12 @@ void TfrmEdit::ConnectHandlers()
             [this] { WindowCommand([this] { mnuFileChangeDefaultConfigClick(); }); });
     connect(ui->mnuFileExit, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileExitClick(); }); });
 
-    auto onChange = [this](QLineEdit *edit, void (TfrmEdit::*handler)(QObject *)) {
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { Command([&] { (this->*handler)(edit); }); });
-    };
-    for (QLineEdit *edit : {ui->edtRadioTestAlarmInterval, ui->edtNumberOfMissedAck, ui->edtBatteryCheckInterval,
-                            ui->edtMaxNumberOfBursts, ui->edtDelayBetweenBursts, ui->edtEquipmentType})
-        onChange(edit, &TfrmEdit::edtCheck_0_to_255_Value);
-    for (QLineEdit *edit : {ui->edtMaxShortTx, ui->edtMaxLongTx})
-        onChange(edit, &TfrmEdit::edtCheck_0_to_15_ValueChange);
-    onChange(ui->edtRadioIdCode, &TfrmEdit::edtRadioIdCodeChange);
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        QLineEdit *edit = m_fields->Edit(p);
+        if (const ChangeHandler handler = ChangeCheckOf(p); edit && handler)
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, edit, handler] { Command([&] { (this->*handler)(edit); }); });
+    }
 
     connect(ui->cbDeliveryDateWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbDeliveryDateWriteClick(); }); });
     connect(ui->cbProductBitsWrite, &QCheckBox::toggled, this, [this] { Command([this] { cbProductBitsWriteClick(); }); });
@@ -195,7 +211,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     Command([&] { ApplyCommandLine(arguments); });
     setAcceptDrops(true);
-    SetDebugControlsVisible(m_state.DebugViewAll);
+    m_fields->SetDebugVisible(m_state.DebugViewAll);
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
@@ -249,15 +265,6 @@ void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
         ui->cbDeliveryDateWrite->setVisible(true);
     if (!commandLine.ConfigurationFile.isEmpty())
         LoadConfiguration(commandLine.ConfigurationFile);
-}
-
-void TfrmEdit::SetDebugControlsVisible(bool visible)
-{
-    for (QWidget *control : {static_cast<QWidget *>(ui->gbxDeliveryInfo), static_cast<QWidget *>(ui->gbxReservedBits),
-                             static_cast<QWidget *>(ui->lblProductionDate), static_cast<QWidget *>(ui->edtProductionDate),
-                             static_cast<QWidget *>(ui->lblBatteryLowThreshold),
-                             static_cast<QWidget *>(ui->edtBatteryLowThreshold)})
-        control->setVisible(visible);
 }
 
 void TfrmEdit::showEvent(QShowEvent *event)
@@ -385,7 +392,7 @@ void TfrmEdit::cbDeliveryDateWriteClick()
 
 void TfrmEdit::cbProductBitsWriteClick()
 {
-    for (QCheckBox *box : ProductBitBoxes())
+    for (QCheckBox *box : m_fields->BitBoxes(*Parameters::find(u"product_bits")))
         box->setEnabled(ui->cbProductBitsWrite->isChecked());
 }
 

@@ -19,6 +19,7 @@ class QFileDialog;
 class QLabel;
 class QTimer;
 class BalloonHint;
+class FieldControls;
 class TfrmAbout;
 class TfrmChangeCode;
 class TfrmReceiveRadio;
@@ -59,7 +60,6 @@ public:
 
     // Language.
     void ApplyLanguage(const QString &path);
-    void RefillComboBox(QComboBox *combo, const QStringList &texts);
 
     // Editor <-> image.
     int ConvertMemoryToForm(const ImageBytes &image) override;
@@ -133,9 +133,10 @@ private:
     void ChooseLanguage();
     void BuildLanguageMenu();
     void ApplyCommandLine(const QStringList &arguments);
-    void SetDebugControlsVisible(bool visible);
     void CentreOnScreen();
     void SetupControls();
+    using ChangeHandler = void (TfrmEdit::*)(QObject *sender);
+    static ChangeHandler ChangeCheckOf(const Parameters::Parameter &parameter);
     void ConnectHandlers();
     // Runs a command with the general error report.
     template<typename F>
@@ -145,13 +146,10 @@ private:
     void WindowCommand(const std::function<void()> &command);
     void CheckRange(QObject *sender, int lowest, int highest);
     void ShowRangeMessage(const QString &lowest, const QString &highest);
-    EditorFields ReadFields() const;
-    void ShowFields(const EditorFields &fields);
-    std::array<QCheckBox *, 6> CommonMiscBitBoxes() const;
-    std::array<QCheckBox *, 8> ProductBitBoxes() const;
 
     ProgrammerState m_state;
     std::unique_ptr<Ui::TfrmEdit> ui;
+    std::unique_ptr<FieldControls> m_fields;
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;

@@ -2,15 +2,13 @@
 #include "app/frmedit.h"
 #include "ui_frmedit.h"
 
+#include "app/fieldcontrols.h"
 #include "lang/codedlists.h"
 #include "lang/textformat.h"
 #include "ui/shortcutkey.h"
 
 #include <QActionGroup>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMenu>
-#include <QTabWidget>
 
 #include <array>
 #include <string_view>
@@ -27,8 +25,8 @@ struct LanguageText {
 
 using enum TextKind;
 
-// Applied in this order.
-constexpr std::array<LanguageText, 52> LanguageTexts{{
+// The menu, in this order; the editor's pages, groups and labels follow from the parameter table.
+constexpr std::array<LanguageText, 22> LanguageTexts{{
     {"mnuFile", "MENU", "FILE", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW-SHORTCUT", Shortcut},
@@ -51,36 +49,6 @@ constexpr std::array<LanguageText, 52> LanguageTexts{{
     {"mnuCommWriteSeries", "WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", Shortcut},
     {"mnuHelp", "MENU", "HELP", Caption},
     {"mnuHelpAbout", "MENU", "HELP-ABOUT", Caption},
-    {"tbsRadio", "TAB_RADIO", "TAB-RADIO", Caption},
-    {"gbxRadioIdTechnicalAlarms", "TAB_RADIO", "GROUP-RADIO_ID_TECHNICAL_ALARMS", Caption},
-    {"lblRadioIdCode", "TAB_RADIO", "LABEL-RADIO_ID_CODE", Caption},
-    {"lblRadioTestAlarmInterval", "TAB_RADIO", "LABEL-RADIO_TEST_ALARM_INTERVAL", Caption},
-    {"lblNumberOfMissedAck", "TAB_RADIO", "LABEL-NUMBER_OF_MISSED_ACK", Caption},
-    {"lblBatteryTestAlarmInterval", "TAB_RADIO", "LABEL-BATTERY_TEST_ALARM_INTERVAL", Caption},
-    {"gbxRadioTransmission", "TAB_RADIO", "GROUP-RADIO_TRANSMISSION", Caption},
-    {"lblMaxShortTx", "TAB_RADIO", "LABEL-MAX_SHORT_TX", Caption},
-    {"lblMaxLongTx", "TAB_RADIO", "LABEL-MAX_LONG_TX", Caption},
-    {"lblMaxNumberOfBursts", "TAB_RADIO", "LABEL-MAX_NUMBER_OF_BURSTS", Caption},
-    {"lblDelayBetweenBursts", "TAB_RADIO", "LABEL-DELAY_BETWEEN_BURSTS", Caption},
-    {"lblSendAllBursts", "TAB_RADIO", "LABEL-SEND_ALL_BURSTS", Caption},
-    {"lblRadioFrequencyBand", "TAB_RADIO", "LABEL-RADIO_FREQUENCY_BAND", Caption},
-    {"lblEquipmentType", "TAB_RADIO", "LABEL-EQUIPMENT_TYPE", Caption},
-    {"tbsAlarmTypesLinking", "TAB_ALARM_TYPES_LINKING", "TAB-ALARM_TYPES_LINKING", Caption},
-    {"gbxAlarmTypes", "TAB_ALARM_TYPES_LINKING", "GROUP-ALARM_TYPES", Caption},
-    {"lblAlarmTypeNormalPress", "TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_NORMAL_PRESS", Caption},
-    {"lblAlarmTypeBattery", "TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_BATTERY", Caption},
-    {"lblAlarmTypeRadioTest", "TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_RADIO_TEST", Caption},
-    {"gbxLinking", "TAB_ALARM_TYPES_LINKING", "GROUP-LINKING", Caption},
-    {"lblIndividualGroupMode", "TAB_ALARM_TYPES_LINKING", "LABEL-INDIVIDUAL_GROUP_MODE", Caption},
-    {"lblGroupCode", "TAB_ALARM_TYPES_LINKING", "LABEL-GROUP_CODE", Caption},
-    {"tbsInfo", "TAB_INFO", "TAB-INFO", Caption},
-    {"gbxProductInformation", "TAB_INFO", "GROUP-PRODUCT_INFORMATION", Caption},
-    {"lblSerialNumber", "TAB_INFO", "LABEL-SERIAL_NUMBER", Caption},
-    {"lblBatteryLowThreshold", "TAB_INFO", "LABEL-BATTERY_LOW_THRESHOLD", Caption},
-    {"lblFirmwareType", "TAB_INFO", "LABEL-FIRMWARE_TYPE", Caption},
-    {"lblFirmwareVersion", "TAB_INFO", "LABEL-FIRMWARE_VERSION", Caption},
-    {"lblProductType", "TAB_INFO", "LABEL-PRODUCT_TYPE", Caption},
-    {"lblProductionDate", "TAB_INFO", "LABEL-PRODUCTION_DATE", Caption},
 }};
 
 QString text(std::string_view latin1)
@@ -88,18 +56,12 @@ QString text(std::string_view latin1)
     return QString::fromLatin1(latin1.data(), qsizetype(latin1.size()));
 }
 
-void setCaption(QObject *control, QTabWidget *pages, const QString &caption)
+void setCaption(QObject *control, const QString &caption)
 {
     if (auto *menu = qobject_cast<QMenu *>(control))
         menu->setTitle(caption);
     else if (auto *item = qobject_cast<QAction *>(control))
         item->setText(caption);
-    else if (auto *group = qobject_cast<QGroupBox *>(control))
-        group->setTitle(caption);
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(caption);
-    else if (auto *page = qobject_cast<QWidget *>(control))
-        pages->setTabText(pages->indexOf(page), caption);
 }
 } // namespace
 
@@ -114,28 +76,17 @@ void TfrmEdit::ApplyLanguage(const QString &path)
         QObject *control = findChild<QObject *>(text(row.control));
         Q_ASSERT(control);
         if (row.kind == Caption) {
-            setCaption(control, ui->pgcEdit, value);
+            setCaption(control, value);
         } else if (auto *item = qobject_cast<QAction *>(control)) {
             item->setShortcut(ShortcutOfText(value));
         }
     }
 
-    static_cast<CodedLists &>(m_state) = CodedListsOf(m_state.LangIni);
-    RefillComboBox(ui->cbbxAlarmTypeNormal, CodedList::ListTexts(m_state.AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeBattery, CodedList::ListTexts(m_state.AlarmTypeList));
-    RefillComboBox(ui->cbbxAlarmTypeRadioTest, CodedList::ListTexts(m_state.AlarmTypeList));
-    RefillComboBox(ui->cbbxSendAllBurstsAlways, CodedList::ListTexts(m_state.YesNoList));
-    RefillComboBox(ui->cbbxRadioFrequencyBand, CodedList::ListTexts(m_state.RadioBandList));
-    RefillComboBox(ui->cbbxLinkMode, CodedList::ListTexts(m_state.LinkModeList));
-    ui->cbbxLinkMode->setCurrentIndex(-1);
-}
+    m_fields->ApplyCaptions(m_state.LangIni);
 
-void TfrmEdit::RefillComboBox(QComboBox *combo, const QStringList &texts)
-{
-    const int selected = combo->currentIndex();
-    combo->clear();
-    combo->addItems(texts);
-    combo->setCurrentIndex(selected < combo->count() ? selected : -1);
+    static_cast<CodedLists &>(m_state) = CodedListsOf(m_state.LangIni);
+    m_fields->RefillLists(m_state);
+    m_fields->ShowLinkMode(-1);
 }
 
 void TfrmEdit::LanguageMenuItemClick(QObject *sender)

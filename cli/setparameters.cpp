@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "cli/inputfile.h"
 #include "cli/texts.h"
-#include "model/parameters.h"
+#include "model/parametervalues.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "cli/inputfile.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
-#include "model/parameters.h"
+#include "model/parametervalues.h"
 
 #include <QDir>
 #include <QJsonArray>

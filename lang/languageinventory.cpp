@@ -1,8 +1,11 @@
 #include "lang/languageinventory.h"
 
 #include "lang/addedtexts.h"
+#include "model/parameters.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 using enum LanguageInventory::Use;
@@ -94,39 +97,6 @@ constexpr std::array FixedTexts = {
     Text{"MENU", "HELP", 0, Line},
     Text{"MENU", "HELP-ABOUT", 0, Line},
 
-    Text{"TAB_RADIO", "TAB-RADIO", 0, Line},
-    Text{"TAB_RADIO", "GROUP-RADIO_ID_TECHNICAL_ALARMS", 0, Line},
-    Text{"TAB_RADIO", "LABEL-RADIO_ID_CODE", 0, Line},
-    Text{"TAB_RADIO", "LABEL-RADIO_TEST_ALARM_INTERVAL", 0, Line},
-    Text{"TAB_RADIO", "LABEL-NUMBER_OF_MISSED_ACK", 0, Line},
-    Text{"TAB_RADIO", "LABEL-BATTERY_TEST_ALARM_INTERVAL", 0, Line},
-    Text{"TAB_RADIO", "GROUP-RADIO_TRANSMISSION", 0, Line},
-    Text{"TAB_RADIO", "LABEL-MAX_SHORT_TX", 0, Line},
-    Text{"TAB_RADIO", "LABEL-MAX_LONG_TX", 0, Line},
-    Text{"TAB_RADIO", "LABEL-MAX_NUMBER_OF_BURSTS", 0, Line},
-    Text{"TAB_RADIO", "LABEL-DELAY_BETWEEN_BURSTS", 0, Line},
-    Text{"TAB_RADIO", "LABEL-SEND_ALL_BURSTS", 0, Line},
-    Text{"TAB_RADIO", "LABEL-RADIO_FREQUENCY_BAND", 0, Line},
-    Text{"TAB_RADIO", "LABEL-EQUIPMENT_TYPE", 0, Line},
-
-    Text{"TAB_ALARM_TYPES_LINKING", "TAB-ALARM_TYPES_LINKING", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "GROUP-ALARM_TYPES", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_NORMAL_PRESS", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_BATTERY", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_RADIO_TEST", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "GROUP-LINKING", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "LABEL-INDIVIDUAL_GROUP_MODE", 0, Line},
-    Text{"TAB_ALARM_TYPES_LINKING", "LABEL-GROUP_CODE", 0, Line},
-
-    Text{"TAB_INFO", "TAB-INFO", 0, Line},
-    Text{"TAB_INFO", "GROUP-PRODUCT_INFORMATION", 0, Line},
-    Text{"TAB_INFO", "LABEL-SERIAL_NUMBER", 0, Line},
-    Text{"TAB_INFO", "LABEL-BATTERY_LOW_THRESHOLD", 0, Line},
-    Text{"TAB_INFO", "LABEL-FIRMWARE_TYPE", 0, Line},
-    Text{"TAB_INFO", "LABEL-FIRMWARE_VERSION", 0, Line},
-    Text{"TAB_INFO", "LABEL-PRODUCT_TYPE", 0, Line},
-    Text{"TAB_INFO", "LABEL-PRODUCTION_DATE", 0, Line},
-
     Text{"HELP-ABOUT", "FORM-CAPTION_ABOUT", 0, Line},
     Text{"HELP-ABOUT", "MEMO-CONTACT", 0, MultiLine},
     Text{"HELP-ABOUT", "TEXT-NOT_FOUND", 0, Line},
@@ -141,17 +111,45 @@ constexpr std::array FixedTexts = {
     Text{"CHANGE_CODE", "MESSAGE_PRESS_DEVICE_BUTTON_TO_CHANGE_CODE", 0, Line},
     Text{"CHANGE_CODE", "TITLE-CHANGE_ID_CODE", 0, Line},
 };
+
+// The captions of the editor's pages, groups and labels that the parameter table names.
+void AddCaption(std::vector<Text> &texts, const Parameters::Caption &caption)
+{
+    const auto same = [&caption](const Text &t) {
+        return std::string_view(t.section) == caption.section && std::string_view(t.key) == caption.key;
+    };
+    if (caption.key && std::none_of(texts.begin(), texts.end(), same))
+        texts.push_back({caption.section, caption.key, 0, Line});
+}
+
+std::vector<Text> EditorCaptions()
+{
+    std::vector<Text> texts;
+    for (const Parameters::Group &group : Parameters::groups()) {
+        AddCaption(texts, group.page);
+        AddCaption(texts, group.box);
+    }
+    for (const Parameters::Parameter *parameter : Parameters::InEditorOrder())
+        AddCaption(texts, parameter->label);
+    return texts;
+}
 } // namespace
 
 namespace LanguageInventory {
-std::span<const Text> fixedTexts()
+const std::vector<Text> &fixedTexts()
 {
-    return FixedTexts;
+    static const std::vector<Text> texts = [] {
+        std::vector<Text> all(FixedTexts.begin(), FixedTexts.end());
+        const std::vector<Text> captions = EditorCaptions();
+        all.insert(all.end(), captions.begin(), captions.end());
+        return all;
+    }();
+    return texts;
 }
 
 std::vector<Text> everyText()
 {
-    std::vector<Text> texts(FixedTexts.begin(), FixedTexts.end());
+    std::vector<Text> texts = fixedTexts();
     for (const AddedTexts::Text &added : AddedTexts::all())
         texts.push_back({added.section, added.key, added.values, Line});
     return texts;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
 // Every text the program looks up in a language file, with the number of values it inserts and
@@ -21,7 +20,7 @@ struct Text
     Use use;
 };
 
-std::span<const Text> fixedTexts();
+const std::vector<Text> &fixedTexts();
 // The fixed texts followed by the added texts.
 std::vector<Text> everyText();
 } // namespace LanguageInventory

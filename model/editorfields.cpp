@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace {
@@ -129,96 +130,170 @@ bool Bit(int value, int bit)
     return (value >> bit) & 1;
 }
 
+// The lowest bit of a mask: how far a code is shifted into its byte.
+int ShiftOf(std::uint8_t mask)
+{
+    return std::countr_zero(mask);
+}
+
+// Stores value into the bits of mask, keeping the byte's other bits.
+void StoreMasked(ImageBytes &image, int position, std::uint8_t mask, int value)
+{
+    At(image, position) = static_cast<std::uint8_t>((At(image, position) & ~mask) | (value & mask));
+}
+
+// The code a list entry gives the bits of mask: the whole byte takes its low 8 bits; fewer bits
+// take a code that fits them, and 0 for one that does not (a yes/no bit is set only by code 1).
+int MaskedCode(int code, std::uint8_t mask)
+{
+    if (mask == 0xFF)
+        return Low8(code);
+    const int highest = mask >> ShiftOf(mask);
+    return (code >= 0 && code <= highest ? code : 0) << ShiftOf(mask);
+}
+
+// The counts that share a byte: each within its limit and not all 0, else the byte is 0.
+bool StoreCounts(const EditorFields &fields, int address, ImageBytes &image)
+{
+    long long byte = 0;
+    bool withinLimits = true;
+    bool anyCount = false;
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        if (p.format != Parameters::Format::Count || p.address != address)
+            continue;
+        const int value = IntegerOfText(fields[p].text);
+        withinLimits = withinLimits && value <= p.limit;
+        anyCount = anyCount || value != 0;
+        byte += static_cast<long long>(value) * (1LL << ShiftOf(p.mask));
+    }
+    const bool valid = withinLimits && anyCount;
+    At(image, address) = valid ? Low8(byte) : 0;
+    return valid;
+}
+
+bool IsFirstCountOf(const Parameters::Parameter &parameter)
+{
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        if (p.format == Parameters::Format::Count && p.address == parameter.address)
+            return &p == &parameter;
+    }
+    return false;
+}
+
 } // namespace
+
+EditorFields::EditorFields() : m_values(Parameters::all().size())
+{
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        if (p.format == Parameters::Format::Bits)
+            (*this)[p].bits = QList<bool>(p.limit, false);
+    }
+}
+
+FieldValue &EditorFields::operator[](const Parameters::Parameter &parameter)
+{
+    return m_values[Parameters::IndexOf(parameter)];
+}
+
+const FieldValue &EditorFields::operator[](const Parameters::Parameter &parameter) const
+{
+    return m_values[Parameters::IndexOf(parameter)];
+}
+
+FieldValue &EditorFields::operator[](QStringView name)
+{
+    const Parameters::Parameter *parameter = Parameters::find(name);
+    Q_ASSERT(parameter);
+    return (*this)[*parameter];
+}
+
+const FieldValue &EditorFields::operator[](QStringView name) const
+{
+    const Parameters::Parameter *parameter = Parameters::find(name);
+    Q_ASSERT(parameter);
+    return (*this)[*parameter];
+}
 
 namespace EditorMapping {
 
+const QStringList &ListOf(Parameters::List list, const CodedLists &lists)
+{
+    static const QStringList none;
+    switch (list) {
+    case Parameters::List::None: return none;
+    case Parameters::List::RadioBand: return lists.RadioBandList;
+    case Parameters::List::YesNo: return lists.YesNoList;
+    case Parameters::List::AlarmType: return lists.AlarmTypeList;
+    case Parameters::List::LinkMode: return lists.LinkModeList;
+    case Parameters::List::ProductType: return lists.ProductTypeList;
+    case Parameters::List::FirmwareType: return lists.FirmwareTypeList;
+    }
+    return none;
+}
+
 int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields &fields)
 {
-    fields.RadioIdCode = ProgData::RadioIdToText(&image[RadioId]);
-    fields.RadioTestAlarmInterval = Decimal(At(image, RadioTestInterval));
-    fields.NumberOfMissedAck = Decimal(At(image, MissedAckBeforeSleep));
-    fields.BatteryCheckInterval = Decimal(At(image, BatteryTestInterval));
-    fields.RadioFrequencyBand = CodedList::IndexOfCode(lists.RadioBandList, At(image, RadioBand));
-    fields.MaxShortTx = Decimal(At(image, TxCounts) >> 4);
-    fields.MaxLongTx = Decimal(At(image, TxCounts) & 0x0F);
-    fields.MaxNumberOfBursts = Decimal(At(image, MaxBursts));
-    fields.DelayBetweenBursts = Decimal(At(image, BurstDelay));
-    fields.SendAllBurstsAlways = CodedList::IndexOfCode(lists.YesNoList, Bit(At(image, CommonMiscBits), 7));
-    fields.AlarmTypeNormal = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeNormal));
-    fields.AlarmTypeBattery = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeBattery));
-    fields.AlarmTypeRadioTest = CodedList::IndexOfCode(lists.AlarmTypeList, At(image, AlarmTypeRadioTest));
-    fields.DeliveryDate = HexPairs(image, DeliveryDate, 3);
-    fields.EquipmentType = Decimal(At(image, EquipmentType));
-    fields.ProductionDate = HexPairs(image, ProductionDate, 3);
-    fields.SerialNumber = Decimal(BigEndian(image, SerialNumber, 3));
-    fields.ProductType = CodedList::TextOfCode(lists.ProductTypeList, At(image, ProductType));
-    const bool productTypeUnknown = fields.ProductType.isEmpty();
-    fields.FirmwareType = CodedList::TextOfCode(lists.FirmwareTypeList, At(image, FirmwareType));
-    fields.FirmwareVersion = FirmwareVersionText(At(image, FirmwareVersion));
-    fields.BatteryLowThreshold = Decimal(BigEndian(image, BatteryLowThreshold, 2));
-    fields.GroupCode = HexPairs(image, GroupCode, 4);
-
-    const int misc = At(image, CommonMiscBits);
-    fields.IndividualGroupMode = Bit(misc, 0);
-    for (std::size_t i = 0; i < fields.CommonMiscBits.size(); ++i)
-        fields.CommonMiscBits[i] = Bit(misc, 6 - static_cast<int>(i));
-    const int productBits = At(image, ProductBits);
-    for (std::size_t i = 0; i < fields.ProductBits.size(); ++i)
-        fields.ProductBits[i] = Bit(productBits, 7 - static_cast<int>(i));
-
+    using enum Parameters::Format;
+    int result = Converted;
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        FieldValue &field = fields[p];
+        const int byte = At(image, p.address);
+        const QStringList &list = ListOf(p.list, lists);
+        switch (p.format) {
+        case Decimal: field.text = QString::number(BigEndian(image, p.address, p.width)); break;
+        case Count: field.text = QString::number((byte & p.mask) >> ShiftOf(p.mask)); break;
+        case RadioId: field.text = ProgData::RadioIdToText(&image[static_cast<std::size_t>(p.address)]); break;
+        case Hex:
+        case Date: field.text = HexPairs(image, p.address, p.width); break;
+        case Version: field.text = FirmwareVersionText(byte); break;
+        case Choice: field.index = CodedList::IndexOfCode(list, (byte & p.mask) >> ShiftOf(p.mask)); break;
+        case TypeName:
+            field.text = CodedList::TextOfCode(list, byte);
+            if (p.address == UnknownProductType && field.text.isEmpty())
+                result = UnknownProductType;
+            break;
+        case Flag: field.checked = (byte & p.mask) != 0; break;
+        case Bits:
+            for (int i = 0; i < p.limit; ++i)
+                field.bits[i] = Bit(byte, Parameters::BitOf(p, i));
+            break;
+        }
+    }
     fields.LinkMode = LinkModeOfImage(image);
-    return productTypeUnknown ? UnknownProductType : Converted;
+    return result;
 }
 
 int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageBytes &image)
 {
-    ProgData::TextToRadioId(fields.RadioIdCode, &At(image, RadioId));
-    At(image, RadioTestInterval) = Low8(IntegerOfText(fields.RadioTestAlarmInterval));
-    At(image, MissedAckBeforeSleep) = Low8(IntegerOfText(fields.NumberOfMissedAck));
-    At(image, BatteryTestInterval) = Low8(IntegerOfText(fields.BatteryCheckInterval));
-    StoreCode(CodeOfIndex(lists.RadioBandList, fields.RadioFrequencyBand), image, RadioBand);
-
+    using enum Parameters::Format;
     int result = Converted;
-    const int shortTx = IntegerOfText(fields.MaxShortTx);
-    const int longTx = IntegerOfText(fields.MaxLongTx);
-    if (shortTx > EditorRange::CountHighest || longTx > EditorRange::CountHighest || (shortTx == 0 && longTx == 0)) {
-        At(image, TxCounts) = 0;
-        result = InvalidTxCounts;
-    } else {
-        At(image, TxCounts) = Low8(16LL * shortTx + longTx);
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        const FieldValue &field = fields[p];
+        const QStringList &list = ListOf(p.list, lists);
+        switch (p.format) {
+        case Decimal: StoreBigEndian(IntegerOfText(field.text), image, p.address, p.width); break;
+        case Count:
+            if (IsFirstCountOf(p) && !StoreCounts(fields, p.address, image))
+                result = p.address;
+            break;
+        case RadioId: ProgData::TextToRadioId(field.text, &image[static_cast<std::size_t>(p.address)]); break;
+        case Hex: StoreHexPairs(field.text, image, p.address, p.width); break;
+        case Date: StoreDate(field.text, image, p.address); break;
+        case Version: At(image, p.address) = FirmwareVersionOfText(field.text); break;
+        case Choice:
+            if (const std::optional<int> code = CodeOfIndex(list, field.index))
+                StoreMasked(image, p.address, p.mask, MaskedCode(*code, p.mask));
+            break;
+        case TypeName: StoreCode(CodeOfTypeText(list, field.text), image, p.address); break;
+        case Flag: StoreMasked(image, p.address, p.mask, field.checked ? p.mask : 0); break;
+        case Bits:
+            for (int i = 0; i < p.limit; ++i) {
+                const int bit = 1 << Parameters::BitOf(p, i);
+                StoreMasked(image, p.address, static_cast<std::uint8_t>(bit), field.bits.value(i) ? bit : 0);
+            }
+            break;
+        }
     }
-
-    At(image, MaxBursts) = Low8(IntegerOfText(fields.MaxNumberOfBursts));
-    At(image, BurstDelay) = Low8(IntegerOfText(fields.DelayBetweenBursts));
-
-    int misc = 0;
-    if (const std::optional<int> sendAll = CodeOfIndex(lists.YesNoList, fields.SendAllBurstsAlways))
-        misc |= *sendAll == 1 ? SendAllBurstsBit : 0;
-    else
-        misc |= At(image, CommonMiscBits) & SendAllBurstsBit;
-
-    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeNormal), image, AlarmTypeNormal);
-    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeBattery), image, AlarmTypeBattery);
-    StoreCode(CodeOfIndex(lists.AlarmTypeList, fields.AlarmTypeRadioTest), image, AlarmTypeRadioTest);
-    StoreDate(fields.DeliveryDate, image, DeliveryDate);
-    At(image, EquipmentType) = Low8(IntegerOfText(fields.EquipmentType));
-    StoreDate(fields.ProductionDate, image, ProductionDate);
-    StoreBigEndian(IntegerOfText(fields.SerialNumber), image, SerialNumber, 3);
-    StoreCode(CodeOfTypeText(lists.ProductTypeList, fields.ProductType), image, ProductType);
-    StoreCode(CodeOfTypeText(lists.FirmwareTypeList, fields.FirmwareType), image, FirmwareType);
-    At(image, FirmwareVersion) = FirmwareVersionOfText(fields.FirmwareVersion);
-    StoreBigEndian(IntegerOfText(fields.BatteryLowThreshold), image, BatteryLowThreshold, 2);
-    StoreHexPairs(fields.GroupCode, image, GroupCode, 4);
-
-    misc |= fields.IndividualGroupMode ? IndividualGroupModeBit : 0;
-    for (std::size_t i = 0; i < fields.CommonMiscBits.size(); ++i)
-        misc |= fields.CommonMiscBits[i] ? 1 << (6 - static_cast<int>(i)) : 0;
-    int productBits = 0;
-    for (std::size_t i = 0; i < fields.ProductBits.size(); ++i)
-        productBits |= fields.ProductBits[i] ? 1 << (7 - static_cast<int>(i)) : 0;
-    At(image, CommonMiscBits) = Low8(misc);
-    At(image, ProductBits) = Low8(productBits);
     return result;
 }
 

@@ -1,43 +1,41 @@
 #pragma once
 
 #include "model/codedlist.h"
+#include "model/parameters.h"
 #include "model/progdata.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
-#include <array>
+#include <vector>
 
-// The editor's mapped controls as plain values, so that the image <-> editor rules are pure and
-// testable without widgets. The window copies these values to and from its controls.
-struct EditorFields
+// What one editor control of a parameter holds, as a plain value.
+struct FieldValue
 {
-    QString RadioIdCode;            // edtRadioIdCode
-    QString RadioTestAlarmInterval; // edtRadioTestAlarmInterval
-    QString NumberOfMissedAck;      // edtNumberOfMissedAck
-    QString BatteryCheckInterval;   // edtBatteryCheckInterval
-    int RadioFrequencyBand = -1;    // cbbxRadioFrequencyBand item index, -1 = none
-    QString MaxShortTx;             // edtMaxShortTx
-    QString MaxLongTx;              // edtMaxLongTx
-    QString MaxNumberOfBursts;      // edtMaxNumberOfBursts
-    QString DelayBetweenBursts;     // edtDelayBetweenBursts
-    int SendAllBurstsAlways = -1;   // cbbxSendAllBurstsAlways item index
-    int AlarmTypeNormal = -1;       // cbbxAlarmTypeNormal item index
-    int AlarmTypeBattery = -1;      // cbbxAlarmTypeBattery item index
-    int AlarmTypeRadioTest = -1;    // cbbxAlarmTypeRadioTest item index
-    QString DeliveryDate;           // edtDeliveryDate
-    QString EquipmentType;          // edtEquipmentType
-    QString ProductionDate;         // edtProductionDate
-    QString SerialNumber;           // edtSerialNumber
-    QString ProductType;            // edtProductType
-    QString FirmwareType;           // edtFirmwareType
-    QString FirmwareVersion;        // edtFirmwareVersion
-    QString BatteryLowThreshold;    // edtBatteryLowThreshold
-    QString GroupCode;              // edtGroupCode
-    bool IndividualGroupMode = false;          // cbIndividualGroupMode
-    std::array<bool, 6> CommonMiscBits{};      // cbCommonMiscBit_D6 ... cbCommonMiscBit_D1 (index 0 = D6)
-    std::array<bool, 8> ProductBits{};         // cbProductBit_D7 ... cbProductBit_D0 (index 0 = D7)
-    int LinkMode = -1;              // cbbxLinkMode item index (shown only, never read back)
+    QString text;        // an edit box (and a type name shown in one)
+    int index = -1;      // a drop-down list: the item index, -1 when none is selected
+    bool checked = false;  // a check box
+    QList<bool> bits;    // a row of check boxes, the highest bit first
+};
+
+// The editor's mapped controls as plain values, one per parameter of the table, so that the
+// image <-> editor rules are pure and testable without widgets. The window copies these values to
+// and from its controls.
+class EditorFields
+{
+public:
+    EditorFields();
+
+    FieldValue &operator[](const Parameters::Parameter &parameter);
+    const FieldValue &operator[](const Parameters::Parameter &parameter) const;
+    // By the parameter's name; the name must be one of the table's.
+    FieldValue &operator[](QStringView name);
+    const FieldValue &operator[](QStringView name) const;
+
+    int LinkMode = -1;  // the link mode list's item index (shown only, never read back)
+
+private:
+    std::vector<FieldValue> m_values;
 };
 
 // The range checks of the editor's decimal fields.
@@ -57,11 +55,15 @@ inline constexpr int InvalidTxCounts = MemoryMap::TxCounts;         // 50
 // Image -> fields. Result: Converted, or UnknownProductType when the product type has no entry.
 int ImageToFields(const ImageBytes &image, const CodedLists &lists, EditorFields &fields);
 
-// Fields -> image. Result: Converted, or InvalidTxCounts (position 50 then set to 0).
-// A code the editor could not show (no item selected, or a type text that is not in its list)
-// keeps the image's byte, so an untouched configuration converts back unchanged.
+// Fields -> image. Result: Converted, or the address of counts that do not form a valid byte
+// (InvalidTxCounts; the byte is then 0). A code the editor could not show (no item selected, or
+// a type text that is not in its list) keeps the image's bits, so an untouched configuration
+// converts back unchanged.
 int FieldsToImage(const EditorFields &fields, const CodedLists &lists, ImageBytes &image);
 
 // 0 when the group code is all zero, 1 when it is 01 followed by the serial number, else 2.
 int LinkModeOfImage(const ImageBytes &image);
+
+// The coded list a parameter's codes are named in.
+const QStringList &ListOf(Parameters::List list, const CodedLists &lists);
 } // namespace EditorMapping

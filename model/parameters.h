@@ -1,31 +1,30 @@
 #pragma once
 
-#include "model/editorfields.h"
-
 #include <QString>
-#include <QStringList>
 #include <QStringView>
-#include <QVariant>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
-// Every parameter of the memory map without widgets: a stable snake_case name, where it lies,
-// how the editor shows it and the rule the editor holds a typed value to. Decoding goes through
-// the editor's own conversion (EditorMapping::ImageToFields) and changing a value goes into the
-// editor's fields, so a value reads and stores exactly as in the window.
+// The transmitter's parameters, each described once: where it lies in the memory map, how the
+// editor shows it (its control, its label and the label's text in the language files, its page
+// and group), the rule a value is held to and the key filter of its field. The image <-> editor
+// conversion, the window's controls, key filters, range checks and labels, the command line's
+// show, set and diff, and the language inventory are all derived from this table.
+//
+// Adding a parameter: a row in Table (parameters.cpp), its address in MemoryMap (progdata.h),
+// the control and its label in app/frmedit.ui (named as in the row), and the label's text in
+// both language files.
 namespace Parameters {
 
 enum class Format {
-    Decimal,   // decimal digits from EditorRange::Lowest to limit
-    RadioId,   // four hex digits (letters upper-cased), not 0000 or FFFF
-    Hex,       // limit hex digits (letters upper-cased)
-    Date,      // six decimal digits, YYMMDD
-    Version,   // "vX.Y", X and Y from 0 to 15
+    Decimal,   // a big-endian number shown in decimal, from 0 to limit
+    Count,     // a count in some bits of a byte, 0 to limit; the counts sharing a byte may not all be 0
+    RadioId,   // four hex digits (letters upper-cased), not 0000 or FFFF; 0000 shows as an empty field
+    Hex,       // limit hex digits (letters upper-cased), two per byte
+    Date,      // six decimal digits, YYMMDD, BCD
+    Version,   // "vX.Y", X and Y from 0 to 15: the high and the low nibble
     Choice,    // an entry of a coded list picked from a drop-down list: the field is its index
     TypeName,  // an entry of a coded list shown by its text: the field is that text
     Flag,      // one check box
@@ -34,59 +33,62 @@ enum class Format {
 
 enum class List { None, RadioBand, YesNo, AlarmType, LinkMode, ProductType, FirmwareType };
 
-using Field = std::variant<QString EditorFields::*, int EditorFields::*, bool EditorFields::*,
-                           std::array<bool, 6> EditorFields::*, std::array<bool, 8> EditorFields::*>;
+// What may be typed into a field; a display-only field has none.
+enum class KeyFilter { None, Decimal, Hex };
+
+// Where a control is shown: a page of the editor and a group box on it, each with its caption's
+// text in the language files (no section: the caption stays the form's own).
+struct Caption
+{
+    const char *control;  // objectName
+    const char *section;
+    const char *key;
+};
+
+struct Group
+{
+    Caption page;
+    Caption box;
+    bool debugOnly;  // shown only with the diagnostic controls
+};
 
 struct Parameter
 {
-    const char *name;
+    const char *name;   // stable snake_case name for the command line and files
     int address;
     int width;          // bytes
     std::uint8_t mask;  // the bits of its byte that a one-byte parameter holds
     Format format;
-    int limit;          // Decimal: the highest value; Hex and Bits: the number of digits
-    List list;          // Choice, TypeName: the list of its codes; Hex: the list its text comes from
-    Field field;
+    int limit;          // Decimal, Count: the highest value; Hex and Bits: the number of digits
+    List list;          // Choice, TypeName: the list of its codes; Hex: the list of what it decides
+    const char *control;  // objectName of its editor control; Bits: of the boxes, less the bit number
+    Caption label;
+    KeyFilter filter;
+    const Group *group;
+    int row;            // its row in the group, from the top
+    bool debugOnly;     // shown only with the diagnostic controls
 };
 
+// In the order of the memory map.
 std::span<const Parameter> all();
+// The editor's groups, page by page, from the top.
+std::span<const Group> groups();
+// The parameters in the editor's order: group by group, row by row.
+std::vector<const Parameter *> InEditorOrder();
+// The position of a row in all().
+std::size_t IndexOf(const Parameter &parameter);
 // Names compare exactly; nullptr for an unknown name.
 const Parameter *find(QStringView name);
 // True when a parameter holds the byte at address.
 bool IsCovered(int address);
 
-struct Shown
-{
-    QString raw;     // the parameter's bytes, two upper-case hex digits each
-    QVariant value;  // int for numbers and codes, bool for a flag, else the text the editor shows
-    QString text;    // the list text that applies; empty when none applies or the code has none
-};
-// One entry per parameter, in the order of all().
-std::vector<Shown> Show(const ImageBytes &image, const CodedLists &lists);
+// Shown in the editor but never written back: the link mode that the group code (and the serial
+// number) decide, displayed beside the group code.
+inline constexpr const char *LinkModeControl = "cbbxLinkMode";
 
-// The rule a refused value broke.
-enum class Rule {
-    Digits,        // decimal digits only
-    Range,         // values: lowest, highest
-    HexDigits,     // values: the number of digits
-    RadioIdRange,  // values: RadioId::LowestText, RadioId::HighestText
-    Date,
-    Version,
-    ListEntry,     // values: the list's entries, "code=text"
-    Flag,
-    BinaryDigits,  // values: the number of digits
-};
-
-struct Refusal
-{
-    Rule rule;
-    QStringList values;
-};
-
-// Checks text against the parameter's rule; when it passes, sets the parameter's field as typing
-// or picking the value in the editor would. A list entry is named by its text (letter case
-// ignored) or by its code; a flag by 0, 1, false or true.
-std::optional<Refusal> Assign(const Parameter &parameter, const QString &text, const CodedLists &lists,
-                              EditorFields &fields);
+// The objectName of bit box i (0 = the highest bit) of a Bits parameter.
+QString BitControl(const Parameter &parameter, int i);
+// The bit of its byte that box i (0 = the highest) of a Bits parameter shows.
+int BitOf(const Parameter &parameter, int i);
 
 } // namespace Parameters

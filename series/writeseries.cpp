@@ -178,10 +178,10 @@ void WriteSeries::TransmitterChosen(DeviceOperation, const QString &radioCode)
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
     line.radioIdBefore = radioCode;
-    line.serialNumber = fields.SerialNumber;
-    line.productType = TypeName(fields.ProductType, image[MemoryMap::ProductType]);
-    line.firmwareType = TypeName(fields.FirmwareType, image[MemoryMap::FirmwareType]);
-    line.firmwareVersion = fields.FirmwareVersion;
+    line.serialNumber = fields[u"serial_number"].text;
+    line.productType = TypeName(fields[u"product_type"].text, image[MemoryMap::ProductType]);
+    line.firmwareType = TypeName(fields[u"firmware_type"].text, image[MemoryMap::FirmwareType]);
+    line.firmwareVersion = fields[u"firmware_version"].text;
     line.location = (*m_location)();
 }
 

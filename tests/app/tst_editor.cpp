@@ -1,10 +1,12 @@
 #include "editorfixture.h"
 
 #include "lang/textformat.h"
+#include "model/parameters.h"
 #include "tests/common/debugcapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 class Editor : public QObject
@@ -27,6 +29,7 @@ private slots:
     void reports_conversion_results_data();
     void reports_conversion_results();
     void field_limits_and_tab_order();
+    void every_parameter_has_its_control_and_label();
 
 private:
     template<typename T = QWidget>
@@ -290,6 +293,42 @@ void Editor::field_limits_and_tab_order()
     for (int i = 0; i < 4; ++i, widget = widget->nextInFocusChain())
         order.append(widget->objectName());
     QCOMPARE(order, (QStringList{"cbIndividualGroupMode", "edtGroupCode", "cbbxLinkMode", "cbbxAlarmTypeNormal"}));
+}
+
+// The parameter table names every control and label of the editor, and the form has no field
+// the table lacks: a parameter is added in the table, the form and the language files alone.
+void Editor::every_parameter_has_its_control_and_label()
+{
+    QSet<QString> named{QString::fromLatin1(Parameters::LinkModeControl)};
+    for (const Parameters::Parameter &p : Parameters::all()) {
+        const QString name = QString::fromLatin1(p.name);
+        if (p.format == Parameters::Format::Bits) {
+            for (int i = 0; i < p.limit; ++i) {
+                QVERIFY2(m_window->findChild<QCheckBox *>(Parameters::BitControl(p, i)), qPrintable(name));
+                named.insert(Parameters::BitControl(p, i));
+            }
+        } else {
+            QVERIFY2(m_window->findChild<QWidget *>(QString::fromLatin1(p.control)), qPrintable(name));
+            named.insert(QString::fromLatin1(p.control));
+        }
+        const auto *label = m_window->findChild<QLabel *>(QString::fromLatin1(p.label.control));
+        QVERIFY2(label, qPrintable(name));
+        // Only the diagnostic controls keep the form's own caption in every language.
+        QVERIFY2(p.label.key || p.debugOnly, qPrintable(name));
+        if (p.label.key)
+            QCOMPARE(label->text(), m_window->State().LangIni.GetText(p.label.section, p.label.key));
+        // The change check of a typed decimal field is the one-byte range.
+        if (p.format == Parameters::Format::Decimal && p.filter != Parameters::KeyFilter::None)
+            QVERIFY2(p.width == 1 && p.limit == 255, qPrintable(name));
+    }
+    const QStringList notParameters{"cbDeliveryDateWrite", "cbProductBitsWrite"};
+    for (const QWidget *field : control("pgcEdit")->findChildren<QWidget *>()) {
+        const QString name = field->objectName();
+        const bool fieldControl = (qobject_cast<const QLineEdit *>(field) && name.startsWith(u"edt"))
+                                  || qobject_cast<const QComboBox *>(field) || qobject_cast<const QCheckBox *>(field);
+        if (fieldControl && !notParameters.contains(name))
+            QVERIFY2(named.contains(name), qPrintable(name + QStringLiteral(" is in no row of the parameter table")));
+    }
 }
 
 QTEST_MAIN(Editor)

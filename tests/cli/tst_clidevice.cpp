@@ -5,6 +5,7 @@
 #include "model/progdata.h"
 #include "tests/cli/clirun.h"
 #include "sim/qmvsimprocess.h"
+#include "tests/common/transfers.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,18 +46,6 @@ QByteArray Configuration(int seed, const QString &radioId = TransmitterId, char 
     image[MemoryMap::FirmwareType] = firmwareType;
     image.replace(MemoryMap::RadioId, 2, QByteArray::fromHex(radioId.toLatin1()));
     return image;
-}
-
-// What a read replaces: the identification block, the radio ID and the configuration blocks.
-bool IsReadAddress(int i)
-{
-    return (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
-}
-
-// What a write writes: the radio ID only when it is changed.
-bool IsWrittenAddress(int i, bool changeId)
-{
-    return (changeId && (i == 0x30 || i == 0x31)) || (i >= 0x32 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || i == 0x60;
 }
 
 QString Text(const char *section, const char *key, const QStringList &values = {})
@@ -221,7 +210,7 @@ void CliDevice::readSavesTheTransmitterOverItsBase()
     const QByteArray saved = ReadBytes(output);
     QCOMPARE(saved.size(), MemoryMap::ImageSize);
     for (int i = 0; i < MemoryMap::ImageSize; ++i)
-        QVERIFY2(saved[i] == (IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
+        QVERIFY2(saved[i] == (Transfers::IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
 }
 
 void CliDevice::failuresWriteNothing_data()
@@ -353,8 +342,8 @@ void CliDevice::writeChangesTheIdOnlyWhenTold()
     const QByteArray memory = readBack();
     QCOMPARE(memory.size(), MemoryMap::ImageSize);
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-        if (IsReadAddress(i)) {
-            const char expected = written && IsWrittenAddress(i, idWritten) ? file[i] : m_transmitter[i];
+        if (Transfers::IsReadAddress(i)) {
+            const char expected = written && Transfers::IsWrittenAddress(i, idWritten) ? file[i] : m_transmitter[i];
             QVERIFY2(memory[i] == expected, qPrintable(QString::number(i, 16)));
         }
     }
@@ -390,7 +379,7 @@ void CliDevice::changeIdGivesTheTransmitterTheNewCode()
     const QByteArray memory = readBack();
     QCOMPARE(memory.size(), MemoryMap::ImageSize);
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-        if (IsReadAddress(i))
+        if (Transfers::IsReadAddress(i))
             QVERIFY2(memory[i] == expected[i], qPrintable(QString::number(i, 16)));
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/frmreceiveradio.h"
 #include "sim/qmvsimulator.h"
 #include "tests/app/editorfixture.h"
+#include "tests/common/transfers.h"
 #include "ui/modal.h"
 
 #include <QFile>
@@ -74,8 +75,7 @@ public:
         file.open(QIODevice::ReadOnly);
         QByteArray image = file.readAll();
         for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-            const bool read = (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
-            if (!read)
+            if (!Transfers::IsReadAddress(i))
                 image[i] = static_cast<char>(0xA0 + i % 16);
         }
         image[MemoryMap::RadioBand] = 1;

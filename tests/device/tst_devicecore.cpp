@@ -6,6 +6,7 @@
 #include "model/codedlist.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
+#include "tests/common/transfers.h"
 
 #include <QTest>
 
@@ -119,11 +120,6 @@ struct Core
     }
 };
 
-bool IsReadAddress(int i)
-{
-    return (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
-}
-
 } // namespace
 
 class DeviceCoreTest : public QObject
@@ -161,9 +157,9 @@ void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
 
     QCOMPARE(result.outcome, Done);
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-        const auto expected = static_cast<std::uint8_t>(IsReadAddress(i) ? transmitter.at(i) : before[i]);
+        const auto expected = static_cast<std::uint8_t>(Transfers::IsReadAddress(i) ? transmitter.at(i) : before[i]);
         QVERIFY2(c.data.Image[i] == expected, qPrintable(QString::number(i, 16)));
-        QVERIFY2(c.data.Received[i] == (IsReadAddress(i) ? MemoryMap::ReceivedMarker : 0), qPrintable(QString::number(i, 16)));
+        QVERIFY2(c.data.Received[i] == (Transfers::IsReadAddress(i) ? MemoryMap::ReceivedMarker : 0), qPrintable(QString::number(i, 16)));
     }
     QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("0042"));
     QCOMPARE(c.front.chosen, QStringList{"0042"});

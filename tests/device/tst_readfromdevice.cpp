@@ -3,6 +3,7 @@
 #include "lang/textformat.h"
 #include "link/qmvcommands.h"
 #include "link/qmvframe.h"
+#include "tests/common/transfers.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -15,11 +16,6 @@ using Payloads = QList<QByteArray>;
 namespace {
 const Payloads CaptureOf0042 = {"v",  "h1", "m", "m0808", "m0810", "m0818", "m0820", "m0828", "iFFFF",
                                 "M",  "x",  "x", "x",     "x",     "x",     "x",     "s0"};
-
-bool IsReadAddress(int i)
-{
-    return (i >= 0x08 && i <= 0x35) || (i >= 0x39 && i <= 0x3E) || (i >= 0x60 && i <= 0x64);
-}
 } // namespace
 
 class ReadFromDeviceTest : public QObject
@@ -52,9 +48,9 @@ void ReadFromDeviceTest::readReplacesExactlyTheReadBlocks()
 
     const ProgData &data = f.edit().State().CurrentData;
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-        const auto expected = static_cast<std::uint8_t>(IsReadAddress(i) ? transmitter.at(i) : before[i]);
+        const auto expected = static_cast<std::uint8_t>(Transfers::IsReadAddress(i) ? transmitter.at(i) : before[i]);
         QVERIFY2(data.Image[i] == expected, qPrintable(QString::number(i, 16)));
-        QVERIFY2(data.Received[i] == (IsReadAddress(i) ? 2 : 0), qPrintable(QString::number(i, 16)));
+        QVERIFY2(data.Received[i] == (Transfers::IsReadAddress(i) ? 2 : 0), qPrintable(QString::number(i, 16)));
     }
     QCOMPARE(data.Origin, ProgData::OriginDevice);
     QVERIFY(f.edit().windowTitle().startsWith(f.text("COMMON", "FORM_CAPTION-READ_FROM_DEVICE")));

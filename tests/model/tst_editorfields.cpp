@@ -53,7 +53,7 @@ ImageBytes Patched(Patch patch)
     return image;
 }
 
-QString Bits(const auto &bits)
+QString Bits(const QList<bool> &bits)
 {
     QString text;
     for (bool bit : bits)
@@ -61,11 +61,12 @@ QString Bits(const auto &bits)
     return text;
 }
 
-template <std::size_t N>
-void SetBits(std::array<bool, N> &bits, const QString &text)
+QList<bool> BitsOf(const QString &text)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        bits[i] = text.at(static_cast<qsizetype>(i)) == u'1';
+    QList<bool> bits;
+    for (QChar digit : text)
+        bits.append(digit == u'1');
+    return bits;
 }
 
 // Every mapped field by its control's name, as text (item indices and bit rows as digits).
@@ -75,50 +76,43 @@ struct FieldAccess
     std::function<void(EditorFields &, const QString &)> set;
 };
 
+// A row of bit boxes is named by its first and last box: "cbProductBit_D7-D0".
+QString ControlName(const Parameters::Parameter &p)
+{
+    if (p.format != Parameters::Format::Bits)
+        return QLatin1String(p.control);
+    return Parameters::BitControl(p, 0) + QStringLiteral("-D") + QString::number(Parameters::BitOf(p, p.limit - 1));
+}
+
+FieldAccess AccessOf(const Parameters::Parameter &p)
+{
+    switch (p.format) {
+    case Parameters::Format::Choice:
+        return {[&p](const EditorFields &f) { return QString::number(f[p].index); },
+                [&p](EditorFields &f, const QString &v) { f[p].index = v.toInt(); }};
+    case Parameters::Format::Flag:
+        return {[&p](const EditorFields &f) { return QString::number(f[p].checked); },
+                [&p](EditorFields &f, const QString &v) { f[p].checked = v == u"1"; }};
+    case Parameters::Format::Bits:
+        return {[&p](const EditorFields &f) { return Bits(f[p].bits); },
+                [&p](EditorFields &f, const QString &v) { f[p].bits = BitsOf(v); }};
+    default:
+        return {[&p](const EditorFields &f) { return f[p].text; },
+                [&p](EditorFields &f, const QString &v) { f[p].text = v; }};
+    }
+}
+
 const std::map<QString, FieldAccess> &Fields()
 {
-    static const auto text = [](QString EditorFields::*member) {
-        return FieldAccess{[member](const EditorFields &f) { return f.*member; },
-                           [member](EditorFields &f, const QString &v) { f.*member = v; }};
-    };
-    static const auto index = [](int EditorFields::*member) {
-        return FieldAccess{[member](const EditorFields &f) { return QString::number(f.*member); },
-                           [member](EditorFields &f, const QString &v) { f.*member = v.toInt(); }};
-    };
-    static const std::map<QString, FieldAccess> fields{
-        {"edtRadioIdCode", text(&EditorFields::RadioIdCode)},
-        {"edtRadioTestAlarmInterval", text(&EditorFields::RadioTestAlarmInterval)},
-        {"edtNumberOfMissedAck", text(&EditorFields::NumberOfMissedAck)},
-        {"edtBatteryCheckInterval", text(&EditorFields::BatteryCheckInterval)},
-        {"cbbxRadioFrequencyBand", index(&EditorFields::RadioFrequencyBand)},
-        {"edtMaxShortTx", text(&EditorFields::MaxShortTx)},
-        {"edtMaxLongTx", text(&EditorFields::MaxLongTx)},
-        {"edtMaxNumberOfBursts", text(&EditorFields::MaxNumberOfBursts)},
-        {"edtDelayBetweenBursts", text(&EditorFields::DelayBetweenBursts)},
-        {"cbbxSendAllBurstsAlways", index(&EditorFields::SendAllBurstsAlways)},
-        {"cbbxAlarmTypeNormal", index(&EditorFields::AlarmTypeNormal)},
-        {"cbbxAlarmTypeBattery", index(&EditorFields::AlarmTypeBattery)},
-        {"cbbxAlarmTypeRadioTest", index(&EditorFields::AlarmTypeRadioTest)},
-        {"edtDeliveryDate", text(&EditorFields::DeliveryDate)},
-        {"edtEquipmentType", text(&EditorFields::EquipmentType)},
-        {"edtProductionDate", text(&EditorFields::ProductionDate)},
-        {"edtSerialNumber", text(&EditorFields::SerialNumber)},
-        {"edtProductType", text(&EditorFields::ProductType)},
-        {"edtFirmwareType", text(&EditorFields::FirmwareType)},
-        {"edtFirmwareVersion", text(&EditorFields::FirmwareVersion)},
-        {"edtBatteryLowThreshold", text(&EditorFields::BatteryLowThreshold)},
-        {"edtGroupCode", text(&EditorFields::GroupCode)},
-        {"cbIndividualGroupMode",
-         {[](const EditorFields &f) { return QString::number(f.IndividualGroupMode); },
-          [](EditorFields &f, const QString &v) { f.IndividualGroupMode = v == u"1"; }}},
-        {"cbCommonMiscBit_D6-D1",
-         {[](const EditorFields &f) { return Bits(f.CommonMiscBits); },
-          [](EditorFields &f, const QString &v) { SetBits(f.CommonMiscBits, v); }}},
-        {"cbProductBit_D7-D0",
-         {[](const EditorFields &f) { return Bits(f.ProductBits); },
-          [](EditorFields &f, const QString &v) { SetBits(f.ProductBits, v); }}},
-        {"cbbxLinkMode", index(&EditorFields::LinkMode)},
-    };
+    static const std::map<QString, FieldAccess> fields = [] {
+        std::map<QString, FieldAccess> all;
+        for (const Parameters::Parameter &p : Parameters::all())
+            all.emplace(ControlName(p), AccessOf(p));
+        all.emplace(QStringLiteral("cbbxLinkMode"),
+                    FieldAccess{[](const EditorFields &f) { return QString::number(f.LinkMode); },
+                                [](EditorFields &f, const QString &v) { f.LinkMode = v.toInt(); }});
+        return all;
+    }();
     return fields;
 }
 
@@ -420,7 +414,7 @@ void ImageEditorMapping::unknownSendAllBurstsKeepsBit7()
     const ImageBytes image = Patched({{CommonMiscBits, 0x81}});
     EditorFields fields;
     ImageToFields(image, lists, fields);
-    QCOMPARE(fields.SendAllBurstsAlways, -1);
+    QCOMPARE(fields[u"send_all_bursts_always"].index, -1);
 
     ImageBytes same = image;
     FieldsToImage(fields, lists, same);

@@ -1,7 +1,7 @@
 #include "config/imagefile.h"
 #include "lang/codedlists.h"
 #include "lang/listini.h"
-#include "model/parameters.h"
+#include "model/parametervalues.h"
 
 #include <QtTest>
 
