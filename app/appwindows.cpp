@@ -7,7 +7,7 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     TfrmEdit &frmEdit = *windows.frmEdit;
     windows.frmAbout = std::make_unique<TfrmAbout>(&frmEdit);
     frmEdit.AttachAboutBox(*windows.frmAbout);
-    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(*frmEdit.tmrPollQmvInfo, frmEdit.State().LangIni, &frmEdit);
+    windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(frmEdit.JobPollTimer(), frmEdit.State().LangIni, &frmEdit);
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
     windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.State().CurrentData, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);

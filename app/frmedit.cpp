@@ -264,7 +264,7 @@ void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
     if (commandLine.DebugWriteDeliveryDate)
         ui->cbDeliveryDateWrite->setVisible(true);
     if (!commandLine.ConfigurationFile.isEmpty())
-        LoadConfiguration(commandLine.ConfigurationFile);
+        m_fileCommands.LoadConfiguration(commandLine.ConfigurationFile);
 }
 
 void TfrmEdit::showEvent(QShowEvent *event)
@@ -278,7 +278,7 @@ void TfrmEdit::closeEvent(QCloseEvent *event)
 {
     bool leave = m_exitConfirmed;
     if (!leave)
-        WindowCommand([&] { leave = CheckUnsavedChanges(); });
+        WindowCommand([&] { leave = m_fileCommands.CheckUnsavedChanges(); });
     if (leave)
         event->accept();
     else
@@ -287,7 +287,7 @@ void TfrmEdit::closeEvent(QCloseEvent *event)
 
 void TfrmEdit::mnuFileExitClick()
 {
-    if (!CheckUnsavedChanges())
+    if (!m_fileCommands.CheckUnsavedChanges())
         return;
     // The close that follows must not ask again.
     m_exitConfirmed = true;

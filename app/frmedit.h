@@ -44,11 +44,10 @@ public:
     ProgrammerState &State() { return m_state; }
     const ProgrammerState &State() const { return m_state; }
 
-    // Non-visual parts. The poll timer ticks while the wait dialog is shown.
-    QFileDialog *sdlgSaveBinFile;
-    QFileDialog *odlgOpenBinFile;
-    QTimer *tmrPollQmvInfo;
-    BalloonHint *bllnHint;
+    // The job poll timer, which ticks while the wait dialog is shown.
+    QTimer &JobPollTimer() const { return *tmrPollQmvInfo; }
+    // The File menu's commands, which start-up and shutdown use too.
+    FileCommands &Files() { return m_fileCommands; }
 
     // Localised message box centred over this window (help context unused).
     ModalResult LangMessageDlg(const QString &text, DialogType type, DialogButtons buttons,
@@ -71,9 +70,6 @@ public:
     // section ("COMMON" or "DEVICE").
     void ReportConversionResult(int result, const ImageBytes &image, const QString &section) override;
 
-    // File commands used by start-up and shutdown.
-    void LoadConfiguration(const QString &path);
-    bool CheckUnsavedChanges();  // true: leave
     void ProcessPendingEvents() override;
 
     // Help > About shows this box.
@@ -116,8 +112,6 @@ public slots:
     void mnuCommChangeIdCodeClick();
     void mnuCommWriteSeriesClick();
     void btnGetRadioCodeClick();
-    void ReadFromDevice();
-    void WriteToDevice();
     void ShowChangeCodeDialog();
     void ShowWriteSeriesDialog();
     void mnuHelpAboutClick();
@@ -146,6 +140,12 @@ private:
     void WindowCommand(const std::function<void()> &command);
     void CheckRange(QObject *sender, int lowest, int highest);
     void ShowRangeMessage(const QString &lowest, const QString &highest);
+
+    // Non-visual parts.
+    QFileDialog *sdlgSaveBinFile;
+    QFileDialog *odlgOpenBinFile;
+    QTimer *tmrPollQmvInfo;
+    BalloonHint *bllnHint;
 
     ProgrammerState m_state;
     std::unique_ptr<Ui::TfrmEdit> ui;

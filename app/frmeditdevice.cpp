@@ -67,13 +67,16 @@ void TfrmEdit::RunCommand(const std::function<void()> &command)
 
 void TfrmEdit::mnuCommReadFromDeviceClick()
 {
-    ReadFromDevice();
+    if (m_device)
+        m_device->ReadFromDevice();
 }
 
 void TfrmEdit::mnuCommWriteToDeviceClick()
 {
+    if (!m_device)
+        return;
     if (MemoryMap::IsSupportedFirmware(m_state.CurrentData.Image[MemoryMap::FirmwareType]))
-        WriteToDevice();
+        m_device->WriteToDevice();
     else
         DebugOutput(QStringLiteral("mnuCommWriteToDevice(): Invalid firmware type"));
 }
@@ -97,18 +100,6 @@ void TfrmEdit::btnGetRadioCodeClick()
 {
     if (m_device)
         m_device->GetRadioCode();
-}
-
-void TfrmEdit::ReadFromDevice()
-{
-    if (m_device)
-        m_device->ReadFromDevice();
-}
-
-void TfrmEdit::WriteToDevice()
-{
-    if (m_device)
-        m_device->WriteToDevice();
 }
 
 void TfrmEdit::ShowChangeCodeDialog()

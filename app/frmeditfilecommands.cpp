@@ -34,16 +34,6 @@ void TfrmEdit::mnuFileChangeDefaultConfigClick()
     m_fileCommands.ChangeDefaultConfig();
 }
 
-void TfrmEdit::LoadConfiguration(const QString &path)
-{
-    m_fileCommands.LoadConfiguration(path);
-}
-
-bool TfrmEdit::CheckUnsavedChanges()
-{
-    return m_fileCommands.CheckUnsavedChanges();
-}
-
 void TfrmEdit::ProcessPendingEvents()
 {
     QCoreApplication::processEvents();

@@ -197,7 +197,7 @@ void FileCommandsTest::new_from_the_menu_loads_the_default_file()
 {
     const QByteArray defaultFile = fileBytes(m_window->State().DefaultConfigPath);
     writeWork("conf.vantiro", configuration(29, 0x4321));
-    m_window->LoadConfiguration(work("conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("conf.vantiro"));
     edit("edtMaxNumberOfBursts")->setText("9");
 
     trigger("mnuFileNew");
@@ -385,7 +385,7 @@ void FileCommandsTest::open()
 void FileCommandsTest::open_brings_a_missing_name_back()
 {
     writeWork("conf.vantiro", configuration(25));
-    m_window->LoadConfiguration(work("conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("conf.vantiro"));
     m_choices = {work("nothere"), ""};
 
     trigger("mnuFileOpen");
@@ -403,7 +403,7 @@ void FileCommandsTest::failed_open_keeps_saving_to_the_previous_file()
 {
     writeWork("conf.vantiro", configuration(25));
     writeWork("short.vantiro", configuration(25).left(255));
-    m_window->LoadConfiguration(work("conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("conf.vantiro"));
     edit("edtMaxNumberOfBursts")->setText("7");
     m_choices = {work("short.vantiro")};
 
@@ -474,7 +474,7 @@ void FileCommandsTest::save_as_over_an_existing_file()
     const QString target = writeWork("other.vantiro", previous);
     if (readOnly)
         QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    m_window->LoadConfiguration(work("conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("conf.vantiro"));
     m_window->SetStatusText("before");
     edit("edtMaxNumberOfBursts")->setText("7");
     m_choices = {target};
@@ -520,7 +520,7 @@ void FileCommandsTest::unconvertible_editor_is_not_saved()
 
     const QByteArray original = configuration(firmwareType);
     writeWork("conf.vantiro", original);
-    m_window->LoadConfiguration(work("conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("conf.vantiro"));
     m_home->messages.clear();
     edit("edtMaxShortTx")->setText("0");
     edit("edtMaxLongTx")->setText("0");
@@ -542,7 +542,7 @@ void FileCommandsTest::failed_save_keeps_the_baseline()
 {
     QVERIFY(QDir().mkpath(work("gone")));
     writeWork("gone/conf.vantiro", configuration(25));
-    m_window->LoadConfiguration(work("gone/conf.vantiro"));
+    m_window->Files().LoadConfiguration(work("gone/conf.vantiro"));
     QVERIFY(QDir(work("gone")).removeRecursively());
     edit("edtMaxNumberOfBursts")->setText("7");
 
@@ -558,7 +558,7 @@ void FileCommandsTest::failed_save_keeps_the_baseline()
 void FileCommandsTest::save_beyond_the_file_size_limit_reports_and_keeps_the_edits()
 {
     const QString path = writeWork("conf.vantiro", configuration(25));
-    m_window->LoadConfiguration(path);
+    m_window->Files().LoadConfiguration(path);
     edit("edtMaxNumberOfBursts")->setText("7");
 
     const pid_t child = ::fork();

@@ -131,7 +131,7 @@ public:
     // The state every operation leaves behind.
     bool linkClosedAndPollingStopped()
     {
-        return !edit().State().Link.transport && !edit().tmrPollQmvInfo->isActive()
+        return !edit().State().Link.transport && !edit().JobPollTimer().isActive()
                && edit().Device().Operations().Poller().IsIdle();
     }
 

@@ -141,7 +141,7 @@ void DeviceFailuresTest::readCutShortPutsTheEditorBack()
 {
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
-    f.edit().LoadConfiguration(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
+    f.edit().Files().LoadConfiguration(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")));
     f.field("edtRadioTestAlarmInterval")->setText(QStringLiteral("33"));
     const ProgData before = f.edit().State().CurrentData;
     const QString radioId = f.field("edtRadioIdCode")->text();

@@ -182,9 +182,9 @@ void RadioCodeCaptureTest::unpluggedQmvEndsTheWait()
 void RadioCodeCaptureTest::tickInIdleStateOnlyStopsTheTimer()
 {
     DeviceFixture f;
-    f.edit().tmrPollQmvInfo->start();
+    f.edit().JobPollTimer().start();
     f.wait().tmrPollQmvInfoTimer();
-    QVERIFY(!f.edit().tmrPollQmvInfo->isActive());
+    QVERIFY(!f.edit().JobPollTimer().isActive());
     QVERIFY(f.sim.payloads().isEmpty());
 }
 
