@@ -2,6 +2,8 @@
 # Installs the Debian packages the project needs (only those that are missing) and builds it.
 # Safe to run again: a second run only rebuilds what changed.
 #   scripts/setup.sh [CMAKE_OPTION...]    (options for the configure step, e.g. -DCMAKE_CXX_FLAGS=...)
+# VANTIRO_BUILD_DIR names the build folder (default build), VANTIRO_BUILD_TARGET what is built
+# (default all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +25,4 @@ scripts/install-packages.sh "${packages[@]}"
 
 build_dir=${VANTIRO_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target "${VANTIRO_BUILD_TARGET:-all}"
