@@ -92,6 +92,14 @@ QStringList LocaleLanguageCodes()
     return codes;
 }
 
+QStringList KnownLocales()
+{
+    QStringList locales;
+    for (const LocaleCode &entry : LocaleCodes)
+        locales.append(QLatin1String(entry.locale));
+    return locales;
+}
+
 QString InstallLanguageFile(const QStringList &files)
 {
     const QString installed = ReadInstallLanguageCode();

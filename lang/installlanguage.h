@@ -11,6 +11,8 @@ QString ReadInstallLanguageCode();
 // of the languages the user's locale asks for, most wanted first: the list in LANGUAGE, then the
 // language of LC_ALL, LC_MESSAGES or LANG, whichever is set first. Empty for the C locale.
 QStringList LocaleLanguageCodes();
+// The locales the programmer knows a language identifier of ("de", "pt_BR", ...).
+QStringList KnownLocales();
 
 // The language file among files that the installation asks for: the one of the installer's
 // code, which has to be 4 or 5 characters long. Without an installer's code (a build from

@@ -1,5 +1,7 @@
 // The package's maintainer scripts run against a scratch root (DPKG_ROOT); the install language
 // they leave behind must be what the programmer reads through QSettings.
+#include "lang/installlanguage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -86,6 +88,32 @@ private slots:
         QCOMPARE(runScript({"postinst", "configure"}, root.path(), environment), QByteArray());
 
         QCOMPARE(installLanguageCode(root.path()), code);
+    }
+
+    // The installer chooses as the programmer would from the system's locale among the languages
+    // the package ships: the shell script keeps no table of its own that could drift.
+    void postinstChoosesAsTheProgramDoes()
+    {
+        const QStringList shipped = QDir(QStringLiteral(VANTIRO_SOURCE_DIR "/data")).entryList({"*.lang"});
+        QTemporaryDir root;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, root.path() + "/etc/xdg");
+        QStringList locales = KnownLocales();
+        locales << "de_LI" << "en_IE" << "C" << "POSIX" << "";
+        for (const QString &locale : locales) {
+            const QString full = locale.isEmpty() || locale == u"C" || locale == u"POSIX" ? locale : locale + ".UTF-8";
+            QFile::remove(root.path() + settingsPath);
+            QVERIFY(writeFile(root.path() + "/etc/default/locale", full.isEmpty() ? QByteArray() : "LANG=" + full.toUtf8() + "\n"));
+            QCOMPARE(runScript({"postinst", "configure"}, root.path()), QByteArray());
+
+            qputenv("LANG", full.toUtf8());
+            qunsetenv("LANGUAGE");
+            qunsetenv("LC_ALL");
+            qunsetenv("LC_MESSAGES");
+            const QString recorded = installLanguageCode(root.path());
+            QFile::remove(root.path() + settingsPath);
+            const QString programs = InstallLanguageFile(shipped).section(u'-', 1).section(u'.', 0, 0);
+            QVERIFY2(recorded == programs, qPrintable(locale + ": " + recorded + " / " + programs));
+        }
     }
 
     void postinstKeepsExistingInstallLanguage()
