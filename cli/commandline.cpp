@@ -84,7 +84,7 @@ QString CommandHelp(const Command &command)
     return help;
 }
 
-int RunCommand(const Command &command, const QStringList &arguments, Terminal &terminal)
+int RunCommand(const Command &command, const QStringList &arguments, Texts &texts, Terminal &terminal)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -101,29 +101,12 @@ int RunCommand(const Command &command, const QStringList &arguments, Terminal &t
     if (command.maxArguments >= 0 && positional.size() > command.maxArguments)
         UsageError(command, QStringLiteral("too many arguments: ") + positional.join(u' '));
 
-    Texts texts;
     if (parser.isSet(LanguageOption))
         texts.Load(parser.value(LanguageOption));
-    const int status = command.run({positional, parser, texts, terminal});
-    // A script reading the results must not take a full disk or a closed pipe for an answer.
-    const QString lost = terminal.OutputFailure();
-    if (!lost.isEmpty() && (status == ExitStatus::Success || status == ExitStatus::Negative)) {
-        terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
-        return ExitStatus::Failure;
-    }
-    return status;
+    return command.run({positional, parser, texts, terminal});
 }
 
-} // namespace
-
-void UsageError(const Command &command, const QString &problem)
-{
-    throw CommandFailure(ExitStatus::Failure, ToolName + u' ' + QLatin1String(command.name) + QStringLiteral(": ")
-                                                  + problem + QStringLiteral("\nTry '") + ToolName + u' '
-                                                  + QLatin1String(command.name) + QStringLiteral(" --help'."));
-}
-
-int RunCommandLine(const QStringList &arguments, Terminal &terminal)
+int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal)
 {
     const QString first = arguments.value(1);
     if (first == u"--help" || first == u"-h" || first == u"help") {
@@ -141,8 +124,33 @@ int RunCommandLine(const QStringList &arguments, Terminal &terminal)
                      + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
+    return RunCommand(*command, arguments.mid(2), texts, terminal);
+}
+
+// A script reading the results must not take a full disk or a closed pipe for an answer.
+int CheckedOutput(int status, const Texts &texts, Terminal &terminal)
+{
+    const QString lost = terminal.OutputFailure();
+    if (lost.isEmpty() || (status != ExitStatus::Success && status != ExitStatus::Negative))
+        return status;
+    terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
+    return ExitStatus::Failure;
+}
+
+} // namespace
+
+void UsageError(const Command &command, const QString &problem)
+{
+    throw CommandFailure(ExitStatus::Failure, ToolName + u' ' + QLatin1String(command.name) + QStringLiteral(": ")
+                                                  + problem + QStringLiteral("\nTry '") + ToolName + u' '
+                                                  + QLatin1String(command.name) + QStringLiteral(" --help'."));
+}
+
+int RunCommandLine(const QStringList &arguments, Terminal &terminal)
+{
+    Texts texts;
     try {
-        return RunCommand(*command, arguments.mid(2), terminal);
+        return CheckedOutput(Dispatch(arguments, texts, terminal), texts, terminal);
     } catch (const CommandFailure &failure) {
         terminal.Err(failure.message());
         return failure.status();

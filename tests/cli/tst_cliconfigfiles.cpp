@@ -72,6 +72,7 @@ private slots:
     void showPrintsEveryParameterAsTheEditorShowsIt();
     void showJsonHoldsStableNamesAndTypes();
     void showWarnsAboutAnUnsupportedFirmwareType();
+    void resultsThatCannotBeWrittenFail_data();
     void resultsThatCannotBeWrittenFail();
     void unusableFilesAreRefused_data();
     void unusableFilesAreRefused();
@@ -211,13 +212,23 @@ void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
     VerifyLines(run.out, {R"(firmware_type\s+0x2E\s+1\s+1B\s+27)"});
 }
 
+void CliConfigurationFiles::resultsThatCannotBeWrittenFail_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("show") << QStringList{"show", "FILE"};
+    QTest::newRow("tool help") << QStringList{"--help"};
+    QTest::newRow("command help") << QStringList{"show", "--help"};
+    QTest::newRow("version") << QStringList{"--version"};
+}
+
 // A script must not take a full disk for an empty answer.
 void CliConfigurationFiles::resultsThatCannotBeWrittenFail()
 {
+    QFETCH(QStringList, arguments);
+    arguments.replaceInStrings(QStringLiteral("FILE"), write(QStringLiteral("a.vantiro")));
     QProcess tool;
     tool.setStandardOutputFile(QStringLiteral("/dev/full"));
-    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"),
-               {QStringLiteral("show"), write(QStringLiteral("a.vantiro"))});
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
     QVERIFY(tool.waitForFinished());
     QCOMPARE(tool.exitCode(), 2);
     const QString err = QString::fromUtf8(tool.readAllStandardError());
