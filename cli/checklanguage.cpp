@@ -199,4 +199,4 @@ const Command CheckLanguageCommand{
     "(~) outside multi-line texts, and an encoding other than the reference's (the program reads\n"
     "every language file in the encoding of the first one it reads). Prints the encoding found.\n"
     "Exit status 1 when any problem is found.",
-    1, 1, CheckOptions, RunCheckLanguage};
+    1, 1, CheckOptions, RunCheckLanguage, Effect::Reports};

@@ -23,7 +23,8 @@ const char *const ToolDescription =
 const char *const ExitStatusHelp =
     "Exit status: 0 success; 1 a negative answer (differences or problems found, a write refused);\n"
     "2 usage, file or language-file error; 3 device error (QMV missing or unopenable, job refused or\n"
-    "failed, timed out); 130 interrupted (Ctrl+C).";
+    "failed, timed out); 4 the change was made (a file saved, a transmitter written) but its report\n"
+    "could not be written to stdout; 130 interrupted (Ctrl+C).";
 
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Shows this help."));
@@ -106,7 +107,7 @@ int RunCommand(const Command &command, const QStringList &arguments, Texts &text
     return command.run({positional, parser, texts, terminal});
 }
 
-int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal)
+int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal, const Command *&command)
 {
     const QString first = arguments.value(1);
     if (first == u"--help" || first == u"-h" || first == u"help") {
@@ -117,7 +118,7 @@ int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal)
         terminal.Out(ToolName + u' ' + BuildInfo::version());
         return ExitStatus::Success;
     }
-    const Command *command = FindCommand(first);
+    command = FindCommand(first);
     if (!command) {
         terminal.Err((first.isEmpty() ? QStringLiteral("No command given.")
                                       : QStringLiteral("Unknown command: ") + first)
@@ -127,12 +128,17 @@ int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal)
     return RunCommand(*command, arguments.mid(2), texts, terminal);
 }
 
-// A script reading the results must not take a full disk or a closed pipe for an answer.
-int CheckedOutput(int status, const Texts &texts, Terminal &terminal)
+// A script reading the results must not take a full disk or a closed pipe for an answer, nor
+// for a sign that a change it asked for was not made.
+int CheckedOutput(int status, const Command *command, const Texts &texts, Terminal &terminal)
 {
     const QString lost = terminal.OutputFailure();
     if (lost.isEmpty() || (status != ExitStatus::Success && status != ExitStatus::Negative))
         return status;
+    if (command && command->effect == Effect::Changes && status == ExitStatus::Success) {
+        terminal.Err(texts.Cli(QStringLiteral("MESSAGE-DONE_BUT_REPORT_NOT_WRITTEN_NN"), {lost}));
+        return ExitStatus::ReportLost;
+    }
     terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
     return ExitStatus::Failure;
 }
@@ -149,8 +155,10 @@ void UsageError(const Command &command, const QString &problem)
 int RunCommandLine(const QStringList &arguments, Terminal &terminal)
 {
     Texts texts;
+    const Command *command = nullptr;
     try {
-        return CheckedOutput(Dispatch(arguments, texts, terminal), texts, terminal);
+        const int status = Dispatch(arguments, texts, terminal, command);
+        return CheckedOutput(status, command, texts, terminal);
     } catch (const CommandFailure &failure) {
         terminal.Err(failure.message());
         return failure.status();

@@ -277,7 +277,7 @@ const Command ReadCommand{
     "uses: the one chosen with Change default config, else Default_VANTIRO.vantiro in the user's\n"
     "configuration folder, else the shipped one). The --output file is saved atomically, and only\n"
     "after a complete read.",
-    0, 0, ReadOptions, RunRead};
+    0, 0, ReadOptions, RunRead, Effect::Changes};
 
 const Command WriteCommand{
     "write", "FILE [--change-id]", "writes a configuration into a transmitter",
@@ -286,11 +286,11 @@ const Command WriteCommand{
     "write. When the transmitter has another radio ID code than FILE, nothing is written unless\n"
     "--change-id is given, which gives it FILE's code; a transmitter of another firmware type is\n"
     "never written. Exit status 1 for these two refusals.",
-    1, 1, WriteOptions, RunWrite};
+    1, 1, WriteOptions, RunWrite, Effect::Changes};
 
 const Command ChangeIdCommand{
     "change-id", "NEW", "gives a transmitter a new radio ID code",
     "Gives the transmitter whose button is pressed the radio ID code NEW (four hexadecimal digits,\n"
     "not 0000 or FFFF), as Change ID-code does: press the button once so that the QMV learns its\n"
     "present code, then again to change it.",
-    1, 1, DeviceOptions, RunChangeId};
+    1, 1, DeviceOptions, RunChangeId, Effect::Changes};

@@ -114,10 +114,10 @@ const Command PortsCommand{
     "would use (VANTIRO_QMV_PORT, else the port whose USB description is the QMV's). For that port\n"
     "it says whether the current user may open it, judged with access(2), and if not, the port's\n"
     "owner, group and mode. Exit status 0 whether or not a QMV is attached.",
-    0, 0, NoOptions, RunPorts};
+    0, 0, NoOptions, RunPorts, Effect::Reports};
 
 const Command QmvCommand{
     "qmv", "[--port PORT]", "the QMV's version text",
     "Asks the QMV for its version text (what the About box shows) and prints it. Exit status 3\n"
     "when the QMV is missing, cannot be opened or does not answer.",
-    0, 0, PortOnly, RunQmv};
+    0, 0, PortOnly, RunQmv, Effect::Reports};

@@ -100,4 +100,4 @@ const Command SetCommand{
     "  individual_group_mode   0, 1, false or true\n"
     "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
     "A configuration of a firmware type the editor does not support is refused.",
-    2, -1, SetOptions, RunSet};
+    2, -1, SetOptions, RunSet, Effect::Changes};

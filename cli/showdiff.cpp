@@ -230,7 +230,7 @@ const Command ShowCommand{
     "parameter covers, as a hex dump in which \"..\" marks a parameter's byte.\n"
     "With --json: one object {file, fields: [{name, address, width, raw, value, text}],\n"
     "uncovered: [{address, width, raw}]}.",
-    1, 1, JsonOnly, RunShow};
+    1, 1, JsonOnly, RunShow, Effect::Reports};
 
 const Command DiffCommand{
     "diff", "A B [--json]", "the parameters and bytes in which two files differ",
@@ -238,4 +238,4 @@ const Command DiffCommand{
     "configurations in A and B, side by side. Exit status 0 when they are equal, 1 when not.\n"
     "With --json: one object {a, b, equal, fields: [{name, address, width, a: {raw, value, text},\n"
     "b: {...}}], uncovered: [{address, a, b}]}.",
-    2, 2, JsonOnly, RunDiff};
+    2, 2, JsonOnly, RunDiff, Effect::Reports};

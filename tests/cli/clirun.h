@@ -13,7 +13,8 @@
 //   tool.signal(SIGINT);
 //   const CliRun run = tool.finish();
 //
-// The environment is the test's own plus extra ("NAME=value" entries).
+// The environment is the test's own plus extra ("NAME=value" entries). Standard output goes to
+// standardOutputFile when one is named ("/dev/full" for a full disk).
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -36,7 +37,8 @@ class CliProcess
 public:
     static constexpr int WaitMs = 30000;
 
-    explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {})
+    explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {},
+                        const QString &standardOutputFile = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
@@ -45,6 +47,8 @@ public:
             environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         m_process.setProcessEnvironment(environment);
         m_process.setReadChannel(QProcess::StandardError);
+        if (!standardOutputFile.isEmpty())
+            m_process.setStandardOutputFile(standardOutputFile);
         m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
     }
     ~CliProcess()
@@ -93,7 +97,8 @@ private:
     QString m_err;
 };
 
-inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {})
+inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {},
+                     const QString &standardOutputFile = {})
 {
-    return CliProcess(arguments, extraEnvironment).finish();
+    return CliProcess(arguments, extraEnvironment, standardOutputFile).finish();
 }

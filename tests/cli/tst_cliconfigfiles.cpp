@@ -215,24 +215,37 @@ void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
 void CliConfigurationFiles::resultsThatCannotBeWrittenFail_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("show") << QStringList{"show", "FILE"};
-    QTest::newRow("tool help") << QStringList{"--help"};
-    QTest::newRow("command help") << QStringList{"show", "--help"};
-    QTest::newRow("version") << QStringList{"--version"};
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("saved");  // what FILE holds afterwards
+
+    const QString lost = QStringLiteral("The results could not be written to standard output: No space left on device");
+    const QByteArray unchanged = Bytes(Patched({}));
+    QTest::newRow("show") << QStringList{"show", "FILE"} << 2 << lost << unchanged;
+    QTest::newRow("tool help") << QStringList{"--help"} << 2 << lost << unchanged;
+    QTest::newRow("command help") << QStringList{"show", "--help"} << 2 << lost << unchanged;
+    QTest::newRow("version") << QStringList{"--version"} << 2 << lost << unchanged;
+    QTest::newRow("set: saved all the same")
+        << QStringList{"set", "FILE", "max_number_of_bursts=9"} << 4
+        << "The command did its work, but its report could not be written to standard output: No space left on "
+           "device"
+        << Bytes(Patched({{0x33, 9}}));
 }
 
-// A script must not take a full disk for an empty answer.
+// A script must not take a full disk for an empty answer, nor a change that was made for one
+// that was not.
 void CliConfigurationFiles::resultsThatCannotBeWrittenFail()
 {
     QFETCH(QStringList, arguments);
-    arguments.replaceInStrings(QStringLiteral("FILE"), write(QStringLiteral("a.vantiro")));
-    QProcess tool;
-    tool.setStandardOutputFile(QStringLiteral("/dev/full"));
-    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
-    QVERIFY(tool.waitForFinished());
-    QCOMPARE(tool.exitCode(), 2);
-    const QString err = QString::fromUtf8(tool.readAllStandardError());
-    QVERIFY2(err.contains("The results could not be written to standard output: No space left on device"), qPrintable(err));
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, saved);
+    const QString file = write(QStringLiteral("a.vantiro"));
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    const CliRun run = RunCli(arguments, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(Contents(file), saved);
 }
 
 void CliConfigurationFiles::unusableFilesAreRefused_data()

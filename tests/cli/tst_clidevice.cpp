@@ -108,6 +108,7 @@ private slots:
     void waitsEndAsTheWindowsDo_data();
     void waitsEndAsTheWindowsDo();
     void traceHoldsEveryPayloadAndReply();
+    void aReadIsKeptWhenItsReportIsLost();
     void translationQuirksSpoilNoRead();
 
 private:
@@ -485,6 +486,21 @@ void CliDevice::traceHoldsEveryPayloadAndReply()
     QVERIFY(sent.contains("m0709"));
     QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
              qPrintable(lines.join(u'\n')));
+}
+
+void CliDevice::aReadIsKeptWhenItsReportIsLost()
+{
+    startSimulator(true);
+    const QString output = path("out.vantiro");
+
+    const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("--output"), output, QStringLiteral("--port"),
+                                m_port},
+                               environment(), QStringLiteral("/dev/full"));
+
+    QCOMPARE(read.exitCode, 4);
+    QVERIFY2(read.err.endsWith("its report could not be written to standard output: No space left on device\n"),
+             qPrintable(read.err));
+    QCOMPARE(ReadBytes(output).mid(0x30, 2), m_transmitter.mid(0x30, 2));
 }
 
 // A translation that words both presses alike, and whose success text has a "%" that is no
