@@ -216,8 +216,10 @@ bool FileCommands::ConvertForSave()
 bool FileCommands::Write(const QString &path)
 {
     ProgData &current = m_state.CurrentData;
-    if (!SaveImageFile(path, current.Image)) {
+    const SaveResult saved = SaveImageFile(path, current.Image);
+    if (!saved) {
         ShowError("MESSAGE-COULD_NOT_SAVE_CONFIGURATION");
+        m_host.SetStatusText(FormatText(Text("STATUS-CONFIGURATION_NN_NOT_SAVED_NN"), {namePart(path), saved.reason}));
         return false;
     }
     current.FileName = path;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace {
@@ -85,13 +87,14 @@ void RequireSavablePath(const QString &path, const Texts &texts)
         Fail(texts, "MESSAGE-FILE_NN_IS_NOT_A_REGULAR_FILE", {Shown(path)});
     // The save writes a new file beside the old one and renames it over.
     if (path.isEmpty() || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
-        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), qt_error_string(path.isEmpty() ? ENOENT : errno)});
 }
 
 void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)
 {
-    if (!SaveImageFile(path, image))
-        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+    const SaveResult saved = SaveImageFile(path, image);
+    if (!saved)
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), saved.reason});
 }
 
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)

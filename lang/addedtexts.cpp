@@ -24,6 +24,7 @@ constexpr std::array Texts = {
                      "The configuration is for firmware type \"%0:s\", but the activated transmitter has "
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
+    AddedTexts::Text{"FILE", "STATUS-CONFIGURATION_NN_NOT_SAVED_NN", "Configuration %0:s not saved: %1:s", 2},
     // vantiro-cli
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_NOT_FOUND", "%0:s: there is no such file.", 1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_IS_A_FOLDER", "%0:s is a folder, not a file.", 1},
@@ -34,9 +35,9 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_HAS_NN_BYTES",
                      "%0:s is not a configuration file: it holds %1:s bytes, a configuration file exactly 256.",
                      2},
-    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED",
-                     "The configuration could not be saved to %0:s. Nothing was changed.",
-                     1},
+    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
+                     "The configuration could not be saved to %0:s: %1:s. Nothing was changed.",
+                     2},
     AddedTexts::Text{"CLI", "MESSAGE-UNKNOWN_PARAMETER_NN",
                      "There is no parameter named %0:s. The command show lists every parameter name. Nothing was "
                      "written.",

@@ -54,6 +54,7 @@ private slots:
     void save_as_over_an_existing_file();
     void unconvertible_editor_is_not_saved_data();
     void unconvertible_editor_is_not_saved();
+    void failed_save_keeps_the_baseline_data();
     void failed_save_keeps_the_baseline();
     void save_beyond_the_file_size_limit_reports_and_keeps_the_edits();
     void drop_data();
@@ -538,20 +539,35 @@ void FileCommandsTest::unconvertible_editor_is_not_saved()
     QCOMPARE(m_window->StatusText(), "before");
 }
 
+void FileCommandsTest::failed_save_keeps_the_baseline_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder gone") << "gone" << "No such file or directory";
+    QTest::newRow("file made read-only") << "read-only" << "Permission denied";
+}
+
+// The specified message, and the system's reason in the status bar.
 void FileCommandsTest::failed_save_keeps_the_baseline()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QVERIFY(QDir().mkpath(work("gone")));
-    writeWork("gone/conf.vantiro", configuration(25));
-    m_window->LoadConfiguration(work("gone/conf.vantiro"));
-    QVERIFY(QDir(work("gone")).removeRecursively());
+    const QString path = writeWork("gone/conf.vantiro", configuration(25));
+    m_window->LoadConfiguration(path);
+    if (kind == "gone")
+        QVERIFY(QDir(work("gone")).removeRecursively());
+    else
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     edit("edtMaxNumberOfBursts")->setText("7");
 
     trigger("mnuFileSave");
 
     QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-COULD_NOT_SAVE_CONFIGURATION")});
+    QCOMPARE(m_window->StatusText(), fileText("STATUS-CONFIGURATION_NN_NOT_SAVED_NN", {"conf.vantiro", reason}));
     QCOMPARE(m_window->CurrentData.Origin, ProgData::OriginLoaded);
     QCOMPARE(m_window->CurrentData.SavedImage[MemoryMap::MaxBursts], configuration(25).at(MemoryMap::MaxBursts));
-    QVERIFY(!QFileInfo::exists(work("gone")));
+    QCOMPARE(fileBytes(path), kind == "gone" ? QByteArray() : configuration(25));
 }
 
 // Past the process's file-size limit the kernel's default is to end the process, edits and all.

@@ -84,6 +84,8 @@ private slots:
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
     void setWritesOutputAndLeavesTheFile();
+    void setSaysWhyItCannotSave_data();
+    void setSaysWhyItCannotSave();
     void setRefusesAnUnsupportedFirmwareType();
 
     void helpAndUsage_data();
@@ -459,11 +461,43 @@ void CliConfigurationFiles::setWritesOutputAndLeavesTheFile()
     QCOMPARE(Contents(output), Bytes(Patched({{0x33, 9}})));
     QCOMPARE(Contents(path), Bytes(Patched({})));
 
-    const QString nowhere = m_dir->filePath(QStringLiteral("no-such-folder/changed.vantiro"));
-    run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"), QStringLiteral("--output"),
-                  nowhere});
+}
+
+void CliConfigurationFiles::setSaysWhyItCannotSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing folder" << "No such file or directory";
+    QTest::newRow("read-only file") << "read-only file" << "Permission denied";
+    QTest::newRow("read-only folder") << "read-only folder" << "Permission denied";
+}
+
+// Nothing is written, and the message names the file and the system's reason.
+void CliConfigurationFiles::setSaysWhyItCannotSave()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = write(QStringLiteral("site.vantiro"));
+    QString target = path;
+    if (kind == "missing folder") {
+        target = m_dir->filePath(QStringLiteral("no-such-folder/changed.vantiro"));
+    } else if (kind == "read-only file") {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes into every folder");
+        QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("locked"))));
+        target = m_dir->filePath(QStringLiteral("locked/changed.vantiro"));
+        QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
+                               QStringLiteral("--output"), target});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("could not be saved to " + nowhere), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains("The configuration could not be saved to " + target + ": " + reason + "."),
+             qPrintable(run.err));
+    QCOMPARE(Contents(path), Bytes(Patched({})));
+    QVERIFY(target == path || !QFile::exists(target));
 }
 
 void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
