@@ -9,9 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace {
 [[noreturn]] void Fail(const Texts &texts, const char *key, const QStringList &values)
@@ -85,9 +82,8 @@ void RequireSavablePath(const QString &path, const Texts &texts)
         Fail(texts, "MESSAGE-FILE_NN_IS_A_FOLDER", {Shown(path)});
     if (info.exists() && !info.isFile())
         Fail(texts, "MESSAGE-FILE_NN_IS_NOT_A_REGULAR_FILE", {Shown(path)});
-    // The save writes a new file beside the old one and renames it over.
-    if (path.isEmpty() || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
-        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), qt_error_string(path.isEmpty() ? ENOENT : errno)});
+    if (const SaveResult savable = CheckSaveTarget(path); !savable)
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), savable.reason});
 }
 
 void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)

@@ -21,8 +21,8 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts);
 void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);
 
 // Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
-// something other than a regular file, or a place in a folder that is missing or not writable
-// (CommandFailure, exit status 2).
+// something other than a regular file, a read-only file, or a place in a folder that is missing
+// or not writable, found through the links the save would follow (CommandFailure, exit status 2).
 void RequireSavablePath(const QString &path, const Texts &texts);
 
 // Saves image atomically to path; throws CommandFailure (exit status 2) when it cannot, the

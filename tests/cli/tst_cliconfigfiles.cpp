@@ -83,6 +83,7 @@ private slots:
 
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
+    void setWritesOutputAndLeavesTheFile_data();
     void setWritesOutputAndLeavesTheFile();
     void setSaysWhyItCannotSave_data();
     void setSaysWhyItCannotSave();
@@ -450,17 +451,29 @@ void CliConfigurationFiles::setFollowsTheEditorsRules()
     }
 }
 
+void CliConfigurationFiles::setWritesOutputAndLeavesTheFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a new file") << false;
+    // As a save in place does: the link stays and its file gets the content.
+    QTest::newRow("a link to a file not there yet") << true;
+}
+
 void CliConfigurationFiles::setWritesOutputAndLeavesTheFile()
 {
+    QFETCH(bool, throughLink);
     const QString path = write(QStringLiteral("site.vantiro"));
-    const QString output = m_dir->filePath(QStringLiteral("changed.vantiro"));
-    CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
-                         QStringLiteral("--output"), output});
+    const QString saved = m_dir->filePath(QStringLiteral("changed.vantiro"));
+    const QString output = throughLink ? m_dir->filePath(QStringLiteral("link.vantiro")) : saved;
+    if (throughLink)
+        QCOMPARE(::symlink("changed.vantiro", QFile::encodeName(output).constData()), 0);
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
+                               QStringLiteral("--output"), output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), "Configuration " + output + " saved.");
-    QCOMPARE(Contents(output), Bytes(Patched({{0x33, 9}})));
+    QCOMPARE(Contents(saved), Bytes(Patched({{0x33, 9}})));
+    QCOMPARE(QFileInfo(output).isSymLink(), throughLink);
     QCOMPARE(Contents(path), Bytes(Patched({})));
-
 }
 
 void CliConfigurationFiles::setSaysWhyItCannotSave_data()

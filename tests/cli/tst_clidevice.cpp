@@ -250,6 +250,13 @@ void CliDevice::failuresWriteNothing_data()
     QTest::newRow("--output in a missing folder") << QStringList{"read", "--output", "MISSING"} << 2
                                                   << "The configuration could not be saved to MISSING"
                                                   << QList<QByteArray>{};
+    QTest::newRow("--output a read-only file") << QStringList{"read", "--output", "READONLY"} << 2
+                                               << "The configuration could not be saved to READONLY: Permission "
+                                                  "denied."
+                                               << QList<QByteArray>{};
+    QTest::newRow("--output in a folder the user may not write") << QStringList{"read", "--output", "LOCKED"} << 2
+                                                                 << "could not be saved to LOCKED: Permission denied."
+                                                                 << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
                                               << "holds 10 bytes" << QList<QByteArray>{};
     QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
@@ -273,8 +280,14 @@ void CliDevice::failuresWriteNothing()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QList<QByteArray>, lastPayloads);
+    if (arguments.contains("LOCKED") && ::geteuid() == 0)
+        QSKIP("root writes into every folder");
     startSimulator(false);
     WriteBytes(path("short.vantiro"), QByteArray(10, '\0'));
+    WriteBytes(path("readonly.vantiro"), Configuration(9));
+    QVERIFY(QFile::setPermissions(path("readonly.vantiro"), QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(QDir().mkpath(path("locked")));
+    QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
     WriteBytes(path("ffff.vantiro"), Configuration(9, QStringLiteral("FFFF")));
     WriteBytes(path("type17.vantiro"), Configuration(9, TransmitterId, 17));
     QByteArray noTransmissions = Configuration(9);
@@ -284,10 +297,11 @@ void CliDevice::failuresWriteNothing()
     const QMap<QString, QString> placeholders{
         {"OUT", path("out.vantiro")},        {"DIR", m_dir.path()},          {"SHORT", path("short.vantiro")},
         {"FFFF", path("ffff.vantiro")},      {"TYPE17", path("type17.vantiro")}, {"NOTX", path("notx.vantiro")},
-        {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")}};
+        {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")},
+        {"READONLY", path("readonly.vantiro")}, {"LOCKED", path("locked/out.vantiro")}};
     for (QString &argument : arguments)
         argument = placeholders.value(argument, argument);
-    for (const char *placeholder : {"DIR", "FIFO", "MISSING"})
+    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED"})
         message.replace(QLatin1String(placeholder), placeholders.value(QLatin1String(placeholder)));
 
     // An explicit --port in the row comes after this one and wins.
@@ -299,6 +313,7 @@ void CliDevice::failuresWriteNothing()
     QVERIFY2(failed.err.contains(message), qPrintable(failed.err));
     QCOMPARE(failed.out, QString());
     QVERIFY(!QFile::exists(path("out.vantiro")));
+    QCOMPARE(ReadBytes(path("readonly.vantiro")), Configuration(9));
     const QList<QByteArray> sent = payloads();
     if (lastPayloads.isEmpty())
         QCOMPARE(sent, lastPayloads);
