@@ -91,13 +91,14 @@ QString DefaultConfigurationPath()
 class DeviceSession
 {
 public:
-    DeviceSession(const Command &command, const Invocation &invocation)
+    // files: those the command reads or writes, which the trace file must not be.
+    DeviceSession(const Command &command, const Invocation &invocation, const QStringList &files = {})
         : m_invocation(invocation), m_lists(invocation.texts.Lists()),
           m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
           m_operations(m_link, m_received, invocation.texts.Language(), m_lists.FirmwareTypeList, m_front, m_front)
     {
         if (invocation.options.isSet(TraceOption)) {
-            m_trace.emplace(invocation.options.value(TraceOption), invocation.texts);
+            m_trace.emplace(invocation.options.value(TraceOption), files + invocation.texts.Files(), invocation.texts);
             m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
         }
         UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
@@ -164,7 +165,7 @@ int RunRead(const Invocation &invocation)
     ProgData data;
     data.Image = ReadConfiguration(base, invocation.texts);
 
-    DeviceSession session(ReadCommand, invocation);
+    DeviceSession session(ReadCommand, invocation, {output, base});
     const OperationResult result = session.Operations().ReadFromDevice(data);
     if (!result.done())
         return session.Finish(DeviceOperation::Read, result);
@@ -204,7 +205,7 @@ int RunWrite(const Invocation &invocation)
     RequireSupportedFirmware(image, invocation.texts);
     RequireWritableFields(image, invocation.texts);
 
-    DeviceSession session(WriteCommand, invocation);
+    DeviceSession session(WriteCommand, invocation, {invocation.arguments.at(0)});
     WriteRequest request;
     request.radioIdText = ProgData::RadioIdToText(&image[MemoryMap::RadioId]);
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 
 namespace {
 [[noreturn]] void Fail(const Texts &texts, const char *key, const QStringList &values)
@@ -19,6 +21,17 @@ namespace {
 QString Shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Where a path leads: through its links, in a folder named by its canonical path.
+QString ResolvedPath(const QString &path)
+{
+    constexpr int MaxLinkHops = 40;
+    QFileInfo info(path);
+    for (int hop = 0; hop < MaxLinkHops && info.isSymLink(); ++hop)
+        info.setFile(info.symLinkTarget());
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
 }
 
 [[noreturn]] void FailUnreadable(const QString &path, const QString &reason, const Texts &texts)
@@ -63,6 +76,15 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts)
     if (file.error() != QFileDevice::NoError)
         FailUnreadable(path, file.errorString(), texts);
     return bytes;
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
 }
 
 void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)

@@ -16,6 +16,11 @@ void RequireReadableFile(const QString &path, const Texts &texts);
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts);
 QByteArray ReadWholeFile(const QString &path, const Texts &texts);
 
+// Whether a and b name the same file: the same device and inode where both exist, else the same
+// place once links and "." or ".." are resolved (a file not there yet, or about to be saved
+// through a link).
+bool IsSameFile(const QString &a, const QString &b);
+
 // Refuses a configuration of a firmware type the editor does not take, with the window's message
 // (CommandFailure, exit status 2).
 void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);

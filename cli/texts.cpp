@@ -35,6 +35,15 @@ void Texts::Load(const QString &path)
     }
     texts.SetFallback(m_english);
     m_texts = std::move(texts);
+    m_loaded = path;
+}
+
+QStringList Texts::Files() const
+{
+    QStringList files{ShippedEnglishFile()};
+    if (!m_loaded.isEmpty())
+        files.append(m_loaded);
+    return files;
 }
 
 QString Texts::Get(const QString &section, const QString &key) const

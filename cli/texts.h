@@ -30,10 +30,13 @@ public:
     QString Outcome(DeviceOperation operation, const OperationResult &result) const;
     CodedLists Lists() const;
     const ListIni &Language() const { return m_texts; }
+    // The language files read: the shipped English file and the one given with --language.
+    QStringList Files() const;
 
     static QString ShippedEnglishFile();
 
 private:
     std::shared_ptr<const ListIni> m_english;
     ListIni m_texts;
+    QString m_loaded;
 };

@@ -1,6 +1,7 @@
 #include "cli/wiretrace.h"
 
 #include "cli/command.h"
+#include "cli/inputfile.h"
 #include "cli/texts.h"
 #include "link/qmvlink.h"
 
@@ -28,8 +29,15 @@ QByteArray Escaped(const QByteArray &bytes)
 }
 } // namespace
 
-WireTrace::WireTrace(const QString &path, const Texts &texts)
+WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts)
 {
+    for (const QString &file : commandFiles) {
+        if (IsSameFile(path, file)) {
+            throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_IS_NN"),
+                                                                {QDir::toNativeSeparators(path),
+                                                                 QDir::toNativeSeparators(file)}));
+        }
+    }
     const auto fail = [&](const QString &reason) {
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
                                                             {QDir::toNativeSeparators(path), reason}));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class Texts;
 struct QmvTraceEvent;
@@ -19,8 +20,9 @@ struct QmvTraceEvent;
 class WireTrace
 {
 public:
-    // Opens path, emptying it; throws CommandFailure (exit status 2) when it cannot.
-    WireTrace(const QString &path, const Texts &texts);
+    // Opens path, emptying it; throws CommandFailure (exit status 2) when it cannot, or when it
+    // is one of the files the command reads or writes, which the trace would overwrite.
+    WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts);
 
     void Record(const QmvTraceEvent &event);
 

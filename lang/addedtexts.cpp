@@ -111,6 +111,10 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-DONE_BUT_REPORT_NOT_WRITTEN_NN",
                      "The command did its work, but its report could not be written to standard output: %0:s",
                      1},
+    AddedTexts::Text{"CLI", "MESSAGE-TRACE_FILE_NN_IS_NN",
+                     "The trace file %0:s is the file %1:s, which the command reads or writes. Choose another trace "
+                     "file; nothing was sent or written.",
+                     2},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

@@ -257,6 +257,15 @@ void CliDevice::failuresWriteNothing_data()
     QTest::newRow("--output in a folder the user may not write") << QStringList{"read", "--output", "LOCKED"} << 2
                                                                  << "could not be saved to LOCKED: Permission denied."
                                                                  << QList<QByteArray>{};
+    const QString sameFile = QStringLiteral("is the file %1, which the command reads or writes");
+    QTest::newRow("--trace the file to write") << QStringList{"write", "SITE", "--trace", "SITE"} << 2
+                                               << sameFile.arg("SITE") << QList<QByteArray>{};
+    QTest::newRow("--trace the --output not there yet, named otherwise")
+        << read + QStringList{"--trace", "OUT_ALIAS"} << 2 << sameFile.arg("OUT") << QList<QByteArray>{};
+    QTest::newRow("--trace the --base") << read + QStringList{"--base", "SITE", "--trace", "SITE"} << 2
+                                        << sameFile.arg("SITE") << QList<QByteArray>{};
+    QTest::newRow("--trace the language file") << QStringList{"change-id", "12AB", "--language", "LANG", "--trace", "LANG"}
+                                               << 2 << sameFile.arg("LANG") << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
                                               << "holds 10 bytes" << QList<QByteArray>{};
     QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
@@ -285,6 +294,9 @@ void CliDevice::failuresWriteNothing()
     startSimulator(false);
     WriteBytes(path("short.vantiro"), QByteArray(10, '\0'));
     WriteBytes(path("readonly.vantiro"), Configuration(9));
+    WriteBytes(path("site.vantiro"), Configuration(9));
+    const QByteArray language = ReadBytes(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    WriteBytes(path("language.lang"), language);
     QVERIFY(QFile::setPermissions(path("readonly.vantiro"), QFile::ReadOwner | QFile::ReadGroup));
     QVERIFY(QDir().mkpath(path("locked")));
     QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
@@ -298,10 +310,11 @@ void CliDevice::failuresWriteNothing()
         {"OUT", path("out.vantiro")},        {"DIR", m_dir.path()},          {"SHORT", path("short.vantiro")},
         {"FFFF", path("ffff.vantiro")},      {"TYPE17", path("type17.vantiro")}, {"NOTX", path("notx.vantiro")},
         {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")},
-        {"READONLY", path("readonly.vantiro")}, {"LOCKED", path("locked/out.vantiro")}};
+        {"READONLY", path("readonly.vantiro")}, {"LOCKED", path("locked/out.vantiro")},
+        {"SITE", path("site.vantiro")},      {"LANG", path("language.lang")}, {"OUT_ALIAS", m_dir.path() + "/./out.vantiro"}};
     for (QString &argument : arguments)
         argument = placeholders.value(argument, argument);
-    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED"})
+    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED", "SITE", "LANG", "OUT"})
         message.replace(QLatin1String(placeholder), placeholders.value(QLatin1String(placeholder)));
 
     // An explicit --port in the row comes after this one and wins.
@@ -314,6 +327,8 @@ void CliDevice::failuresWriteNothing()
     QCOMPARE(failed.out, QString());
     QVERIFY(!QFile::exists(path("out.vantiro")));
     QCOMPARE(ReadBytes(path("readonly.vantiro")), Configuration(9));
+    QCOMPARE(ReadBytes(path("site.vantiro")), Configuration(9));
+    QCOMPARE(ReadBytes(path("language.lang")), language);
     const QList<QByteArray> sent = payloads();
     if (lastPayloads.isEmpty())
         QCOMPARE(sent, lastPayloads);
