@@ -64,5 +64,7 @@ void WireTrace::Record(const QmvTraceEvent &event)
         line += ' ' + Escaped(event.bytes);
     if (!sent)
         line += " (" + QByteArray::number(event.result) + ')';
+    else if (event.result == 0)
+        line += " (not sent)";
     m_file.write(line + '\n');
 }

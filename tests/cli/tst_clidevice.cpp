@@ -107,6 +107,7 @@ private slots:
     void changeIdGivesTheTransmitterTheNewCode();
     void waitsEndAsTheWindowsDo_data();
     void waitsEndAsTheWindowsDo();
+    void traceHoldsEveryPayloadAndReply_data();
     void traceHoldsEveryPayloadAndReply();
     void aReadIsKeptWhenItsReportIsLost();
     void translationQuirksSpoilNoRead();
@@ -489,33 +490,57 @@ void CliDevice::waitsEndAsTheWindowsDo()
     QCOMPARE(sent.mid(sent.size() - lastPayloads.size()), lastPayloads);
 }
 
+void CliDevice::traceHoldsEveryPayloadAndReply_data()
+{
+    QTest::addColumn<bool>("unplugged");
+    QTest::newRow("a complete read") << false;
+    // What the tool sends after that never reaches the QMV: said so, one line each all the same.
+    QTest::newRow("the QMV unplugged in the wait") << true;
+}
+
 void CliDevice::traceHoldsEveryPayloadAndReply()
 {
-    startSimulator(true);
+    QFETCH(bool, unplugged);
+    startSimulator(!unplugged);
     const QString trace = path("trace.txt");
 
-    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), path("out.vantiro"),
-                             QStringLiteral("--trace"), trace});
+    CliProcess tool({QStringLiteral("read"), QStringLiteral("--output"), path("out.vantiro"), QStringLiteral("--trace"),
+                     trace, QStringLiteral("--port"), m_port},
+                    environment());
+    if (unplugged) {
+        QVERIFY(tool.waitForErr(Text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION")));
+        m_simulator.command(QStringLiteral("fault vanish"));
+    }
+    const CliRun read = tool.finish();
 
-    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.exitCode, unplugged ? 3 : 0);
     const QString stamp = QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
-    const QRegularExpression sentLine(stamp + QStringLiteral("> (.+)$"));
+    const QRegularExpression sentLine(stamp + QStringLiteral("> (.+?)( \\(not sent\\))?$"));
     const QRegularExpression receivedLine(stamp + QStringLiteral("<( .+)? \\(\\d+\\)$"));
     const QStringList lines = QString::fromLatin1(ReadBytes(trace)).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
-    // Every payload sent is followed by what came back for it, with the transaction's result.
+    // Every payload is followed by what came back for it, with the transaction's result.
     QList<QByteArray> sent;
+    int notSent = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch match = (i % 2 == 0 ? sentLine : receivedLine).match(lines[i]);
-        QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
-        if (i % 2 == 0)
+        QVERIFY2(match.hasMatch(), qPrintable(lines.join(u'\n')));
+        if (i % 2 == 1)
+            continue;
+        if (match.hasCaptured(2))
+            ++notSent;
+        else
             sent.append(Unescaped(match.captured(1)));
     }
     QVERIFY2(lines.first() <= lines.last(), "time stamps in order");
-    QCOMPARE(sent, payloads());
-    QVERIFY(sent.contains("m0709"));
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
-             qPrintable(lines.join(u'\n')));
+    const QList<QByteArray> received = payloads();
+    QCOMPARE(sent, unplugged ? received.first(sent.size()) : received);
+    QCOMPARE(notSent > 0, unplugged);
+    if (!unplugged) {
+        QVERIFY(sent.contains("m0709"));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
+                 qPrintable(lines.join(u'\n')));
+    }
 }
 
 void CliDevice::aReadIsKeptWhenItsReportIsLost()
