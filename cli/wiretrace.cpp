@@ -3,10 +3,12 @@
 #include "cli/command.h"
 #include "cli/inputfile.h"
 #include "cli/texts.h"
+#include "config/folderowner.h"
 #include "link/qmvlink.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +44,7 @@ WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
                                                             {QDir::toNativeSeparators(path), reason}));
     };
+    const bool isNew = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
     // Without O_NONBLOCK a FIFO nobody reads would hold the command before its first word; with
     // it such a FIFO is refused (ENXIO), and blocking writes are restored for everything else.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC,
@@ -49,6 +52,9 @@ WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const
     if (fd < 0)
         fail(qt_error_string(errno));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Run with sudo -E in a user's folder, the trace is the user's as the other files are.
+    if (isNew)
+        GiveToFolderOwner(path);
     if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         fail(m_file.errorString());

@@ -110,6 +110,7 @@ private slots:
     void traceHoldsEveryPayloadAndReply_data();
     void traceHoldsEveryPayloadAndReply();
     void aReadIsKeptWhenItsReportIsLost();
+    void aTraceRootMakesGoesToTheFoldersOwner();
     void translationQuirksSpoilNoRead();
 
 private:
@@ -556,6 +557,30 @@ void CliDevice::aReadIsKeptWhenItsReportIsLost()
     QVERIFY2(read.err.endsWith("its report could not be written to standard output: No space left on device\n"),
              qPrintable(read.err));
     QCOMPARE(ReadBytes(output).mid(0x30, 2), m_transmitter.mid(0x30, 2));
+}
+
+// sudo -E in the user's home: the next run as the user must be able to write the trace again.
+void CliDevice::aTraceRootMakesGoesToTheFoldersOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make a file in another user's folder");
+    constexpr uid_t User = 4321;
+    constexpr gid_t Group = 4322;
+    const QString home = path("home");
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), User, Group), 0);
+    const QString trace = home + QStringLiteral("/trace.txt");
+
+    const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("--output"), home + QStringLiteral("/out.vantiro"),
+                                QStringLiteral("--trace"), trace, QStringLiteral("--port"),
+                                QStringLiteral("/dev/no-such-qmv")},
+                               environment());
+
+    QCOMPARE(read.exitCode, 3);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(trace).constData(), &status), 0);
+    QCOMPARE(status.st_uid, User);
+    QCOMPARE(status.st_gid, Group);
 }
 
 // A translation that words both presses alike, and whose success text has a "%" that is no
