@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -66,5 +67,6 @@ struct Command
 // Ends a command for a usage error: names the problem and points at the command's help.
 [[noreturn]] void UsageError(const Command &command, const QString &problem);
 
-// Runs the tool on its arguments (the program name first) and returns the exit status.
-int RunCommandLine(const QStringList &arguments, Terminal &terminal);
+// Runs the tool on its arguments as the system gave them (the program name first) and returns the
+// exit status.
+int RunCommandLine(const QByteArrayList &arguments, Terminal &terminal);

@@ -4,8 +4,13 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/buildinfo.h"
+#include "config/filename.h"
 #include "lang/commanderror.h"
+#include "lang/textdecoding.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -85,7 +90,35 @@ QString CommandHelp(const Command &command)
     return help;
 }
 
-int RunCommand(const Command &command, const QStringList &arguments, Texts &texts, Terminal &terminal)
+// An argument whose bytes are not valid in the system's encoding: as Qt made it text, and its
+// bytes shown as they are, UTF-8 as text and every other byte as \xHH.
+struct UnrepresentableArgument
+{
+    QString text;
+    QString shown;
+};
+using Unrepresentable = QList<UnrepresentableArgument>;
+
+QString ShownBytes(QByteArrayView bytes)
+{
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const QByteArrayView sequence = bytes.sliced(i, std::min(length, bytes.size() - i));
+        if (lead >= 0x20 && lead != 0x7F && IsValidUtf8(sequence)) {
+            shown += QString::fromUtf8(sequence);
+            i += sequence.size();
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+int RunCommand(const Command &command, const QStringList &arguments, const Unrepresentable &unrepresentable,
+               Texts &texts, Terminal &terminal)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -102,13 +135,32 @@ int RunCommand(const Command &command, const QStringList &arguments, Texts &text
     if (command.maxArguments >= 0 && positional.size() > command.maxArguments)
         UsageError(command, QStringLiteral("too many arguments: ") + positional.join(u' '));
 
-    if (parser.isSet(LanguageOption))
+    // Such an argument names no file that could be opened or written, and had better not be taken
+    // for a value either; the tool refuses it before it does anything, in the language asked for
+    // where that file's own name can be read.
+    const auto isUnrepresentable = [&unrepresentable](const QString &value) {
+        return std::any_of(unrepresentable.begin(), unrepresentable.end(), [&value](const auto &argument) {
+            return argument.text == value || argument.text.endsWith(u'=' + value);
+        });
+    };
+    if (parser.isSet(LanguageOption) && !isUnrepresentable(parser.value(LanguageOption)))
         texts.Load(parser.value(LanguageOption));
+    if (!unrepresentable.isEmpty()) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING"),
+                                                            {unrepresentable.first().shown}));
+    }
     return command.run({positional, parser, texts, terminal});
 }
 
-int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal, const Command *&command)
+int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &terminal, const Command *&command)
 {
+    QStringList arguments;
+    Unrepresentable unrepresentable;
+    for (const QByteArray &raw : rawArguments) {
+        arguments.append(QFile::decodeName(raw));
+        if (!IsRepresentableFileName(raw))
+            unrepresentable.append({arguments.last(), ShownBytes(raw)});
+    }
     const QString first = arguments.value(1);
     if (first == u"--help" || first == u"-h" || first == u"help") {
         terminal.Out(ToolHelp());
@@ -125,7 +177,7 @@ int Dispatch(const QStringList &arguments, Texts &texts, Terminal &terminal, con
                      + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
-    return RunCommand(*command, arguments.mid(2), texts, terminal);
+    return RunCommand(*command, arguments.mid(2), unrepresentable, texts, terminal);
 }
 
 // A script reading the results must not take a full disk or a closed pipe for an answer, nor
@@ -152,7 +204,7 @@ void UsageError(const Command &command, const QString &problem)
                                                   + QLatin1String(command.name) + QStringLiteral(" --help'."));
 }
 
-int RunCommandLine(const QStringList &arguments, Terminal &terminal)
+int RunCommandLine(const QByteArrayList &arguments, Terminal &terminal)
 {
     Texts texts;
     const Command *command = nullptr;

@@ -25,6 +25,10 @@ constexpr std::array Texts = {
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
     AddedTexts::Text{"FILE", "STATUS-CONFIGURATION_NN_NOT_SAVED_NN", "Configuration %0:s not saved: %1:s", 2},
+    AddedTexts::Text{"FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING",
+                     "The file name %0:s is not valid in the system's character encoding (UTF-8), so no file can be "
+                     "opened or saved under it. Rename the file, for example in a file manager, and try again.",
+                     1},
     // vantiro-cli
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_NOT_FOUND", "%0:s: there is no such file.", 1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_IS_A_FOLDER", "%0:s is a folder, not a file.", 1},
@@ -115,6 +119,10 @@ constexpr std::array Texts = {
                      "The trace file %0:s is the file %1:s, which the command reads or writes. Choose another trace "
                      "file; nothing was sent or written.",
                      2},
+    AddedTexts::Text{"CLI", "MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING",
+                     "%0:s is not valid in the system's character encoding (UTF-8): no file of this name can be "
+                     "opened or written, and no value can be read from it. Rename the file; nothing was done.",
+                     1},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

@@ -1,6 +1,7 @@
 // The File menu over a temporary configuration folder; file dialogs and message boxes are
 // answered through the modal seam.
 #include "tests/app/editorfixture.h"
+#include "tests/common/latin1namedfile.h"
 
 #include "lang/textformat.h"
 
@@ -60,6 +61,8 @@ private slots:
     void drop_data();
     void drop();
     void drop_runs_pending_events_before_filling_the_editor();
+    void names_not_valid_in_the_encoding_are_refused_data();
+    void names_not_valid_in_the_encoding_are_refused();
     void leaving_with_unsaved_changes_data();
     void leaving_with_unsaved_changes();
 
@@ -655,6 +658,45 @@ void FileCommandsTest::drop_runs_pending_events_before_filling_the_editor()
     QVERIFY(captionThen.startsWith("conf.vantiro - "));
     QCOMPARE(radioIdThen, shownBefore);
     QCOMPARE(edit("edtRadioIdCode")->text(), "1111");
+}
+
+void FileCommandsTest::names_not_valid_in_the_encoding_are_refused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Open") << "open";
+    QTest::newRow("Save as") << "save as";
+    QTest::newRow("drop") << "drop";
+}
+
+// A file whose name holds a Latin-1 byte comes to the window with a replacement character in its
+// place, which names no file: nothing is loaded from it, and nothing is saved under that name.
+void FileCommandsTest::names_not_valid_in_the_encoding_are_refused()
+{
+    QFETCH(QString, way);
+    const Latin1NamedFile file(workFolder(), configuration(25, 0x4711));
+    QVERIFY(file.made());
+    const QString seen = file.seen();
+    const ProgData before = m_window->CurrentData;
+    m_window->SetStatusText("before");
+
+    if (way == "open") {
+        m_choices = {seen};
+        trigger("mnuFileOpen");
+    } else if (way == "save as") {
+        m_choices = {seen};
+        trigger("mnuFileSaveAs");
+    } else {
+        drop({seen});
+    }
+
+    QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {"caf\uFFFD.vantiro"})});
+    QCOMPARE(m_home->messages[0].icon, QMessageBox::Critical);
+    QVERIFY(m_window->CurrentData.Image == before.Image);
+    QCOMPARE(m_window->CurrentData.FileName, before.FileName);
+    QCOMPARE(m_window->CurrentData.Origin, before.Origin);
+    QCOMPARE(m_window->StatusText(), "before");
+    QVERIFY(!QFileInfo::exists(seen));
+    QCOMPARE(file.content(), configuration(25, 0x4711));
 }
 
 void FileCommandsTest::leaving_with_unsaved_changes_data()

@@ -14,7 +14,8 @@
 //   const CliRun run = tool.finish();
 //
 // The environment is the test's own plus extra ("NAME=value" entries). Standard output goes to
-// standardOutputFile when one is named ("/dev/full" for a full disk).
+// standardOutputFile when one is named ("/dev/full" for a full disk). RunCliWithBytes passes
+// arguments that are not UTF-8, written with printf's octal escapes: "caf\\351.vantiro".
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -37,8 +38,11 @@ class CliProcess
 public:
     static constexpr int WaitMs = 30000;
 
+    static QString ToolPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"); }
+
+    // program: what runs the tool, when not the tool itself (a shell).
     explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {},
-                        const QString &standardOutputFile = {})
+                        const QString &standardOutputFile = {}, const QString &program = ToolPath())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
@@ -49,7 +53,7 @@ public:
         m_process.setReadChannel(QProcess::StandardError);
         if (!standardOutputFile.isEmpty())
             m_process.setStandardOutputFile(standardOutputFile);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
+        m_process.start(program, arguments);
     }
     ~CliProcess()
     {
@@ -101,4 +105,15 @@ inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvir
                      const QString &standardOutputFile = {})
 {
     return CliProcess(arguments, extraEnvironment, standardOutputFile).finish();
+}
+
+// QProcess passes arguments as UTF-8, so the shell makes each from its printf format instead.
+inline CliRun RunCliWithBytes(const QStringList &arguments, const QStringList &extraEnvironment = {})
+{
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QString &argument : arguments)
+        script += QStringLiteral(" \"$(printf -- '") + argument + QStringLiteral("')\"");
+    return CliProcess({QStringLiteral("-c"), script, CliProcess::ToolPath()}, extraEnvironment, {},
+                      QStringLiteral("/bin/sh"))
+        .finish();
 }

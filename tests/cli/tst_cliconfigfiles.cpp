@@ -1,5 +1,6 @@
 #include "config/imagefile.h"
 #include "tests/cli/clirun.h"
+#include "tests/common/latin1namedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,9 @@ private slots:
     void setSaysWhyItCannotSave_data();
     void setSaysWhyItCannotSave();
     void setRefusesAnUnsupportedFirmwareType();
+
+    void namesNotValidInTheEncodingAreRefused_data();
+    void namesNotValidInTheEncodingAreRefused();
 
     void helpAndUsage_data();
     void helpAndUsage();
@@ -520,6 +524,48 @@ void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("firmware type 27"), qPrintable(run.err));
     QCOMPARE(Contents(path), Bytes(Patched({{0x2E, 27}})));
+}
+
+void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("arguments");  // printf formats: \351 is the Latin-1 e-acute
+    QTest::addColumn<QString>("shown");
+
+    for (const char *locale : {"C", "C.UTF-8", "POSIX"}) {
+        QTest::addRow("show, %s", locale) << locale << QStringList{"show", "DIR/caf\\351.vantiro"}
+                                          << "caf\\xE9.vantiro";
+        QTest::addRow("set --output, %s", locale)
+            << locale << QStringList{"set", "DIR/site.vantiro", "max_number_of_bursts=9", "--output", "DIR/out\\351.vantiro"}
+            << "out\\xE9.vantiro";
+        // Before any word to the QMV, whose absence would otherwise be the answer.
+        QTest::addRow("read --output, %s", locale)
+            << locale << QStringList{"read", "--output", "DIR/r\\351.vantiro", "--port", "/dev/no-such-qmv"}
+            << "r\\xE9.vantiro";
+    }
+}
+
+// A name is bytes: the tool never opens or writes another name in its place, nor reports the
+// file missing when it is there.
+void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    const Latin1NamedFile file(m_dir->path(), Bytes(Patched({})));
+    QVERIFY(file.made());
+    const QString site = write(QStringLiteral("site.vantiro"));
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    arguments.replaceInStrings(QStringLiteral("DIR"), m_dir->path());
+
+    const CliRun run = RunCliWithBytes(arguments, {QStringLiteral("LC_ALL=") + locale});
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(shown + " is not valid in the system's character encoding (UTF-8)"), qPrintable(run.err));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QCOMPARE(Contents(site), Bytes(Patched({})));
+    QCOMPARE(file.content(), Bytes(Patched({})));
 }
 
 void CliConfigurationFiles::helpAndUsage_data()
