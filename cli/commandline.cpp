@@ -54,7 +54,7 @@ QString Padded(const QString &text, qsizetype width)
 
 QString ToolHelp()
 {
-    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" COMMAND [ARGUMENTS] [--language FILE]\n")
+    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" [--language FILE] COMMAND [ARGUMENTS]\n")
                    + QStringLiteral("       ") + ToolName + QStringLiteral(" COMMAND --help\n\n")
                    + QLatin1String(ToolDescription) + QStringLiteral("\n\nCommands:\n");
     for (const Command *command : Commands) {
@@ -161,7 +161,19 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
         if (!IsRepresentableFileName(raw))
             unrepresentable.append({arguments.last(), ShownBytes(raw)});
     }
-    const QString first = arguments.value(1);
+    // Options every command takes may come before the command too; it gets them as its own.
+    QStringList global;
+    qsizetype at = 1;
+    for (; at < arguments.size(); ++at) {
+        const QString &word = arguments[at];
+        if (word == u"--language" && at + 1 < arguments.size())
+            global << word << arguments[++at];
+        else if (word.startsWith(u"--language="))
+            global << word;
+        else
+            break;
+    }
+    const QString first = arguments.value(at);
     if (first == u"--help" || first == u"-h" || first == u"help") {
         terminal.Out(ToolHelp());
         return ExitStatus::Success;
@@ -177,7 +189,7 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
                      + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
-    return RunCommand(*command, arguments.mid(2), unrepresentable, texts, terminal);
+    return RunCommand(*command, arguments.mid(at + 1) + global, unrepresentable, texts, terminal);
 }
 
 // A script reading the results must not take a full disk or a closed pipe for an answer, nor

@@ -161,6 +161,10 @@ void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt_data()
         << Patch{} << German
         << QStringList{R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Ja\))",
                        R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistenzruf\))", R"(Bytes, die kein Parameter.*)"};
+    QTest::newRow("the language named before the command")
+        << Patch{} << "BEFORE " + German
+        << QStringList{R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Ja\))",
+                       R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistenzruf\))", R"(Bytes, die kein Parameter.*)"};
 }
 
 void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt()
@@ -169,7 +173,9 @@ void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt()
     QFETCH(QString, language);
     QFETCH(QStringList, lines);
     QStringList arguments{QStringLiteral("show"), write(QStringLiteral("a.vantiro"), patch)};
-    if (!language.isEmpty())
+    if (language.startsWith("BEFORE "))
+        arguments = QStringList{QStringLiteral("--language"), language.mid(7)} + arguments;
+    else if (!language.isEmpty())
         arguments << QStringLiteral("--language") << language;
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 0);
@@ -587,6 +593,8 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::newRow("unknown option") << QStringList{"show", "--bogus", "a"} << 2 << QString() << "bogus";
     QTest::newRow("missing language file") << QStringList{"show", "a", "--language", "/no/such.lang"} << 2
                                            << QString() << "/no/such.lang: there is no such file.";
+    QTest::newRow("missing language file named first") << QStringList{"--language=/no/such.lang", "show", "a"} << 2
+                                                       << QString() << "/no/such.lang: there is no such file.";
 }
 
 void CliConfigurationFiles::helpAndUsage()
