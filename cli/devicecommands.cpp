@@ -70,6 +70,12 @@ std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, con
     return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
+// The file "-" stands for, which the trace file must not be either.
+QString StreamFile(const QString &path, const char *stream)
+{
+    return path == StandardStream ? QString::fromLatin1(stream) : path;
+}
+
 // The default configuration, found as the window finds it: the one chosen in its settings, else
 // the user's copy in the configuration folder, else the shipped one.
 QString DefaultConfigurationPath()
@@ -165,7 +171,7 @@ int RunRead(const Invocation &invocation)
     ProgData data;
     data.Image = ReadConfiguration(base, invocation.texts);
 
-    DeviceSession session(ReadCommand, invocation, {output, base});
+    DeviceSession session(ReadCommand, invocation, {StreamFile(output, "/dev/stdout"), StreamFile(base, "/dev/stdin")});
     const OperationResult result = session.Operations().ReadFromDevice(data);
     if (!result.done())
         return session.Finish(DeviceOperation::Read, result);
@@ -178,7 +184,7 @@ int RunRead(const Invocation &invocation)
             {QString::number(data.Image[static_cast<std::size_t>(converted)]), QString::number(converted)}));
     }
     // Kept first: a read that could not be kept is reported as the save's failure alone.
-    StoreConfiguration(output, data.Image, invocation.texts);
+    StoreConfiguration(output, data.Image, invocation.texts, invocation.terminal);
     const int status = session.Finish(DeviceOperation::Read, result);
     ReportSaved(output, invocation.texts, invocation.terminal);
     return status;
@@ -205,7 +211,7 @@ int RunWrite(const Invocation &invocation)
     RequireSupportedFirmware(image, invocation.texts);
     RequireWritableFields(image, invocation.texts);
 
-    DeviceSession session(WriteCommand, invocation, {invocation.arguments.at(0)});
+    DeviceSession session(WriteCommand, invocation, {StreamFile(invocation.arguments.at(0), "/dev/stdin")});
     WriteRequest request;
     request.radioIdText = ProgData::RadioIdToText(&image[MemoryMap::RadioId]);
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <climits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 [[noreturn]] void Fail(const Texts &texts, const char *key, const QStringList &values)
@@ -38,7 +42,65 @@ QString ResolvedPath(const QString &path)
 {
     Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {Shown(path), reason});
 }
+
+// A pipe that is open already, named by a path: process substitution (/dev/fd/63) or /dev/stdin.
+// Its writer is there, so reading it never waits for one to come, unlike a FIFO in a folder.
+bool IsOpenPipe(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int hop = 0; hop < 8; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.constData(), target, sizeof target);
+        if (length <= 0)
+            return false;
+        const QByteArray next(target, length);
+        if (next.startsWith("pipe:["))
+            return true;
+        current = next.startsWith('/') ? next : QFile::encodeName(QFileInfo(QFile::decodeName(current)).path()) + '/' + next;
+    }
+    return false;
+}
+
+// A configuration from standard input or a pipe: read until it ends, or until it has shown
+// itself longer than a configuration, so that an endless stream cannot hold the command.
+ImageBytes ReadStream(const QString &path, const Texts &texts)
+{
+    const QString shown = ShownName(path, texts);
+    const int fd = path == StandardStream ? STDIN_FILENO : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(errno)});
+    QByteArray bytes(MemoryMap::ImageSize + 1, Qt::Uninitialized);
+    qsizetype count = 0;
+    while (count < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + count, std::size_t(bytes.size() - count));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            if (fd != STDIN_FILENO)
+                ::close(fd);
+            Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(error)});
+        }
+        if (got == 0)
+            break;
+        count += got;
+    }
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    if (count > MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES", {shown, QString::number(MemoryMap::ImageSize)});
+    if (count < MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(count)});
+    ImageBytes image{};
+    std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
+    return image;
+}
 } // namespace
+
+QString ShownName(const QString &path, const Texts &texts)
+{
+    return path == StandardStream ? texts.Cli(QStringLiteral("NAME-STANDARD_INPUT")) : Shown(path);
+}
 
 void RequireReadableFile(const QString &path, const Texts &texts)
 {
@@ -56,6 +118,8 @@ void RequireReadableFile(const QString &path, const Texts &texts)
 
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts)
 {
+    if (path == StandardStream || IsOpenPipe(path))
+        return ReadStream(path, texts);
     RequireReadableFile(path, texts);
     const qint64 size = DiskFileSize(path);
     if (size != MemoryMap::ImageSize)
@@ -99,6 +163,8 @@ void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
 
 void RequireSavablePath(const QString &path, const Texts &texts)
 {
+    if (path == StandardStream)
+        return;
     const QFileInfo info(path);
     if (info.isDir())
         Fail(texts, "MESSAGE-FILE_NN_IS_A_FOLDER", {Shown(path)});
@@ -108,8 +174,15 @@ void RequireSavablePath(const QString &path, const Texts &texts)
         Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), savable.reason});
 }
 
-void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)
+void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
 {
+    if (path == StandardStream) {
+        terminal.ReserveOutputForData();
+        if (!terminal.OutData(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()))))
+            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
+                 {texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure()});
+        return;
+    }
     const SaveResult saved = SaveImageFile(path, image);
     if (!saved)
         Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), saved.reason});
@@ -117,11 +190,13 @@ void StoreConfiguration(const QString &path, const ImageBytes &image, const Text
 
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)
 {
-    terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
+    // The bytes on stdout say it themselves.
+    if (path != StandardStream)
+        terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
 }
 
 void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
 {
-    StoreConfiguration(path, image, texts);
+    StoreConfiguration(path, image, texts, terminal);
     ReportSaved(path, texts, terminal);
 }

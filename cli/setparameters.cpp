@@ -1,6 +1,7 @@
 // set: changes parameters of a configuration file under the editor's rules.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/terminal.h"
 #include "cli/texts.h"
 #include "model/parameters.h"
 
@@ -65,6 +66,9 @@ int RunSet(const Invocation &invocation)
     const Texts &texts = invocation.texts;
     const QString file = invocation.arguments.at(0);
     const QString target = invocation.options.isSet(OutputOption) ? invocation.options.value(OutputOption) : file;
+    if (file == StandardStream && !invocation.options.isSet(OutputOption))
+        UsageError(SetCommand, QStringLiteral("standard input is not changed in place: give --output OUT, or --output - "
+                                              "for standard output."));
     ImageBytes image = ReadConfiguration(file, texts);
 
     // The editor does not take a configuration of another firmware type, so neither does set.

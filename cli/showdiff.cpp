@@ -165,6 +165,8 @@ int RunShow(const Invocation &invocation)
 
 int RunDiff(const Invocation &invocation)
 {
+    if (invocation.arguments.at(0) == StandardStream && invocation.arguments.at(1) == StandardStream)
+        UsageError(DiffCommand, QStringLiteral("standard input can be read only once: give \"-\" for A or for B."));
     const Configuration a = Load(invocation.arguments.at(0), invocation.texts);
     const Configuration b = Load(invocation.arguments.at(1), invocation.texts);
     const auto parameters = Parameters::all();

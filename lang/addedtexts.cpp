@@ -123,6 +123,16 @@ constexpr std::array Texts = {
                      "%0:s is not valid in the system's character encoding (UTF-8): no file of this name can be "
                      "opened or written, and no value can be read from it. Rename the file; nothing was done.",
                      1},
+    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES",
+                     "%0:s is not a configuration file: it holds more than %1:s bytes, a configuration file exactly "
+                     "256.",
+                     2},
+    AddedTexts::Text{"CLI", "NAME-STANDARD_INPUT",
+                     "standard input",
+                     0},
+    AddedTexts::Text{"CLI", "NAME-STANDARD_OUTPUT",
+                     "standard output",
+                     0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

@@ -14,8 +14,9 @@
 //   const CliRun run = tool.finish();
 //
 // The environment is the test's own plus extra ("NAME=value" entries). Standard output goes to
-// standardOutputFile when one is named ("/dev/full" for a full disk). RunCliWithBytes passes
-// arguments that are not UTF-8, written with printf's octal escapes: "caf\\351.vantiro".
+// standardOutputFile when one is named ("/dev/full" for a full disk). RunCliScript runs a bash
+// command line in which "$CLI" is the tool, for pipes, process substitution and arguments that
+// are not UTF-8 ($'caf\\351.vantiro').
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,6 +31,7 @@ struct CliRun
 {
     int exitCode = -1;
     QString out;
+    QByteArray outBytes;  // the same, as it came
     QString err;
 };
 
@@ -91,7 +93,8 @@ public:
             return run;
         }
         run.exitCode = m_process.exitCode();
-        run.out = QString::fromUtf8(m_process.readAllStandardOutput());
+        run.outBytes = m_process.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.outBytes);
         run.err = m_err + QString::fromUtf8(m_process.readAllStandardError());
         return run;
     }
@@ -107,13 +110,9 @@ inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvir
     return CliProcess(arguments, extraEnvironment, standardOutputFile).finish();
 }
 
-// QProcess passes arguments as UTF-8, so the shell makes each from its printf format instead.
-inline CliRun RunCliWithBytes(const QStringList &arguments, const QStringList &extraEnvironment = {})
+inline CliRun RunCliScript(const QString &script, const QStringList &extraEnvironment = {})
 {
-    QString script = QStringLiteral("exec \"$0\"");
-    for (const QString &argument : arguments)
-        script += QStringLiteral(" \"$(printf -- '") + argument + QStringLiteral("')\"");
-    return CliProcess({QStringLiteral("-c"), script, CliProcess::ToolPath()}, extraEnvironment, {},
-                      QStringLiteral("/bin/sh"))
+    return CliProcess({QStringLiteral("-c"), script}, extraEnvironment + QStringList{"CLI=" + CliProcess::ToolPath()}, {},
+                      QStringLiteral("/bin/bash"))
         .finish();
 }

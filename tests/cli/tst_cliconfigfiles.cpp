@@ -93,6 +93,9 @@ private slots:
     void namesNotValidInTheEncodingAreRefused_data();
     void namesNotValidInTheEncodingAreRefused();
 
+    void standardStreamsAndPipes_data();
+    void standardStreamsAndPipes();
+
     void helpAndUsage_data();
     void helpAndUsage();
 
@@ -535,18 +538,18 @@ void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
 void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("arguments");  // printf formats: \351 is the Latin-1 e-acute
+    QTest::addColumn<QString>("command");  // $'\351' is the Latin-1 e-acute
     QTest::addColumn<QString>("shown");
 
     for (const char *locale : {"C", "C.UTF-8", "POSIX"}) {
-        QTest::addRow("show, %s", locale) << locale << QStringList{"show", "DIR/caf\\351.vantiro"}
+        QTest::addRow("show, %s", locale) << locale << R"("$CLI" show "$DIR"/$'caf\351.vantiro')"
                                           << "caf\\xE9.vantiro";
         QTest::addRow("set --output, %s", locale)
-            << locale << QStringList{"set", "DIR/site.vantiro", "max_number_of_bursts=9", "--output", "DIR/out\\351.vantiro"}
+            << locale << R"("$CLI" set "$DIR/site.vantiro" max_number_of_bursts=9 --output "$DIR"/$'out\351.vantiro')"
             << "out\\xE9.vantiro";
         // Before any word to the QMV, whose absence would otherwise be the answer.
         QTest::addRow("read --output, %s", locale)
-            << locale << QStringList{"read", "--output", "DIR/r\\351.vantiro", "--port", "/dev/no-such-qmv"}
+            << locale << R"("$CLI" read --output "$DIR"/$'r\351.vantiro' --port /dev/no-such-qmv)"
             << "r\\xE9.vantiro";
     }
 }
@@ -556,15 +559,14 @@ void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused_data()
 void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused()
 {
     QFETCH(QString, locale);
-    QFETCH(QStringList, arguments);
+    QFETCH(QString, command);
     QFETCH(QString, shown);
     const Latin1NamedFile file(m_dir->path(), Bytes(Patched({})));
     QVERIFY(file.made());
     const QString site = write(QStringLiteral("site.vantiro"));
     const QStringList before = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    arguments.replaceInStrings(QStringLiteral("DIR"), m_dir->path());
 
-    const CliRun run = RunCliWithBytes(arguments, {QStringLiteral("LC_ALL=") + locale});
+    const CliRun run = RunCliScript(command, {QStringLiteral("LC_ALL=") + locale, "DIR=" + m_dir->path()});
 
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
@@ -572,6 +574,59 @@ void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     QCOMPARE(Contents(site), Bytes(Patched({})));
     QCOMPARE(file.content(), Bytes(Patched({})));
+}
+
+void CliConfigurationFiles::standardStreamsAndPipes_data()
+{
+    QTest::addColumn<QString>("command");  // "$A": the default configuration, "$B": bursts 9
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");      // a line of stdout, as a pattern
+    QTest::addColumn<QString>("err");      // a part of stderr; empty: nothing there
+
+    const QString bursts5 = R"(max_number_of_bursts\s+0x33\s+1\s+05\s+5)";
+    QTest::newRow("show -") << R"("$CLI" show - < "$A")" << 0 << bursts5 << "";
+    QTest::newRow("show a pipe") << R"(cat "$A" | "$CLI" show /dev/stdin)" << 0 << bursts5 << "";
+    QTest::newRow("show process substitution") << R"("$CLI" show <(cat "$A"))" << 0 << bursts5 << "";
+    QTest::newRow("diff - B") << R"("$CLI" diff - "$B" < "$A")" << 1 << R"(--- -)" << "";
+    QTest::newRow("diff A -") << R"("$CLI" diff "$A" - < "$B")" << 1 << R"(max_number_of_bursts\s+5\s+9)" << "";
+    QTest::newRow("set - to -, nothing else on stdout")
+        << R"("$CLI" set - max_number_of_bursts=9 --output - < "$A" | cmp - "$B" && echo same)" << 0 << "same" << "";
+    QTest::newRow("set a file to -") << R"("$CLI" set "$A" max_number_of_bursts=9 --output - | cmp - "$B" && echo same)"
+                                     << 0 << "same" << "";
+    QTest::newRow("a short stream") << R"(head -c 10 "$A" | "$CLI" show -)" << 2 << ""
+                                    << "standard input is not a configuration file: it holds 10 bytes";
+    QTest::newRow("an endless stream") << R"(yes | "$CLI" show -)" << 2 << ""
+                                       << "standard input is not a configuration file: it holds more than 256 bytes";
+    QTest::newRow("set - in place") << R"("$CLI" set - max_number_of_bursts=9 < "$A")" << 2 << ""
+                                    << "standard input is not changed in place";
+    QTest::newRow("diff - -") << R"("$CLI" diff - - < "$A")" << 2 << "" << "standard input can be read only once";
+    QTest::newRow("--output - to a full disk") << R"("$CLI" set "$A" max_number_of_bursts=9 --output - > /dev/full)"
+                                               << 2 << ""
+                                               << "could not be saved to standard output: No space left on device";
+    // A FIFO in a folder is never opened: without a writer, opening it would wait for ever.
+    QTest::newRow("a FIFO in a folder") << R"(mkfifo "$A.fifo" && "$CLI" show "$A.fifo")" << 2 << ""
+                                        << "is not a regular file";
+}
+
+void CliConfigurationFiles::standardStreamsAndPipes()
+{
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString a = write(QStringLiteral("a.vantiro"));
+    const QString b = write(QStringLiteral("b.vantiro"), {{0x33, 9}});
+
+    const CliRun run = RunCliScript(command, {"A=" + a, "B=" + b});
+
+    QCOMPARE(run.exitCode, exitCode);
+    if (!out.isEmpty())
+        VerifyLines(run.out, {out});
+    if (err.isEmpty())
+        QCOMPARE(run.err, QString());
+    else
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(Contents(a), Bytes(Patched({})));
 }
 
 void CliConfigurationFiles::helpAndUsage_data()

@@ -110,6 +110,7 @@ private slots:
     void traceHoldsEveryPayloadAndReply_data();
     void traceHoldsEveryPayloadAndReply();
     void aReadIsKeptWhenItsReportIsLost();
+    void aReadGoesToStandardOutput();
     void aTraceRootMakesGoesToTheFoldersOwner();
     void translationQuirksSpoilNoRead();
 
@@ -266,6 +267,8 @@ void CliDevice::failuresWriteNothing_data()
         << read + QStringList{"--trace", "OUT_ALIAS"} << 2 << sameFile.arg("OUT") << QList<QByteArray>{};
     QTest::newRow("--trace the --base") << read + QStringList{"--base", "SITE", "--trace", "SITE"} << 2
                                         << sameFile.arg("SITE") << QList<QByteArray>{};
+    QTest::newRow("--trace where --output - goes") << QStringList{"read", "--output", "-", "--trace", "/dev/stdout"} << 2
+                                                   << sameFile.arg("/dev/stdout") << QList<QByteArray>{};
     QTest::newRow("--trace the language file") << QStringList{"change-id", "12AB", "--language", "LANG", "--trace", "LANG"}
                                                << 2 << sameFile.arg("LANG") << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
@@ -557,6 +560,22 @@ void CliDevice::aReadIsKeptWhenItsReportIsLost()
     QVERIFY2(read.err.endsWith("its report could not be written to standard output: No space left on device\n"),
              qPrintable(read.err));
     QCOMPARE(ReadBytes(output).mid(0x30, 2), m_transmitter.mid(0x30, 2));
+}
+
+// The configuration's bytes alone on stdout, for a pipe; everything said goes to stderr.
+void CliDevice::aReadGoesToStandardOutput()
+{
+    startSimulator(true);
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), QStringLiteral("-"),
+                             QStringLiteral("--base"), ShippedDefault});
+
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY2(read.err.endsWith(Text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE") + u'\n'), qPrintable(read.err));
+    QCOMPARE(read.outBytes.size(), MemoryMap::ImageSize);
+    const QByteArray base = ReadBytes(ShippedDefault);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i)
+        QVERIFY2(read.outBytes[i] == (IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
 }
 
 // sudo -E in the user's home: the next run as the user must be able to write the trace again.
