@@ -44,7 +44,8 @@ QString RuleText(const Refusal &refusal, const Texts &texts)
     return {};
 }
 
-void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields)
+void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields,
+            QStringList &named)
 {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0) {
@@ -56,6 +57,10 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
     const Parameters::Parameter *parameter = Parameters::find(name);
     if (!parameter)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-UNKNOWN_PARAMETER_NN"), {name}));
+    // Which of two values was meant is anybody's guess.
+    if (named.contains(name))
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-PARAMETER_NN_NAMED_TWICE"), {name}));
+    named.append(name);
     if (const std::optional<Refusal> refusal = Parameters::Assign(*parameter, value, lists, fields))
         Refuse(texts.Cli(QStringLiteral("MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN"),
                          {value, name, RuleText(*refusal, texts)}));
@@ -76,8 +81,9 @@ int RunSet(const Invocation &invocation)
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
+    QStringList named;
     for (const QString &assignment : invocation.arguments.mid(1))
-        Assign(assignment, lists, texts, fields);
+        Assign(assignment, lists, texts, fields, named);
     if (EditorMapping::FieldsToImage(fields, lists, image) != EditorMapping::Converted)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
                          {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));

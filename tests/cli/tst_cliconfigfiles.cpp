@@ -436,6 +436,8 @@ void CliConfigurationFiles::setFollowsTheEditorsRules_data()
     QTest::newRow("a later bad value writes nothing")
         << QStringList{"max_number_of_bursts=9", "equipment_type=300"} << english << Patch{}
         << "The value 300 for equipment_type is refused, nothing was written";
+    QTest::newRow("a name twice") << QStringList{"max_number_of_bursts=9", "delivery_date=231125", "max_number_of_bursts=10"}
+                                  << english << Patch{} << "max_number_of_bursts is named more than once; nothing was written.";
     QTest::newRow("no equals sign") << QStringList{"max_number_of_bursts"} << english << Patch{} << "NAME=VALUE";
 }
 
