@@ -1,9 +1,12 @@
 // set: changes parameters of a configuration file under the editor's rules.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/jsonoutput.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "model/parameters.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -16,7 +19,7 @@ const QCommandLineOption OutputOption(QStringLiteral("output"),
 
 QList<QCommandLineOption> SetOptions()
 {
-    return {OutputOption};
+    return {OutputOption, JsonOption};
 }
 
 [[noreturn]] void Refuse(const QString &message)
@@ -66,6 +69,26 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
                          {value, name, RuleText(*refusal, texts)}));
 }
 
+// {format, file, output, changed: [{name, address, width, before: {raw, value, text}, after}]}:
+// every parameter whose bytes or value the command changed.
+void PrintChanges(const QString &file, const QString &output, const std::vector<Parameters::Shown> &before,
+                  const std::vector<Parameters::Shown> &after, Terminal &terminal)
+{
+    const auto parameters = Parameters::all();
+    QJsonArray changed;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (before[i].raw == after[i].raw && before[i].value == after[i].value)
+            continue;
+        QJsonObject change = ParameterJson(parameters[i]);
+        change.insert(QStringLiteral("before"), ShownJson(before[i]));
+        change.insert(QStringLiteral("after"), ShownJson(after[i]));
+        changed.append(change);
+    }
+    PrintJson(terminal, {{QStringLiteral("file"), file},
+                         {QStringLiteral("output"), output},
+                         {QStringLiteral("changed"), changed}});
+}
+
 int RunSet(const Invocation &invocation)
 {
     const Texts &texts = invocation.texts;
@@ -74,10 +97,14 @@ int RunSet(const Invocation &invocation)
     if (file == StandardStream && !invocation.options.isSet(OutputOption))
         UsageError(SetCommand, QStringLiteral("standard input is not changed in place: give --output OUT, or --output - "
                                               "for standard output."));
-    ImageBytes image = ReadConfiguration(file, texts);
+    const bool json = invocation.options.isSet(JsonOption);
+    if (json && target == StandardStream)
+        UsageError(SetCommand, QStringLiteral("--json and --output - cannot both have standard output."));
+    const ImageBytes original = ReadConfiguration(file, texts);
+    ImageBytes image = original;
 
     // The editor does not take a configuration of another firmware type, so neither does set.
-    RequireSupportedFirmware(image, texts);
+    RequireSupportedFirmware(original, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
@@ -88,14 +115,19 @@ int RunSet(const Invocation &invocation)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
                          {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));
 
-    SaveConfiguration(target, image, texts, invocation.terminal);
+    if (!json) {
+        SaveConfiguration(target, image, texts, invocation.terminal);
+        return ExitStatus::Success;
+    }
+    StoreConfiguration(target, image, texts, invocation.terminal);
+    PrintChanges(file, target, Parameters::Show(original, lists), Parameters::Show(image, lists), invocation.terminal);
     return ExitStatus::Success;
 }
 
 } // namespace
 
 const Command SetCommand{
-    "set", "FILE NAME=VALUE... [--output OUT]", "changes parameters under the editor's rules",
+    "set", "FILE NAME=VALUE... [--output OUT] [--json]", "changes parameters under the editor's rules",
     "Changes the named parameters of the configuration in FILE and saves it atomically, in place or\n"
     "to OUT. Names are those show prints. Every value must pass the editor's rule for its field,\n"
     "else nothing is written:\n"
@@ -109,5 +141,9 @@ const Command SetCommand{
     "                       from the language file in use\n"
     "  individual_group_mode   0, 1, false or true\n"
     "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
-    "A configuration of a firmware type the editor does not support is refused.",
+    "A configuration of a firmware type the editor does not support is refused. A parameter may be\n"
+    "named once. FILE \"-\" is standard input (then --output is needed), OUT \"-\" standard output,\n"
+    "which then carries the configuration's 256 bytes alone.\n"
+    "With --json, once saved: one object {format, file, output, changed: [{name, address, width,\n"
+    "before: {raw, value, text}, after: {...}}]} with every parameter whose value changed.",
     2, -1, SetOptions, RunSet, Effect::Changes};

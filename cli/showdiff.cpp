@@ -1,21 +1,19 @@
 // show and diff: a configuration's parameters as the editor decodes them, and where two differ.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/jsonoutput.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "model/parameters.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
 using Parameters::Parameter;
 using Parameters::Shown;
-
-const QCommandLineOption JsonOption(QStringLiteral("json"), QStringLiteral("Prints one JSON object instead of text."));
 
 QList<QCommandLineOption> JsonOnly()
 {
@@ -64,25 +62,6 @@ QString ValueText(const Shown &shown)
 QString Column(const QString &text, qsizetype width)
 {
     return text.size() < width ? text.leftJustified(width) : text + u' ';
-}
-
-QJsonObject ShownJson(const Shown &shown)
-{
-    return {{QStringLiteral("raw"), shown.raw},
-            {QStringLiteral("value"), QJsonValue::fromVariant(shown.value)},
-            {QStringLiteral("text"), shown.text.isEmpty() ? QJsonValue() : QJsonValue(shown.text)}};
-}
-
-QJsonObject ParameterJson(const Parameter &parameter)
-{
-    return {{QStringLiteral("name"), QLatin1String(parameter.name)},
-            {QStringLiteral("address"), parameter.address},
-            {QStringLiteral("width"), parameter.width}};
-}
-
-void PrintJson(Terminal &terminal, const QJsonObject &object)
-{
-    terminal.Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
 }
 
 // Runs of bytes that no parameter holds: start address and length.

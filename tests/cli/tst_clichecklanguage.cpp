@@ -1,6 +1,9 @@
 #include "tests/cli/clirun.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +61,7 @@ class CliCheckLanguage : public QObject
 private slots:
     void reportsWhatAFileLacksOrGetsWrong_data();
     void reportsWhatAFileLacksOrGetsWrong();
+    void jsonNamesKindSectionAndKey();
     void unreadableFilesAreUsageErrors_data();
     void unreadableFilesAreUsageErrors();
 };
@@ -146,6 +150,31 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong()
     QCOMPARE(run.err, QString());
     for (const QString &problem : reported)
         QVERIFY2(run.out.contains(problem), qPrintable(run.out));
+}
+
+void CliCheckLanguage::jsonNamesKindSectionAndKey()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=OK\n")), Encoding::Utf16LEBom));
+    file.close();
+
+    const CliRun run = RunCli({QStringLiteral("check-language"), path, QStringLiteral("--json")});
+
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject checked = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(checked.value("format"), QJsonValue(1));
+    QCOMPARE(checked.value("file"), QJsonValue(path));
+    QVERIFY(checked.value("reference").toString().endsWith("/English-1033.lang"));
+    QCOMPARE(checked.value("encoding"), QJsonValue("UTF-16 LE with byte-order mark"));
+    const QJsonArray problems = checked.value("problems").toArray();
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems[0]["kind"], QJsonValue("encoding"));
+    QCOMPARE(problems[0]["section"], QJsonValue());
+    QCOMPARE(problems[1].toObject(), (QJsonObject{{"kind", "missing"}, {"section", "COMMON"}, {"key", "BUTTON-OK"},
+                                                  {"text", "[COMMON] BUTTON-OK is missing."}}));
 }
 
 void CliCheckLanguage::unreadableFilesAreUsageErrors_data()

@@ -84,6 +84,7 @@ private slots:
 
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
+    void setJsonListsWhatChanged();
     void setWritesOutputAndLeavesTheFile_data();
     void setWritesOutputAndLeavesTheFile();
     void setSaysWhyItCannotSave_data();
@@ -194,6 +195,7 @@ void CliConfigurationFiles::showJsonHoldsStableNamesAndTypes()
     QJsonParseError error;
     const QJsonObject show = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(show.value("format"), QJsonValue(1));
     QCOMPARE(show.value("file").toString(), path);
 
     QHash<QString, QJsonObject> fields;
@@ -363,6 +365,7 @@ void CliConfigurationFiles::diffJsonSidesBySide()
                                write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}}), QStringLiteral("--json")});
     QCOMPARE(run.exitCode, 1);
     const QJsonObject diff = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(diff.value("format"), QJsonValue(1));
     QCOMPARE(diff.value("equal"), QJsonValue(false));
     const QJsonArray fields = diff.value("fields").toArray();
     QCOMPARE(fields.size(), 1);
@@ -464,6 +467,33 @@ void CliConfigurationFiles::setFollowsTheEditorsRules()
         QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
         QCOMPARE(Contents(path), Bytes(Patched({{0x05, 0xAB}, {0xFF, 0xCD}})));
     }
+}
+
+void CliConfigurationFiles::setJsonListsWhatChanged()
+{
+    const QString path = write(QStringLiteral("site.vantiro"));
+    const QString output = m_dir->filePath(QStringLiteral("changed.vantiro"));
+    // The bursts stay as they are, so only two values change.
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=5"),
+                               QStringLiteral("alarm_type_normal=Emergency call"), QStringLiteral("radio_id_code=2b4c"),
+                               QStringLiteral("--output"), output, QStringLiteral("--json")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QJsonObject set = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(set.value("format"), QJsonValue(1));
+    QCOMPARE(set.value("file"), QJsonValue(path));
+    QCOMPARE(set.value("output"), QJsonValue(output));
+    const QJsonArray changed = set.value("changed").toArray();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed[0].toObject(),
+             (QJsonObject{{"name", "radio_id_code"}, {"address", 0x30}, {"width", 2},
+                          {"before", QJsonObject{{"raw", "0000"}, {"value", "0000"}, {"text", QJsonValue()}}},
+                          {"after", QJsonObject{{"raw", "2B4C"}, {"value", "2B4C"}, {"text", QJsonValue()}}}}));
+    QCOMPARE(changed[1]["name"], QJsonValue("alarm_type_normal"));
+    QCOMPARE(changed[1]["before"]["text"], QJsonValue("Assistance call"));
+    QCOMPARE(changed[1]["after"]["value"], QJsonValue(2));
+    QCOMPARE(Contents(output), Bytes(Patched({{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}})));
 }
 
 void CliConfigurationFiles::setWritesOutputAndLeavesTheFile_data()
@@ -601,6 +631,8 @@ void CliConfigurationFiles::standardStreamsAndPipes_data()
                                        << "standard input is not a configuration file: it holds more than 256 bytes";
     QTest::newRow("set - in place") << R"("$CLI" set - max_number_of_bursts=9 < "$A")" << 2 << ""
                                     << "standard input is not changed in place";
+    QTest::newRow("set --json --output -") << R"("$CLI" set "$A" max_number_of_bursts=9 --json --output -)" << 2 << ""
+                                           << "--json and --output - cannot both have standard output";
     QTest::newRow("diff - -") << R"("$CLI" diff - - < "$A")" << 2 << "" << "standard input can be read only once";
     QTest::newRow("--output - to a full disk") << R"("$CLI" set "$A" max_number_of_bursts=9 --output - > /dev/full)"
                                                << 2 << ""

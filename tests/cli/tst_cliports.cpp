@@ -2,6 +2,9 @@
 #include "sim/qmvsimprocess.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ private slots:
     void qmvPrintsTheVersionText();
     void qmvMissingIsADeviceError();
     void portsMarksTheQmvPortAndSaysWhetherItOpens();
+    void jsonForScripts();
     void portsTellsWhyAPortDoesNotOpen_data();
     void portsTellsWhyAPortDoesNotOpen();
 
@@ -76,6 +80,30 @@ void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()
     QVERIFY2(lines.contains("* " + m_port + "  VANTIRO_QMV_PORT"), qPrintable(run.out));
     QVERIFY2(lines.contains("The programmer would use " + m_port + "."), qPrintable(run.out));
     QVERIFY2(lines.contains("You may open it."), qPrintable(run.out));
+}
+
+void CliPorts::jsonForScripts()
+{
+    const QStringList environment{QStringLiteral("VANTIRO_QMV_PORT=") + m_port};
+    const CliRun qmv = RunCli({QStringLiteral("qmv"), QStringLiteral("--json")}, environment);
+    QCOMPARE(qmv.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(qmv.out.toUtf8()).object(),
+             (QJsonObject{{"format", 1}, {"port", m_port}, {"version", QmvVersion}}));
+
+    const CliRun ports = RunCli({QStringLiteral("ports"), QStringLiteral("--json")}, environment);
+    QCOMPARE(ports.exitCode, 0);
+    const QJsonObject listed = QJsonDocument::fromJson(ports.out.toUtf8()).object();
+    QCOMPARE(listed.value("format"), QJsonValue(1));
+    QCOMPARE(listed.value("qmvPort"), QJsonValue(m_port));
+    const QJsonArray all = listed.value("ports").toArray();
+    const auto qmvPort = std::find_if(all.begin(), all.end(), [this](const QJsonValue &port) {
+        return port["name"] == QJsonValue(m_port);
+    });
+    QVERIFY2(qmvPort != all.end(), qPrintable(ports.out));
+    QCOMPARE((*qmvPort).toObject().value("qmv"), QJsonValue(true));
+    QCOMPARE((*qmvPort).toObject().value("description"), QJsonValue());  // a pseudo-terminal has none
+    QCOMPARE(listed.value("access").toObject().value("verdict"), QJsonValue("allowed"));
+    QVERIFY(listed.value("access").toObject().value("mode").toString().startsWith("crw"));
 }
 
 void CliPorts::portsTellsWhyAPortDoesNotOpen_data()
