@@ -67,6 +67,7 @@ LanguageFile Read(const QString &path, const Texts &texts)
     } catch (const CommandError &error) {
         throw CommandFailure(ExitStatus::Failure, error.message());
     }
+    texts.RequireLanguageFile(path, file.texts);
     return file;
 }
 

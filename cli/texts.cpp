@@ -4,6 +4,7 @@
 #include "cli/inputfile.h"
 #include "config/datafolders.h"
 #include "lang/commanderror.h"
+#include "lang/languageinventory.h"
 #include "lang/textformat.h"
 
 namespace {
@@ -33,9 +34,19 @@ void Texts::Load(const QString &path)
     } catch (const CommandError &error) {
         throw CommandFailure(ExitStatus::Failure, error.message());
     }
+    RequireLanguageFile(path, texts);
     texts.SetFallback(m_english);
     m_texts = std::move(texts);
     m_loaded = path;
+}
+
+void Texts::RequireLanguageFile(const QString &path, const ListIni &read) const
+{
+    for (const LanguageInventory::Text &text : LanguageInventory::everyText()) {
+        if (read.Keys(QLatin1String(text.section)).contains(QLatin1String(text.key), Qt::CaseInsensitive))
+            return;
+    }
+    throw CommandFailure(ExitStatus::Failure, Cli(QStringLiteral("MESSAGE-FILE_NN_NOT_A_LANGUAGE_FILE"), {path}));
 }
 
 QStringList Texts::Files() const

@@ -136,6 +136,10 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-PARAMETER_NN_NAMED_TWICE",
                      "%0:s is named more than once; nothing was written.",
                      1},
+    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_NOT_A_LANGUAGE_FILE",
+                     "%0:s is not a language file: it holds none of the program's texts (such as [COMMON] "
+                     "BUTTON-OK=OK).",
+                     1},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

@@ -115,8 +115,6 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
                                            "Encoding: UTF-16 LE with byte-order mark", "Problems found: 1."};
     QTest::newRow("Windows-1252") << German << none << none << Encoding::Cp1252 << German << 1
                                   << QStringList{"Encoding: Windows-1252", "Problems found: 1."};
-    QTest::newRow("not a language file") << English << none << none << Encoding::Garbage << none << 1
-                                         << QStringList{"[COMMON] BUTTON-OK is missing.", "Encoding: Windows-1252"};
 }
 
 void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong()
@@ -185,14 +183,33 @@ void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
     QTest::newRow("missing file") << QStringList{"check-language", "/no/such.lang"} << "there is no such file";
     QTest::newRow("missing reference") << QStringList{"check-language", English, "--reference", "/no/such.lang"}
                                        << "/no/such.lang: there is no such file";
+    const QString configuration = QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro");
+    const QString notLanguage = QStringLiteral(" is not a language file: it holds none of the program's texts");
+    QTest::newRow("a configuration file") << QStringList{"check-language", configuration} << configuration + notLanguage;
+    QTest::newRow("binary garbage") << QStringList{"check-language", "GARBAGE"} << "GARBAGE" + notLanguage;
+    QTest::newRow("a configuration file as reference") << QStringList{"check-language", English, "--reference", configuration}
+                                                       << configuration + notLanguage;
+    // Rather than show the list texts' codes alone as if they had no texts.
+    QTest::newRow("show in the language of a configuration file")
+        << QStringList{"show", configuration, "--language", configuration} << configuration + notLanguage;
 }
 
 void CliCheckLanguage::unreadableFilesAreUsageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("Garbage-9999.lang"));
+    QFile file(garbage);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(QString(), Encoding::Garbage));
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
+    reason.replace(QStringLiteral("GARBAGE"), garbage);
+
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
 }
 
