@@ -179,9 +179,12 @@ int RunRead(const Invocation &invocation)
     EditorFields fields;
     const int converted = EditorMapping::ImageToFields(data.Image, session.Lists(), fields);
     if (converted >= 0) {
-        invocation.terminal.Err(invocation.texts.Format(
-            QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
-            {QString::number(data.Image[static_cast<std::size_t>(converted)]), QString::number(converted)}));
+        invocation.terminal.Err(AboutParameters(
+            output, data.Image, converted,
+            invocation.texts.Format(QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
+                                    {QString::number(data.Image[static_cast<std::size_t>(converted)]),
+                                     QString::number(converted)}),
+            invocation.texts));
     }
     // Kept first: a read that could not be kept is reported as the save's failure alone.
     StoreConfiguration(output, data.Image, invocation.texts, invocation.terminal);
@@ -191,25 +194,36 @@ int RunRead(const Invocation &invocation)
 }
 
 // The window writes what its fields hold and refuses a configuration they cannot (no
-// transmissions at all, for one); the file is held to the same rule before any button is pressed.
-void RequireWritableFields(const ImageBytes &image, const Texts &texts)
+// transmissions at all, for one), and a radio ID no transmitter may have; the file is held to the
+// same rules before any button is pressed, and the refusal names what in it is refused.
+void RequireWritableFile(const QString &path, const ImageBytes &image, const Texts &texts)
 {
+    RequireSupportedFirmware(path, image, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
     ImageBytes converted = image;
     const int refused = EditorMapping::FieldsToImage(fields, lists, converted);
     if (refused != EditorMapping::Converted) {
+        throw CommandFailure(ExitStatus::Failure, AboutParameters(path, image, refused,
+                                                                  texts.Outcome(DeviceOperation::Write,
+                                                                                {ConversionRefused,
+                                                                                 {QString::number(refused)}}),
+                                                                  texts));
+    }
+    if (RadioId::IsRefusedForWrite(ProgData::RadioIdToText(&image[MemoryMap::RadioId]))) {
         throw CommandFailure(ExitStatus::Failure,
-                             texts.Outcome(DeviceOperation::Write, {ConversionRefused, {QString::number(refused)}}));
+                             AboutParameters(path, image, MemoryMap::RadioId,
+                                             texts.Outcome(DeviceOperation::Write,
+                                                           {RadioIdRefused, {RadioId::LowestText, RadioId::HighestText}}),
+                                             texts));
     }
 }
 
 int RunWrite(const Invocation &invocation)
 {
     const ImageBytes image = ReadConfiguration(invocation.arguments.at(0), invocation.texts);
-    RequireSupportedFirmware(image, invocation.texts);
-    RequireWritableFields(image, invocation.texts);
+    RequireWritableFile(invocation.arguments.at(0), image, invocation.texts);
 
     DeviceSession session(WriteCommand, invocation, {StreamFile(invocation.arguments.at(0), "/dev/stdin")});
     WriteRequest request;
@@ -229,16 +243,19 @@ int RunWrite(const Invocation &invocation)
     return session.Finish(DeviceOperation::Write, session.Operations().WriteToDevice(data, request));
 }
 
-// The new code, upper-cased, or the refusal the change-ID dialog shows.
+// The new code, upper-cased, or the refusal the change-ID dialog shows, about the code given.
 QString NewRadioId(const QString &code, const Texts &texts)
 {
     static const QRegularExpression fourHexDigits(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+    const auto refuse = [&](const QString &message) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN"),
+                                                            {QStringLiteral("radio_id_code ") + code, message}));
+    };
     switch (RadioId::CheckNewCode(code)) {
     case RadioId::NewCodeCheck::OutOfRange:
-        throw CommandFailure(ExitStatus::Failure,
-                             texts.Format(QStringLiteral("COMMON"),
-                                          QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
-                                          {RadioId::LowestText, RadioId::HighestText}));
+        refuse(texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+                            {RadioId::LowestText, RadioId::HighestText}));
+        break;
     case RadioId::NewCodeCheck::Valid:
         // The dialog's typing filter lets only hexadecimal digits in; an argument needs the check.
         if (fourHexDigits.match(code).hasMatch())
@@ -247,8 +264,8 @@ QString NewRadioId(const QString &code, const Texts &texts)
     case RadioId::NewCodeCheck::NotFourCharacters:
         break;
     }
-    throw CommandFailure(ExitStatus::Failure, texts.Get(QStringLiteral("CHANGE_CODE"),
-                                                        QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+    refuse(texts.Get(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+    return {};
 }
 
 int RunChangeId(const Invocation &invocation)

@@ -4,6 +4,7 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/imagefile.h"
+#include "model/parameters.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,14 +152,37 @@ bool IsSameFile(const QString &a, const QString &b)
     return ResolvedPath(a) == ResolvedPath(b);
 }
 
-void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
+QString AboutFile(const QString &path, const QString &message, const Texts &texts)
 {
-    const int firmware = image[MemoryMap::FirmwareType];
-    if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        throw CommandFailure(ExitStatus::Failure, texts.Format(QStringLiteral("COMMON"),
-                                                               QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                                                               {QString::number(firmware)}));
+    return texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN"), {ShownName(path, texts), message});
+}
+
+QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
+                        const Texts &texts)
+{
+    const auto parameters = Parameters::all();
+    const std::vector<Parameters::Shown> shown = Parameters::Show(image, texts.Lists());
+    QStringList about;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].address == address)
+            about.append(QLatin1String(parameters[i].name) + u' ' + shown[i].value.toString());
     }
+    return texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN_NN"),
+                     {ShownName(path, texts), about.join(QStringLiteral(", ")), message});
+}
+
+QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts)
+{
+    return AboutFile(path,
+                     texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                                  {QString::number(image[MemoryMap::FirmwareType])}),
+                     texts);
+}
+
+void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts)
+{
+    if (!MemoryMap::IsSupportedFirmware(image[MemoryMap::FirmwareType]))
+        throw CommandFailure(ExitStatus::Failure, UnsupportedFirmwareMessage(path, image, texts));
 }
 
 void RequireSavablePath(const QString &path, const Texts &texts)

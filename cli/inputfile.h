@@ -27,9 +27,18 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts);
 // through a link).
 bool IsSameFile(const QString &a, const QString &b);
 
-// Refuses a configuration of a firmware type the editor does not take, with the window's message
-// (CommandFailure, exit status 2).
-void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);
+// A message of the window with what it is about, which the window shows by where it stands: the
+// file, and where a parameter's value is the cause, the parameters at address with their values
+// in image ("site.vantiro, max_short_tx 0, max_long_tx 0: ...").
+QString AboutFile(const QString &path, const QString &message, const Texts &texts);
+QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
+                        const Texts &texts);
+
+// The window's message for a configuration of a firmware type the editor does not take, about
+// the file at path.
+QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts);
+// Refuses such a configuration with that message (CommandFailure, exit status 2).
+void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts);
 
 // Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
 // something other than a regular file, a read-only file, or a place in a folder that is missing

@@ -104,7 +104,7 @@ int RunSet(const Invocation &invocation)
     ImageBytes image = original;
 
     // The editor does not take a configuration of another firmware type, so neither does set.
-    RequireSupportedFirmware(original, texts);
+    RequireSupportedFirmware(file, original, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);

@@ -27,9 +27,14 @@ struct Configuration
     std::vector<Shown> shown;
 };
 
-Configuration Load(const QString &path, const Texts &texts)
+// As the window does when it opens such a file, the tool shows it and warns of a firmware type
+// the editor does not take.
+Configuration Load(const QString &path, const Invocation &invocation)
 {
+    const Texts &texts = invocation.texts;
     const ImageBytes image = ReadConfiguration(path, texts);
+    if (!MemoryMap::IsSupportedFirmware(image[MemoryMap::FirmwareType]))
+        invocation.terminal.Err(UnsupportedFirmwareMessage(path, image, texts));
     return {QDir::toNativeSeparators(path), image, Parameters::Show(image, texts.Lists())};
 }
 
@@ -86,13 +91,7 @@ QString Byte(const ImageBytes &image, int address)
 
 int RunShow(const Invocation &invocation)
 {
-    const Configuration configuration = Load(invocation.arguments.at(0), invocation.texts);
-    const int firmware = configuration.image[MemoryMap::FirmwareType];
-    if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        invocation.terminal.Err(invocation.texts.Format(QStringLiteral("COMMON"),
-                                                        QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                                                        {QString::number(firmware)}));
-    }
+    const Configuration configuration = Load(invocation.arguments.at(0), invocation);
     const auto parameters = Parameters::all();
 
     if (invocation.options.isSet(JsonOption)) {
@@ -146,8 +145,8 @@ int RunDiff(const Invocation &invocation)
 {
     if (invocation.arguments.at(0) == StandardStream && invocation.arguments.at(1) == StandardStream)
         UsageError(DiffCommand, QStringLiteral("standard input can be read only once: give \"-\" for A or for B."));
-    const Configuration a = Load(invocation.arguments.at(0), invocation.texts);
-    const Configuration b = Load(invocation.arguments.at(1), invocation.texts);
+    const Configuration a = Load(invocation.arguments.at(0), invocation);
+    const Configuration b = Load(invocation.arguments.at(1), invocation);
     const auto parameters = Parameters::all();
 
     std::vector<std::size_t> fields;

@@ -140,6 +140,12 @@ constexpr std::array Texts = {
                      "%0:s is not a language file: it holds none of the program's texts (such as [COMMON] "
                      "BUTTON-OK=OK).",
                      1},
+    AddedTexts::Text{"CLI", "MESSAGE-ABOUT_NN_NN",
+                     "%0:s: %1:s",
+                     2},
+    AddedTexts::Text{"CLI", "MESSAGE-ABOUT_NN_NN_NN",
+                     "%0:s, %1:s: %2:s",
+                     3},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},

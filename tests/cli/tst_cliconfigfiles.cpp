@@ -94,6 +94,8 @@ private slots:
     void namesNotValidInTheEncodingAreRefused_data();
     void namesNotValidInTheEncodingAreRefused();
 
+    void windowMessagesSayWhatTheyAreAbout_data();
+    void windowMessagesSayWhatTheyAreAbout();
     void standardStreamsAndPipes_data();
     void standardStreamsAndPipes();
 
@@ -606,6 +608,50 @@ void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     QCOMPARE(Contents(site), Bytes(Patched({})));
     QCOMPARE(file.content(), Bytes(Patched({})));
+}
+
+void CliConfigurationFiles::windowMessagesSayWhatTheyAreAbout_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // <ffff>, <type27>, <notx>, <a>: files so named
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString type27 = "<type27>: The configuration is for firmware type 27, which this program does not support.";
+    const QString range = QStringLiteral("The value entered must be between 0001 and FFFE.");
+    QTest::newRow("write, radio ID FFFF") << QStringList{"write", "<ffff>"} << 2
+                                          << "<ffff>, radio_id_code FFFF: " + range;
+    QTest::newRow("write, another firmware type") << QStringList{"write", "<type27>"} << 2 << type27;
+    QTest::newRow("write, no transmissions")
+        << QStringList{"write", "<notx>"} << 2
+        << "<notx>, max_short_tx 0, max_long_tx 0: The editor holds an invalid value for address 50. Nothing was written.";
+    QTest::newRow("set, another firmware type") << QStringList{"set", "<type27>", "max_number_of_bursts=9"} << 2 << type27;
+    QTest::newRow("show, another firmware type") << QStringList{"show", "<type27>"} << 0 << type27;
+    QTest::newRow("diff, another firmware type") << QStringList{"diff", "<a>", "<type27>"} << 1 << type27;
+    QTest::newRow("change-id ffff") << QStringList{"change-id", "ffff"} << 2 << "radio_id_code ffff: " + range;
+}
+
+// Where the window shows a message beside the field or file it is about, the tool names them.
+void CliConfigurationFiles::windowMessagesSayWhatTheyAreAbout()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QMap<QString, QString> files{{"<ffff>", write(QStringLiteral("ffff.vantiro"), {{0x30, 0xFF}, {0x31, 0xFF}})},
+                                       {"<type27>", write(QStringLiteral("type27.vantiro"), {{0x2E, 27}})},
+                                       {"<notx>", write(QStringLiteral("notx.vantiro"), {{0x32, 0}})},
+                                       {"<a>", write(QStringLiteral("a.vantiro"))}};
+    for (QString &argument : arguments)
+        argument = files.value(argument, argument);
+    for (auto it = files.begin(); it != files.end(); ++it)
+        message.replace(it.key(), it.value());
+
+    // Refused before the port is looked for.
+    if (arguments.first() == "write" || arguments.first() == "change-id")
+        arguments << QStringLiteral("--port") << QStringLiteral("/dev/no-such-qmv");
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message + u'\n'), qPrintable(run.err));
 }
 
 void CliConfigurationFiles::standardStreamsAndPipes_data()

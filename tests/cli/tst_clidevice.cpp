@@ -111,6 +111,7 @@ private slots:
     void traceHoldsEveryPayloadAndReply();
     void aReadIsKeptWhenItsReportIsLost();
     void aReadGoesToStandardOutput();
+    void aReadOfAnUnknownProductTypeIsKeptAndSaysWhere();
     void aTraceRootMakesGoesToTheFoldersOwner();
     void translationQuirksSpoilNoRead();
 
@@ -576,6 +577,21 @@ void CliDevice::aReadGoesToStandardOutput()
     const QByteArray base = ReadBytes(ShippedDefault);
     for (int i = 0; i < MemoryMap::ImageSize; ++i)
         QVERIFY2(read.outBytes[i] == (IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
+}
+
+// As the window shows it all the same, after saying which value it cannot show.
+void CliDevice::aReadOfAnUnknownProductTypeIsKeptAndSaysWhere()
+{
+    m_transmitter[MemoryMap::ProductType] = 99;
+    startSimulator(true);
+    const QString output = path("out.vantiro");
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), output});
+
+    QCOMPARE(read.exitCode, 0);
+    const QString message = Text("DEVICE", "MESSAGE-ERROR_CONVERTING_DATA", {"99", QString::number(MemoryMap::ProductType)});
+    QVERIFY2(read.err.contains(output + ", product_type 99: " + message + u'\n'), qPrintable(read.err));
+    QCOMPARE(ReadBytes(output).at(MemoryMap::ProductType), char(99));
 }
 
 // sudo -E in the user's home: the next run as the user must be able to write the trace again.
