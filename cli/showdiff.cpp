@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using Parameters::Parameter;
@@ -64,9 +67,30 @@ QString ValueText(const Shown &shown)
     return shown.text.isEmpty() ? value : value + QStringLiteral(" (") + shown.text + u')';
 }
 
+// The columns a text takes on a terminal: a combining mark none, an East Asian wide or full-width
+// character two.
+qsizetype DisplayWidth(const QString &text)
+{
+    qsizetype width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+            continue;
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F)
+                          || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+                          || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6)
+                          || (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F900 && c <= 0x1F9FF)
+                          || (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+// text padded to width columns, or followed by one space where it is as wide or wider.
 QString Column(const QString &text, qsizetype width)
 {
-    return text.size() < width ? text.leftJustified(width) : text + u' ';
+    const qsizetype shown = DisplayWidth(text);
+    return shown < width ? text + QString(width - shown, u' ') : text + u' ';
 }
 
 // Runs of bytes that no parameter holds: start address and length.
@@ -154,12 +178,23 @@ int RunDiff(const Invocation &invocation)
         if (a.shown[i].value != b.shown[i].value)
             fields.push_back(i);
     }
-    std::vector<int> bytes;
+    // Runs of neighbouring bytes that no parameter holds and that differ.
+    std::vector<std::pair<int, int>> runs;
     for (int address = 0; address < MemoryMap::ImageSize; ++address) {
-        if (!Parameters::IsCovered(address) && a.image[address] != b.image[address])
-            bytes.push_back(address);
+        if (Parameters::IsCovered(address) || a.image[address] == b.image[address])
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == address)
+            ++runs.back().second;
+        else
+            runs.emplace_back(address, 1);
     }
-    const std::size_t differences = fields.size() + bytes.size();
+    const auto bytes = [](const ImageBytes &image, const std::pair<int, int> &run, const QString &separator) {
+        QStringList shown;
+        for (int address = run.first; address < run.first + run.second; ++address)
+            shown.append(Byte(image, address));
+        return shown.join(separator);
+    };
+    const std::size_t differences = fields.size() + runs.size();
 
     if (invocation.options.isSet(JsonOption)) {
         QJsonArray fieldDifferences;
@@ -170,34 +205,45 @@ int RunDiff(const Invocation &invocation)
             fieldDifferences.append(field);
         }
         QJsonArray byteDifferences;
-        for (int address : bytes) {
-            byteDifferences.append(QJsonObject{{QStringLiteral("address"), address},
-                                               {QStringLiteral("a"), Byte(a.image, address)},
-                                               {QStringLiteral("b"), Byte(b.image, address)}});
+        for (const auto &run : runs) {
+            byteDifferences.append(QJsonObject{{QStringLiteral("address"), run.first},
+                                               {QStringLiteral("width"), run.second},
+                                               {QStringLiteral("a"), bytes(a.image, run, QString())},
+                                               {QStringLiteral("b"), bytes(b.image, run, QString())}});
         }
         PrintJson(invocation.terminal, {{QStringLiteral("a"), a.path},
                                         {QStringLiteral("b"), b.path},
                                         {QStringLiteral("equal"), differences == 0},
                                         {QStringLiteral("fields"), fieldDifferences},
                                         {QStringLiteral("uncovered"), byteDifferences}});
-    } else {
-        if (differences > 0) {
-            invocation.terminal.Out(QStringLiteral("--- ") + a.path);
-            invocation.terminal.Out(QStringLiteral("+++ ") + b.path);
-        }
-        for (std::size_t i : fields) {
-            invocation.terminal.Out(Column(QLatin1String(parameters[i].name), 28) + Column(ValueText(a.shown[i]), 30)
-                                    + ValueText(b.shown[i]));
-        }
-        for (int address : bytes) {
-            invocation.terminal.Out(Column(Address(address), 28) + Column(Byte(a.image, address), 30)
-                                    + Byte(b.image, address));
-        }
-        invocation.terminal.Out(differences == 0
-                                    ? invocation.texts.Cli(QStringLiteral("OUTCOME-CONFIGURATIONS_EQUAL"))
-                                    : invocation.texts.Cli(QStringLiteral("OUTCOME-DIFFERENCES_FOUND_NN"),
-                                                           {QString::number(differences)}));
+        return differences == 0 ? ExitStatus::Success : ExitStatus::Negative;
     }
+
+    // Where, A, B: the columns as wide as their widest entry.
+    std::vector<std::array<QString, 3>> rows;
+    for (std::size_t i : fields)
+        rows.push_back({QLatin1String(parameters[i].name), ValueText(a.shown[i]), ValueText(b.shown[i])});
+    for (const auto &run : runs) {
+        const QString where = run.second == 1 ? Address(run.first)
+                                              : Address(run.first) + u'-' + Address(run.first + run.second - 1);
+        rows.push_back({where, bytes(a.image, run, QStringLiteral(" ")), bytes(b.image, run, QStringLiteral(" "))});
+    }
+    qsizetype whereWidth = 26;
+    qsizetype aWidth = 28;
+    for (const auto &row : rows) {
+        whereWidth = std::max(whereWidth, DisplayWidth(row[0]));
+        aWidth = std::max(aWidth, DisplayWidth(row[1]));
+    }
+    if (differences > 0) {
+        invocation.terminal.Out(QStringLiteral("--- ") + a.path);
+        invocation.terminal.Out(QStringLiteral("+++ ") + b.path);
+    }
+    for (const auto &row : rows)
+        invocation.terminal.Out(Column(row[0], whereWidth + 2) + Column(row[1], aWidth + 2) + row[2]);
+    invocation.terminal.Out(differences == 0
+                                ? invocation.texts.Cli(QStringLiteral("OUTCOME-CONFIGURATIONS_EQUAL"))
+                                : invocation.texts.Cli(QStringLiteral("OUTCOME-DIFFERENCES_FOUND_NN"),
+                                                       {QString::number(differences)}));
     return differences == 0 ? ExitStatus::Success : ExitStatus::Negative;
 }
 
@@ -208,7 +254,7 @@ const Command ShowCommand{
     "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
     "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
     "parameter covers, as a hex dump in which \"..\" marks a parameter's byte.\n"
-    "With --json: one object {file, fields: [{name, address, width, raw, value, text}],\n"
+    "With --json: one object {format, file, fields: [{name, address, width, raw, value, text}],\n"
     "uncovered: [{address, width, raw}]}.",
     1, 1, JsonOnly, RunShow, Effect::Reports};
 
@@ -216,6 +262,8 @@ const Command DiffCommand{
     "diff", "A B [--json]", "the parameters and bytes in which two files differ",
     "Prints the parameters, and the bytes no parameter covers, whose values differ between the\n"
     "configurations in A and B, side by side. Exit status 0 when they are equal, 1 when not.\n"
-    "With --json: one object {a, b, equal, fields: [{name, address, width, a: {raw, value, text},\n"
-    "b: {...}}], uncovered: [{address, a, b}]}.",
+    "Neighbouring bytes no parameter covers are shown as one run (0x05-0x07). A configuration of a\n"
+    "firmware type the editor does not take is compared all the same, after a warning.\n"
+    "With --json: one object {format, a, b, equal, fields: [{name, address, width, a: {raw, value,\n"
+    "text}, b: {...}}], uncovered: [{address, width, a, b}]}, a and b the run's bytes in hex.",
     2, 2, JsonOnly, RunDiff, Effect::Reports};

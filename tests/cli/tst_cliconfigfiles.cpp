@@ -81,6 +81,9 @@ private slots:
     void diffListsWhatDiffers_data();
     void diffListsWhatDiffers();
     void diffJsonSidesBySide();
+    void diffAlignsItsColumns_data();
+    void diffAlignsItsColumns();
+    void diffWarnsAboutAnUnsupportedFirmwareType();
 
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
@@ -348,6 +351,9 @@ void CliConfigurationFiles::diffListsWhatDiffers_data()
     QTest::newRow("bytes no parameter covers") << Patch{{0x05, 0x7F}, {0xFF, 0x01}} << 1
                                                << QStringList{R"(0x05\s+00\s+7F)", R"(0xFF\s+00\s+01)",
                                                               "Differences found: 2."};
+    QTest::newRow("a run of such bytes") << Patch{{0x05, 0x7F}, {0x06, 0x80}, {0x07, 0x81}, {0x09, 0x01}} << 1
+                                         << QStringList{R"(0x05-0x07\s+00 00 00\s+7F 80 81)", R"(0x09\s+00\s+01)",
+                                                        "Differences found: 2."};
 }
 
 void CliConfigurationFiles::diffListsWhatDiffers()
@@ -364,7 +370,8 @@ void CliConfigurationFiles::diffListsWhatDiffers()
 void CliConfigurationFiles::diffJsonSidesBySide()
 {
     const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
-                               write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}}), QStringLiteral("--json")});
+                               write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}, {0x06, 0x01}}),
+                               QStringLiteral("--json")});
     QCOMPARE(run.exitCode, 1);
     const QJsonObject diff = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(diff.value("format"), QJsonValue(1));
@@ -375,7 +382,63 @@ void CliConfigurationFiles::diffJsonSidesBySide()
     QCOMPARE(fields[0]["a"]["value"], QJsonValue(5));
     QCOMPARE(fields[0]["b"]["value"], QJsonValue(9));
     QCOMPARE(fields[0]["b"]["raw"], QJsonValue("09"));
-    QCOMPARE(diff.value("uncovered").toArray(), (QJsonArray{QJsonObject{{"address", 5}, {"a", "00"}, {"b", "7F"}}}));
+    QCOMPARE(diff.value("uncovered").toArray(),
+             (QJsonArray{QJsonObject{{"address", 5}, {"width", 2}, {"a", "0000"}, {"b", "7F01"}}}));
+}
+
+void CliConfigurationFiles::diffAlignsItsColumns_data()
+{
+    QTest::addColumn<QString>("language");  // empty: English; "decomposed": German with an umlaut of two characters
+    QTest::newRow("English, texts of 30 characters and more") << QString();
+    QTest::newRow("German") << German;
+    QTest::newRow("a letter and its combining mark") << "decomposed";
+}
+
+// The second file's values start in one column on every line, however wide the first file's are
+// on the screen.
+void CliConfigurationFiles::diffAlignsItsColumns()
+{
+    QFETCH(QString, language);
+    if (language == "decomposed") {
+        QFile german(German);
+        QVERIFY(german.open(QIODevice::ReadOnly));
+        language = m_dir->filePath(QStringLiteral("Decomposed-1031.lang"));
+        QFile decomposed(language);
+        QVERIFY(decomposed.open(QIODevice::WriteOnly));
+        decomposed.write(QString::fromUtf8(german.readAll()).normalized(QString::NormalizationForm_D).toUtf8());
+    }
+    // Long texts in A: group code linked to its own serial number, alarm types; bytes in a run.
+    const QString a = write(QStringLiteral("a.vantiro"), {{0x61, 0x01}, {0x3C, 3}, {0x3D, 7}});
+    const QString b = write(QStringLiteral("b.vantiro"), {{0x3C, 2}, {0x3D, 6}, {0x05, 0x7F}, {0x06, 0x7F}});
+    QStringList arguments{QStringLiteral("diff"), a, b};
+    if (!language.isEmpty())
+        arguments << QStringLiteral("--language") << language;
+
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts).mid(2, 4);
+    QCOMPARE(lines.size(), 4);
+    const QStringList bValues{"2 (", "6 (", "00000000 (", "7F 7F"};
+    QList<qsizetype> columns;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const qsizetype at = line.lastIndexOf(QStringLiteral("  ") + bValues[i]);
+        QVERIFY2(at > 0, qPrintable(line));
+        const QString before = line.first(at + 2);
+        columns.append(before.size() - std::count_if(before.begin(), before.end(), [](QChar c) { return c.isMark(); }));
+    }
+    QVERIFY2(std::all_of(columns.begin(), columns.end(), [&](qsizetype column) { return column == columns.first(); }),
+             qPrintable(run.out));
+}
+
+void CliConfigurationFiles::diffWarnsAboutAnUnsupportedFirmwareType()
+{
+    const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
+                               write(QStringLiteral("b.vantiro"), {{0x2E, 27}})});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("b.vantiro: The configuration is for firmware type 27"), qPrintable(run.err));
+    VerifyLines(run.out, {R"(firmware_type\s+25 \(Standard transmitter \(25\)\)\s+27)"});
 }
 
 void CliConfigurationFiles::setFollowsTheEditorsRules_data()
