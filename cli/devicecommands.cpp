@@ -1,8 +1,10 @@
-// read, write and change-id: the window's device operations, with the terminal as their front end.
+// qmv, read, write and change-id: the QMV's version and the window's device operations, with the
+// terminal as their front end.
 #include "cli/commands.h"
 #include "cli/deviceterminal.h"
 #include "cli/inputfile.h"
 #include "cli/interruption.h"
+#include "cli/jsonoutput.h"
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
@@ -10,12 +12,17 @@
 #include "config/datafolders.h"
 #include "config/settingsfile.h"
 #include "device/deviceoperations.h"
+#include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "model/radioid.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +61,11 @@ QList<QCommandLineOption> ReadOptions()
 QList<QCommandLineOption> WriteOptions()
 {
     return QList<QCommandLineOption>{ChangeIdOption} + DeviceOptions();
+}
+
+QList<QCommandLineOption> QmvOptions()
+{
+    return DeviceOptions() << JsonOption;
 }
 
 std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, const QCommandLineParser &options)
@@ -110,6 +122,7 @@ public:
         UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
     }
 
+    QmvLink &Link() { return m_link; }
     DeviceOperations &Operations() { return m_operations; }
     DeviceTerminal &Front() { return m_front; }
     const CodedLists &Lists() const { return m_lists; }
@@ -158,6 +171,57 @@ private:
     DeviceTerminal m_front;
     DeviceOperations m_operations;
 };
+
+// The QMV's version text (what the About box shows), asked once; empty, with the reason, when
+// the QMV is missing, cannot be opened or does not answer.
+QByteArray AskQmvVersion(QmvLink &link, const QString &location, QmvPortProblem &problem)
+{
+    QByteArray version;
+    const bool opened = OpenQmv(link) == QMV_OK;
+    problem = opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : LastOpenProblem(link);
+    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
+    CloseQmv(link);
+    return answered ? version : QByteArray();
+}
+
+// Asked again and again within --timeout, the QMV has the time to be plugged in or to settle.
+int RunQmv(const Invocation &invocation)
+{
+    constexpr std::chrono::milliseconds RetryPause{250};
+    const std::optional<std::chrono::milliseconds> timeout = WaitTimeout(QmvCommand, invocation.options);
+    const QDeadlineTimer deadline(timeout.value_or(std::chrono::milliseconds(0)));
+    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
+    DeviceSession session(QmvCommand, invocation);
+    for (;;) {
+        QmvPortProblem problem;
+        const QByteArray version = AskQmvVersion(session.Link(), location, problem);
+        if (!version.isEmpty()) {
+            if (invocation.options.isSet(JsonOption)) {
+                PrintJson(invocation.terminal, {{QStringLiteral("port"), location},
+                                                {QStringLiteral("version"), QString::fromLatin1(version)}});
+            } else {
+                invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"),
+                                                             QStringLiteral("TEXT-QMV_INFO"))
+                                        + u' ' + QString::fromLatin1(version));
+            }
+            return ExitStatus::Success;
+        }
+        if (session.Front().Interrupted())
+            return ExitStatus::Interrupted;
+        if (!timeout || deadline.hasExpired()) {
+            if (timeout)
+                invocation.terminal.Err(invocation.texts.Cli(QStringLiteral("DEVICE-NO_ANSWER_WITHIN_NN_SECONDS"),
+                                                             {QString::number(double(timeout->count()) / 1000.0)}));
+            throw CommandFailure(ExitStatus::DeviceError,
+                                 invocation.texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
+        }
+        QEventLoop pause;
+        QTimer::singleShot(std::min<std::chrono::milliseconds>(
+                               RetryPause, std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration())),
+                           &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
 
 int RunRead(const Invocation &invocation)
 {
@@ -292,6 +356,15 @@ int RunChangeId(const Invocation &invocation)
 }
 
 } // namespace
+
+const Command QmvCommand{
+    "qmv", "[--port PORT] [--timeout SECONDS] [--trace FILE] [--json]", "the QMV's version text",
+    "Asks the QMV for its version text (what the About box shows) and prints it. With --timeout it\n"
+    "asks again until the QMV answers or SECONDS have passed, so that a QMV being plugged in has the\n"
+    "time to appear; without it, once. Exit status 3 when the QMV is missing, cannot be opened or\n"
+    "does not answer.\n"
+    "With --json: one object {format, port, version}.",
+    0, 0, QmvOptions, RunQmv, Effect::Reports};
 
 const Command ReadCommand{
     "read", "--output FILE [--base FILE]", "reads a transmitter's configuration",

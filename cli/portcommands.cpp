@@ -1,12 +1,9 @@
-// ports and qmv: where the QMV is, whether it may be opened, and what it reports.
+// ports: where the QMV is, and whether it may be opened.
 #include "cli/commands.h"
 #include "cli/jsonoutput.h"
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
-#include "link/qmvcommands.h"
-#include "link/qmvlink.h"
-#include "device/deviceoperations.h"
 #include "link/qmvports.h"
 
 #include <QJsonArray>
@@ -18,11 +15,6 @@ namespace {
 QList<QCommandLineOption> JsonOnly()
 {
     return {JsonOption};
-}
-
-QList<QCommandLineOption> QmvOptions()
-{
-    return {QmvPortOption, JsonOption};
 }
 
 QString PortLine(const SerialPortCandidate &port)
@@ -124,37 +116,6 @@ int RunPorts(const Invocation &invocation)
     return ExitStatus::Success;
 }
 
-// Says why the QMV could not be opened, in the window's words.
-[[noreturn]] void QmvUnavailable(const QmvPortProblem &problem, const Texts &texts)
-{
-    throw CommandFailure(ExitStatus::DeviceError,
-                         texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
-}
-
-int RunQmv(const Invocation &invocation)
-{
-    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
-    if (location.isEmpty())
-        QmvUnavailable({QmvOpenFailure::NotFound, {}, {}}, invocation.texts);
-    QmvLink link;
-    UseQmvPort(link, location);
-    QByteArray version;
-    const bool opened = OpenQmv(link) == QMV_OK;
-    const QmvPortProblem problem = LastOpenProblem(link);
-    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
-    CloseQmv(link);
-    if (!answered)
-        QmvUnavailable(opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : problem, invocation.texts);
-    if (invocation.options.isSet(JsonOption)) {
-        PrintJson(invocation.terminal, {{QStringLiteral("port"), location},
-                                        {QStringLiteral("version"), QString::fromLatin1(version)}});
-        return ExitStatus::Success;
-    }
-    invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"), QStringLiteral("TEXT-QMV_INFO")) + u' '
-                            + QString::fromLatin1(version));
-    return ExitStatus::Success;
-}
-
 } // namespace
 
 const Command PortsCommand{
@@ -167,10 +128,3 @@ const Command PortsCommand{
     "serialNumber, qmv}], qmvPort, access: {verdict (allowed, missing, denied, failed), reason,\n"
     "owner, group, mode, inGroup, groupMayOpen}}; qmvPort and access are null without a QMV port.",
     0, 0, JsonOnly, RunPorts, Effect::Reports};
-
-const Command QmvCommand{
-    "qmv", "[--port PORT] [--json]", "the QMV's version text",
-    "Asks the QMV for its version text (what the About box shows) and prints it. Exit status 3\n"
-    "when the QMV is missing, cannot be opened or does not answer.\n"
-    "With --json: one object {format, port, version}.",
-    0, 0, QmvOptions, RunQmv, Effect::Reports};

@@ -26,6 +26,9 @@ private slots:
     void qmvPrintsTheVersionText_data();
     void qmvPrintsTheVersionText();
     void qmvMissingIsADeviceError();
+    void qmvAsksAgainWithinTheTimeout_data();
+    void qmvAsksAgainWithinTheTimeout();
+    void qmvTracesItsQuestionAndTheAnswer();
     void portsMarksTheQmvPortAndSaysWhetherItOpens();
     void jsonForScripts();
     void portsTellsWhyAPortDoesNotOpen_data();
@@ -70,6 +73,55 @@ void CliPorts::qmvMissingIsADeviceError()
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("The QMV USB radio interface was not found."), qPrintable(run.err));
+}
+
+void CliPorts::qmvAsksAgainWithinTheTimeout_data()
+{
+    QTest::addColumn<QString>("port");    // empty: the simulator's
+    QTest::addColumn<QString>("timeout");  // empty: none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString notFound = QStringLiteral("The QMV USB radio interface was not found.");
+    QTest::newRow("a lost answer, asked once") << QString() << QString() << 3 << notFound;
+    QTest::newRow("a lost answer, asked again") << QString() << "10" << 0 << QString();
+    QTest::newRow("no QMV within the time") << "/dev/no-such-qmv" << "0.3" << 3
+                                            << "No answer within 0.3 seconds (--timeout): the wait was ended.\n" + notFound;
+    QTest::newRow("a timeout that is no number") << QString() << "soon" << 2 << "--timeout takes a number of seconds";
+}
+
+void CliPorts::qmvAsksAgainWithinTheTimeout()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, timeout);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    m_simulator.command(QStringLiteral("fault no-reply"));
+    QStringList arguments{QStringLiteral("qmv"), QStringLiteral("--port"), port.isEmpty() ? m_port : port};
+    if (!timeout.isEmpty())
+        arguments << QStringLiteral("--timeout") << timeout;
+
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, exitCode == 0 ? "QMV version: " + QmvVersion + u'\n' : QString());
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+}
+
+void CliPorts::qmvTracesItsQuestionAndTheAnswer()
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+
+    const CliRun run = RunCli({QStringLiteral("qmv"), QStringLiteral("--port"), m_port, QStringLiteral("--trace"), trace});
+
+    QCOMPARE(run.exitCode, 0);
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].endsWith(" > v"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(" < \\x02" + QmvVersion), qPrintable(lines[1]));
 }
 
 void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()
