@@ -15,9 +15,10 @@
 
 namespace {
 
-const std::array<const Command *, 9> Commands = {&ShowCommand,  &DiffCommand, &SetCommand,
-                                                 &CheckLanguageCommand, &PortsCommand, &QmvCommand,
-                                                 &ReadCommand,  &WriteCommand, &ChangeIdCommand};
+const std::array<const Command *, 10> Commands = {&ShowCommand,  &DiffCommand,         &SetCommand,
+                                                  &ParametersCommand, &CheckLanguageCommand, &PortsCommand,
+                                                  &QmvCommand,   &ReadCommand,         &WriteCommand,
+                                                  &ChangeIdCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 
@@ -59,7 +60,9 @@ QString ToolHelp()
                    + QLatin1String(ToolDescription) + QStringLiteral("\n\nCommands:\n");
     for (const Command *command : Commands) {
         const QString usage = QLatin1String(command->name) + u' ' + QLatin1String(command->synopsis);
-        help += QStringLiteral("  ") + Padded(usage, 40) + QLatin1String(command->summary) + u'\n';
+        // A long usage gets a line of its own.
+        help += QStringLiteral("  ") + (usage.size() < 40 ? usage.leftJustified(40) : usage + u'\n' + QString(42, u' '))
+                + QLatin1String(command->summary) + u'\n';
     }
     help += u'\n' + QLatin1String(ExitStatusHelp);
     return help;

@@ -3,6 +3,7 @@
 #include "cli/inputfile.h"
 #include "cli/jsonoutput.h"
 #include "cli/terminal.h"
+#include "cli/textcolumns.h"
 #include "cli/texts.h"
 #include "model/parameters.h"
 
@@ -124,7 +125,50 @@ int RunSet(const Invocation &invocation)
     return ExitStatus::Success;
 }
 
+// Every parameter set takes, with the entries of its code list where it has one: what a script or
+// the shell's completion offers.
+int RunParameters(const Invocation &invocation)
+{
+    const CodedLists lists = invocation.texts.Lists();
+    const bool json = invocation.options.isSet(JsonOption);
+    QJsonArray listed;
+    for (const Parameters::Parameter &parameter : Parameters::all()) {
+        QJsonArray choices;
+        if (!json)
+            invocation.terminal.Out(Column(QLatin1String(parameter.name), 28) + Column(Address(parameter.address), 6)
+                                    + QString::number(parameter.width));
+        for (const QString &entry : Parameters::Choices(parameter, lists)) {
+            const QString code = entry.section(u'=', 0, 0);
+            const QString text = entry.section(u'=', 1);
+            if (json)
+                choices.append(QJsonObject{{QStringLiteral("code"), code.toInt()}, {QStringLiteral("text"), text}});
+            else
+                invocation.terminal.Out(QStringLiteral("    ") + Column(code, 4) + text);
+        }
+        QJsonObject item = ParameterJson(parameter);
+        item.insert(QStringLiteral("choices"), choices.isEmpty() ? QJsonValue() : QJsonValue(choices));
+        listed.append(item);
+    }
+    if (json)
+        PrintJson(invocation.terminal, {{QStringLiteral("parameters"), listed}});
+    return ExitStatus::Success;
+}
+
+QList<QCommandLineOption> ParametersOptions()
+{
+    return {JsonOption};
+}
+
 } // namespace
+
+const Command ParametersCommand{
+    "parameters", "[--json]", "the parameters set takes, with their list texts",
+    "Lists every parameter by the name show prints and set takes, with its address and width. A\n"
+    "parameter whose value is picked from a code list is followed by the list's entries, one a\n"
+    "line: its code, then its text in the language in use (--language); set takes either.\n"
+    "With --json: one object {format, parameters: [{name, address, width, choices: [{code, text}]\n"
+    "or null}]}.",
+    0, 0, ParametersOptions, RunParameters, Effect::Reports};
 
 const Command SetCommand{
     "set", "FILE NAME=VALUE... [--output OUT] [--json]", "changes parameters under the editor's rules",

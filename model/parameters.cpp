@@ -271,6 +271,11 @@ std::vector<Shown> Show(const ImageBytes &image, const CodedLists &lists)
     return shown;
 }
 
+QStringList Choices(const Parameter &parameter, const CodedLists &lists)
+{
+    return parameter.format == Choice || parameter.format == TypeName ? ListOf(parameter.list, lists) : QStringList();
+}
+
 std::optional<Refusal> Assign(const Parameter &parameter, const QString &text, const CodedLists &lists,
                               EditorFields &fields)
 {

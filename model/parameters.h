@@ -54,6 +54,9 @@ std::span<const Parameter> all();
 const Parameter *find(QStringView name);
 // True when a parameter holds the byte at address.
 bool IsCovered(int address);
+// The entries ("code=text") of the code list a parameter's value is picked from, which Assign takes
+// by text or by code; empty for a value that is typed.
+QStringList Choices(const Parameter &parameter, const CodedLists &lists);
 
 struct Shown
 {

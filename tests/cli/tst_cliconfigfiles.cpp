@@ -88,6 +88,7 @@ private slots:
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
     void setJsonListsWhatChanged();
+    void parametersListsNamesAndListTexts();
     void setWritesOutputAndLeavesTheFile_data();
     void setWritesOutputAndLeavesTheFile();
     void setSaysWhyItCannotSave_data();
@@ -561,6 +562,28 @@ void CliConfigurationFiles::setJsonListsWhatChanged()
     QCOMPARE(Contents(output), Bytes(Patched({{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}})));
 }
 
+// What set takes, for scripts and the shell's completion, in the language in use.
+void CliConfigurationFiles::parametersListsNamesAndListTexts()
+{
+    const CliRun english = RunCli({QStringLiteral("parameters")});
+    QCOMPARE(english.exitCode, 0);
+    VerifyLines(english.out, {R"(radio_id_code\s+0x30\s+2)", R"(alarm_type_normal\s+0x3C\s+1)", R"(    0   No alarm)",
+                              R"(    2   Emergency call)", R"(    7   Presence)", R"(alarm_type_battery\s+0x3D\s+1)"});
+    const CliRun german = RunCli({QStringLiteral("parameters"), QStringLiteral("--language"), German});
+    VerifyLines(german.out, {R"(alarm_type_normal\s+0x3C\s+1)", R"(    2   Notruf)"});
+
+    const CliRun json = RunCli({QStringLiteral("parameters"), QStringLiteral("--json")});
+    const QJsonObject listed = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(listed.value("format"), QJsonValue(1));
+    QHash<QString, QJsonObject> parameters;
+    for (const QJsonValue &parameter : listed.value("parameters").toArray())
+        parameters.insert(parameter["name"].toString(), parameter.toObject());
+    QCOMPARE(parameters.size(), 25);
+    QCOMPARE(parameters["radio_id_code"]["choices"], QJsonValue());
+    QCOMPARE(parameters["product_type"]["choices"].toArray().first(), (QJsonObject{{"code", 66}, {"text", "VANTIRO Push Button"}}));
+    QCOMPARE(parameters["alarm_type_normal"]["choices"].toArray().size(), 8);
+}
+
 void CliConfigurationFiles::setWritesOutputAndLeavesTheFile_data()
 {
     QTest::addColumn<bool>("throughLink");
@@ -780,7 +803,7 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("tool help") << QStringList{"--help"} << 0 << "Commands:" << QString();
-    for (const char *command : {"show", "diff", "set", "check-language", "ports", "qmv"}) {
+    for (const char *command : {"show", "diff", "set", "parameters", "check-language", "ports", "qmv"}) {
         QTest::addRow("%s --help", command) << QStringList{command, "--help"} << 0
                                             << QString("Usage: vantiro-cli ") + command << QString();
     }
