@@ -373,7 +373,8 @@ const Command ReadCommand{
     "a read does not replace come from --base (default: the default configuration the programmer\n"
     "uses: the one chosen with Change default config, else Default_VANTIRO.vantiro in the user's\n"
     "configuration folder, else the shipped one). The --output file is saved atomically, and only\n"
-    "after a complete read.",
+    "after a complete read; it is refused before any press when it could not be saved. --output -\n"
+    "writes the configuration's 256 bytes to stdout and nothing else; --base - reads stdin.",
     0, 0, ReadOptions, RunRead, Effect::Changes};
 
 const Command WriteCommand{
@@ -382,7 +383,7 @@ const Command WriteCommand{
     "device does: press the button once so that the QMV learns its radio ID code, then again to\n"
     "write. When the transmitter has another radio ID code than FILE, nothing is written unless\n"
     "--change-id is given, which gives it FILE's code; a transmitter of another firmware type is\n"
-    "never written. Exit status 1 for these two refusals.",
+    "never written. Exit status 1 for these two refusals. FILE \"-\" is standard input.",
     1, 1, WriteOptions, RunWrite, Effect::Changes};
 
 const Command ChangeIdCommand{

@@ -218,7 +218,8 @@ const Command ShowCommand{
     "show", "FILE [--json]", "every parameter of a configuration file",
     "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
     "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
-    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte.\n"
+    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte. FILE \"-\" is standard\n"
+    "input; a pipe (process substitution) is read as well.\n"
     "With --json: one object {format, file, fields: [{name, address, width, raw, value, text}],\n"
     "uncovered: [{address, width, raw}]}.",
     1, 1, JsonOnly, RunShow, Effect::Reports};
@@ -228,7 +229,8 @@ const Command DiffCommand{
     "Prints the parameters, and the bytes no parameter covers, whose values differ between the\n"
     "configurations in A and B, side by side. Exit status 0 when they are equal, 1 when not.\n"
     "Neighbouring bytes no parameter covers are shown as one run (0x05-0x07). A configuration of a\n"
-    "firmware type the editor does not take is compared all the same, after a warning.\n"
+    "firmware type the editor does not take is compared all the same, after a warning. A or B \"-\"\n"
+    "is standard input.\n"
     "With --json: one object {format, a, b, equal, fields: [{name, address, width, a: {raw, value,\n"
     "text}, b: {...}}], uncovered: [{address, width, a, b}]}, a and b the run's bytes in hex.",
     2, 2, JsonOnly, RunDiff, Effect::Reports};
