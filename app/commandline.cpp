@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "config/filename.h"
 #include "config/imagefile.h"
 #include "model/progdata.h"
 
@@ -9,6 +10,11 @@ CommandLine ProcessCommandLine(const QStringList &arguments)
 {
     CommandLine result;
     for (const QString &argument : arguments) {
+        // A file the user named, though its name cannot be opened: loading it tells them why.
+        if (IsMisdecodedFileName(argument)) {
+            result.ConfigurationFile = argument;
+            break;
+        }
         // Only a regular file is sized; a FIFO or a device is never opened.
         if (QFileInfo(argument).isFile()) {
             if (DiskFileSize(argument) == MemoryMap::ImageSize) {

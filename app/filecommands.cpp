@@ -1,5 +1,6 @@
 #include "app/filecommands.h"
 
+#include "config/filename.h"
 #include "ui/editorhost.h"
 #include "ui/programmerstate.h"
 #include "config/imagefile.h"
@@ -91,6 +92,17 @@ void FileCommands::ShowNamedStatus(const char *key, const QString &path)
     m_host.SetStatusText(FormatText(Text(key), {namePart(path)}));
 }
 
+// A name that cannot stand for the file the user chose would open nothing or save under another
+// name, so it is refused before anything is read or written.
+bool FileCommands::RefusesName(const QString &path)
+{
+    if (!IsMisdecodedFileName(path))
+        return false;
+    m_host.LangMessageDlg(FormatText(Text("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING"), {namePart(path)}),
+                          DialogType::Error, DialogButton::Ok);
+    return true;
+}
+
 void FileCommands::WriteSetting(const QString &key, const QString &value)
 {
     m_state.SettingsFile.WriteString(ProgrammerState::SettingsSection, key, value);
@@ -109,7 +121,7 @@ std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QStri
     if (Modal::exec(dialog) != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
+    if (chosen.isEmpty() || chosen.first().isEmpty() || RefusesName(chosen.first()))
         return std::nullopt;
     return chosen.first();
 }
@@ -168,7 +180,8 @@ void FileCommands::Open()
 
 void FileCommands::LoadConfiguration(const QString &path)
 {
-    Load(path, false);
+    if (!RefusesName(path))
+        Load(path, false);
 }
 
 // settleFirst: let the window handle its queued events after the caption refresh and before
@@ -216,8 +229,10 @@ bool FileCommands::ConvertForSave()
 bool FileCommands::Write(const QString &path)
 {
     ProgData &current = m_state.CurrentData;
-    if (!SaveImageFile(path, current.Image)) {
+    const SaveResult saved = SaveImageFile(path, current.Image);
+    if (!saved) {
         ShowError("MESSAGE-COULD_NOT_SAVE_CONFIGURATION");
+        m_host.SetStatusText(FormatText(Text("STATUS-CONFIGURATION_NN_NOT_SAVED_NN"), {namePart(path), saved.reason}));
         return false;
     }
     current.FileName = path;
@@ -330,6 +345,8 @@ void FileCommands::DropFiles(const QStringList &paths)
         ShowError("MESSAGE-CANNOT_DRAG_DROP_MORE_THAN_ONE_CONFIG_FILE");
         return;
     }
+    if (RefusesName(paths.first()))
+        return;
     if (!isConfigurationFile(paths.first())) {
         ShowError("MESSAGE-DROPPED_FILE_IS_NOT_A_DEVICE_CONFIG_FILE");
         return;

@@ -21,6 +21,8 @@ public:
     // with the firmware type of the image being edited; otherwise with type 25.
     void New(bool fromMenuItem);
     void Open();
+    // A path from the command line: refused with a message when it names no file that can be
+    // opened under it (see IsMisdecodedFileName).
     void LoadConfiguration(const QString &path);
     void Save();
     // True when the file was written.
@@ -37,6 +39,7 @@ private:
     QString ProductTypeName() const;
     void ShowError(const char *key);
     void ShowNamedStatus(const char *key, const QString &path);
+    bool RefusesName(const QString &path);
     std::optional<QString> ChooseFile(QFileDialog &dialog, const QString &title, const QString &folder,
                                       const QString &name);
     std::optional<QString> ChooseDefaultConfig(QString candidate, const QString &productType);

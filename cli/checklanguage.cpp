@@ -1,6 +1,7 @@
 // check-language: what a language file lacks, adds or gets wrong compared with a reference.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/jsonoutput.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "lang/commanderror.h"
@@ -10,6 +11,8 @@
 #include "lang/textdecoding.h"
 #include "lang/textformat.h"
 
+
+#include <QJsonArray>
 
 #include <algorithm>
 #include <set>
@@ -24,8 +27,17 @@ const QCommandLineOption ReferenceOption(QStringLiteral("reference"),
 
 QList<QCommandLineOption> CheckOptions()
 {
-    return {ReferenceOption};
+    return {ReferenceOption, JsonOption};
 }
+
+// What is wrong, where: kind is a stable word for scripts, text the sentence in the language in use.
+struct Problem
+{
+    const char *kind;
+    QString section;  // empty for the file as a whole
+    QString key;
+    QString text;
+};
 
 struct LanguageFile
 {
@@ -55,6 +67,7 @@ LanguageFile Read(const QString &path, const Texts &texts)
     } catch (const CommandError &error) {
         throw CommandFailure(ExitStatus::Failure, error.message());
     }
+    texts.RequireLanguageFile(path, file.texts);
     return file;
 }
 
@@ -80,7 +93,7 @@ public:
         : m_file(file.texts), m_reference(reference.texts), m_texts(texts)
     {
         if (file.encoding != reference.encoding)
-            problem("PROBLEM-ENCODING_NN_DIFFERS_FROM_NN", {file.encodingName, reference.encodingName});
+            problem("encoding", "PROBLEM-ENCODING_NN_DIFFERS_FROM_NN", {}, {}, {file.encodingName, reference.encodingName});
     }
 
     void checkKeys()
@@ -96,14 +109,14 @@ public:
         }
         for (const auto &[section, key] : required) {
             if (!HasKey(m_file, section, key))
-                problem("PROBLEM-NN_NN_MISSING", {section, key});
+                problem("missing", "PROBLEM-NN_NN_MISSING", section, key);
             else if (!m_file.IsTextDefined(section, key))
-                problem("PROBLEM-NN_NN_EMPTY", {section, key});
+                problem("empty", "PROBLEM-NN_NN_EMPTY", section, key);
         }
         for (const QString &section : m_file.SectionNames()) {
             for (const QString &key : m_file.Keys(section)) {
                 if (!HasKey(m_reference, section, key))
-                    problem("PROBLEM-NN_NN_NOT_IN_REFERENCE", {section, key});
+                    problem("not-in-reference", "PROBLEM-NN_NN_NOT_IN_REFERENCE", section, key);
             }
         }
     }
@@ -118,27 +131,27 @@ public:
         }
     }
 
-    const QStringList &problems() const { return m_problems; }
+    const QList<Problem> &problems() const { return m_problems; }
 
 private:
     void checkText(const LanguageInventory::Text &text, const QString &section, const QString &key,
                    const QString &value)
     {
         if (text.use == Use::Shortcut && ParseShortcutText(value) == QKeyCombination())
-            problem("PROBLEM-NN_NN_SHORTCUT_NN", {section, key, value});
+            problem("shortcut", "PROBLEM-NN_NN_SHORTCUT_NN", section, key, {value});
         if (text.use != Use::MultiLine && value.contains(u'~'))
-            problem("PROBLEM-NN_NN_LINE_BREAK", {section, key});
+            problem("line-break", "PROBLEM-NN_NN_LINE_BREAK", section, key);
         QList<int> indices;
         try {
             indices = PatternValueIndices(value);
         } catch (const CommandError &error) {
-            problem("PROBLEM-NN_NN_MALFORMED_NN", {section, key, error.message()});
+            problem("malformed", "PROBLEM-NN_NN_MALFORMED_NN", section, key, {error.message()});
             return;
         }
         const int highest = indices.isEmpty() ? -1 : *std::max_element(indices.begin(), indices.end());
         if (highest >= text.values)
-            problem("PROBLEM-NN_NN_VALUE_NN_OF_NN",
-                    {section, key, QString::number(highest), QString::number(text.values)});
+            problem("value-not-passed", "PROBLEM-NN_NN_VALUE_NN_OF_NN", section, key,
+                    {QString::number(highest), QString::number(text.values)});
         if (!m_reference.IsTextDefined(section, key))
             return;
         QList<int> referenceIndices;
@@ -150,19 +163,22 @@ private:
         const std::set<int> own(indices.begin(), indices.end());
         const std::set<int> theirs(referenceIndices.begin(), referenceIndices.end());
         if (own != theirs)
-            problem("PROBLEM-NN_NN_VALUES_NN_REFERENCE_NN",
-                    {section, key, ValuesText(indices), ValuesText(referenceIndices)});
+            problem("values-differ", "PROBLEM-NN_NN_VALUES_NN_REFERENCE_NN", section, key,
+                    {ValuesText(indices), ValuesText(referenceIndices)});
     }
 
-    void problem(const char *key, const QStringList &values)
+    // textKey's values: section and key where there are, then more.
+    void problem(const char *kind, const char *textKey, const QString &section, const QString &key,
+                 const QStringList &more = {})
     {
-        m_problems.append(m_texts.Cli(QLatin1String(key), values));
+        const QStringList values = section.isEmpty() ? more : QStringList{section, key} + more;
+        m_problems.append({kind, section, key, m_texts.Cli(QLatin1String(textKey), values)});
     }
 
     const ListIni &m_file;
     const ListIni &m_reference;
     const Texts &m_texts;
-    QStringList m_problems;
+    QList<Problem> m_problems;
 };
 
 int RunCheckLanguage(const Invocation &invocation)
@@ -176,27 +192,44 @@ int RunCheckLanguage(const Invocation &invocation)
     Checker checker(file, reference, texts);
     checker.checkKeys();
     checker.checkTexts();
-    for (const QString &problem : checker.problems())
-        invocation.terminal.Out(problem);
-    invocation.terminal.Out(texts.Cli(QStringLiteral("INFO-ENCODING_NN"), {file.encodingName}));
-    if (checker.problems().isEmpty()) {
-        invocation.terminal.Out(texts.Cli(QStringLiteral("OUTCOME-NO_PROBLEMS")));
-        return ExitStatus::Success;
+    const int status = checker.problems().isEmpty() ? ExitStatus::Success : ExitStatus::Negative;
+    if (invocation.options.isSet(JsonOption)) {
+        QJsonArray problems;
+        for (const Problem &problem : checker.problems()) {
+            const auto orNull = [](const QString &text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+            problems.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(problem.kind)},
+                                        {QStringLiteral("section"), orNull(problem.section)},
+                                        {QStringLiteral("key"), orNull(problem.key)},
+                                        {QStringLiteral("text"), problem.text}});
+        }
+        PrintJson(invocation.terminal, {{QStringLiteral("file"), invocation.arguments.at(0)},
+                                        {QStringLiteral("reference"), referencePath},
+                                        {QStringLiteral("encoding"), file.encodingName},
+                                        {QStringLiteral("problems"), problems}});
+        return status;
     }
-    invocation.terminal.Out(
-        texts.Cli(QStringLiteral("OUTCOME-PROBLEMS_FOUND_NN"), {QString::number(checker.problems().size())}));
-    return ExitStatus::Negative;
+    for (const Problem &problem : checker.problems())
+        invocation.terminal.Out(problem.text);
+    invocation.terminal.Out(texts.Cli(QStringLiteral("INFO-ENCODING_NN"), {file.encodingName}));
+    invocation.terminal.Out(checker.problems().isEmpty()
+                                ? texts.Cli(QStringLiteral("OUTCOME-NO_PROBLEMS"))
+                                : texts.Cli(QStringLiteral("OUTCOME-PROBLEMS_FOUND_NN"),
+                                            {QString::number(checker.problems().size())}));
+    return status;
 }
 
 } // namespace
 
 const Command CheckLanguageCommand{
-    "check-language", "FILE [--reference REF]", "what a language file lacks or gets wrong",
+    "check-language", "FILE [--reference REF] [--json]", "what a language file lacks or gets wrong",
     "Compares the language file FILE with a reference (default: the shipped English file) and the\n"
     "texts the program looks up: missing and empty keys, keys the reference lacks, texts whose\n"
     "values (%0:s, %s ...) differ from the reference's in count or indices or exceed what the\n"
     "program passes, malformed patterns, shortcut texts that name no key combination, line breaks\n"
     "(~) outside multi-line texts, and an encoding other than the reference's (the program reads\n"
     "every language file in the encoding of the first one it reads). Prints the encoding found.\n"
-    "Exit status 1 when any problem is found.",
-    1, 1, CheckOptions, RunCheckLanguage};
+    "Exit status 1 when any problem is found.\n"
+    "With --json: one object {format, file, reference, encoding, problems: [{kind, section, key,\n"
+    "text}]}; kind is one of missing, empty, not-in-reference, shortcut, line-break, malformed,\n"
+    "value-not-passed, values-differ, encoding (this one without section and key).",
+    1, 1, CheckOptions, RunCheckLanguage, Effect::Reports};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -17,6 +18,7 @@ inline constexpr int Success = 0;
 inline constexpr int Negative = 1;     // differences or problems found
 inline constexpr int Failure = 2;      // usage, file or language-file error
 inline constexpr int DeviceError = 3;  // QMV missing or unopenable, job refused or failed, timed out
+inline constexpr int ReportLost = 4;   // the change was made, but stdout did not take its report
 inline constexpr int Interrupted = 130;  // Ctrl+C
 } // namespace ExitStatus
 
@@ -44,6 +46,10 @@ struct Invocation
     Terminal &terminal;
 };
 
+// What a command is for: what it prints, or a change to a file or a transmitter, which stands
+// even when the report of it cannot be written.
+enum class Effect { Reports, Changes };
+
 // One command of the tool. Help texts stay English; what a command reports comes from texts.
 struct Command
 {
@@ -55,10 +61,12 @@ struct Command
     int maxArguments;         // -1: any number
     QList<QCommandLineOption> (*options)();
     int (*run)(const Invocation &invocation);
+    Effect effect;
 };
 
 // Ends a command for a usage error: names the problem and points at the command's help.
 [[noreturn]] void UsageError(const Command &command, const QString &problem);
 
-// Runs the tool on its arguments (the program name first) and returns the exit status.
-int RunCommandLine(const QStringList &arguments, Terminal &terminal);
+// Runs the tool on its arguments as the system gave them (the program name first) and returns the
+// exit status.
+int RunCommandLine(const QByteArrayList &arguments, Terminal &terminal);

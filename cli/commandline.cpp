@@ -4,15 +4,21 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/buildinfo.h"
+#include "config/filename.h"
 #include "lang/commanderror.h"
+#include "lang/textdecoding.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <array>
 
 namespace {
 
-const std::array<const Command *, 9> Commands = {&ShowCommand,  &DiffCommand, &SetCommand,
-                                                 &CheckLanguageCommand, &PortsCommand, &QmvCommand,
-                                                 &ReadCommand,  &WriteCommand, &ChangeIdCommand};
+const std::array<const Command *, 10> Commands = {&ShowCommand,  &DiffCommand,         &SetCommand,
+                                                  &ParametersCommand, &CheckLanguageCommand, &PortsCommand,
+                                                  &QmvCommand,   &ReadCommand,         &WriteCommand,
+                                                  &ChangeIdCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 
@@ -23,7 +29,8 @@ const char *const ToolDescription =
 const char *const ExitStatusHelp =
     "Exit status: 0 success; 1 a negative answer (differences or problems found, a write refused);\n"
     "2 usage, file or language-file error; 3 device error (QMV missing or unopenable, job refused or\n"
-    "failed, timed out); 130 interrupted (Ctrl+C).";
+    "failed, timed out); 4 the change was made (a file saved, a transmitter written) but its report\n"
+    "could not be written to stdout; 130 interrupted (Ctrl+C).";
 
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Shows this help."));
@@ -48,12 +55,14 @@ QString Padded(const QString &text, qsizetype width)
 
 QString ToolHelp()
 {
-    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" COMMAND [ARGUMENTS] [--language FILE]\n")
+    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" [--language FILE] COMMAND [ARGUMENTS]\n")
                    + QStringLiteral("       ") + ToolName + QStringLiteral(" COMMAND --help\n\n")
                    + QLatin1String(ToolDescription) + QStringLiteral("\n\nCommands:\n");
     for (const Command *command : Commands) {
         const QString usage = QLatin1String(command->name) + u' ' + QLatin1String(command->synopsis);
-        help += QStringLiteral("  ") + Padded(usage, 40) + QLatin1String(command->summary) + u'\n';
+        // A long usage gets a line of its own.
+        help += QStringLiteral("  ") + (usage.size() < 40 ? usage.leftJustified(40) : usage + u'\n' + QString(42, u' '))
+                + QLatin1String(command->summary) + u'\n';
     }
     help += u'\n' + QLatin1String(ExitStatusHelp);
     return help;
@@ -84,7 +93,35 @@ QString CommandHelp(const Command &command)
     return help;
 }
 
-int RunCommand(const Command &command, const QStringList &arguments, Terminal &terminal)
+// An argument whose bytes are not valid in the system's encoding: as Qt made it text, and its
+// bytes shown as they are, UTF-8 as text and every other byte as \xHH.
+struct UnrepresentableArgument
+{
+    QString text;
+    QString shown;
+};
+using Unrepresentable = QList<UnrepresentableArgument>;
+
+QString ShownBytes(QByteArrayView bytes)
+{
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const QByteArrayView sequence = bytes.sliced(i, std::min(length, bytes.size() - i));
+        if (lead >= 0x20 && lead != 0x7F && IsValidUtf8(sequence)) {
+            shown += QString::fromUtf8(sequence);
+            i += sequence.size();
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+int RunCommand(const Command &command, const QStringList &arguments, const Unrepresentable &unrepresentable,
+               Texts &texts, Terminal &terminal)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -101,17 +138,76 @@ int RunCommand(const Command &command, const QStringList &arguments, Terminal &t
     if (command.maxArguments >= 0 && positional.size() > command.maxArguments)
         UsageError(command, QStringLiteral("too many arguments: ") + positional.join(u' '));
 
-    Texts texts;
-    if (parser.isSet(LanguageOption))
+    // Such an argument names no file that could be opened or written, and had better not be taken
+    // for a value either; the tool refuses it before it does anything, in the language asked for
+    // where that file's own name can be read.
+    const auto isUnrepresentable = [&unrepresentable](const QString &value) {
+        return std::any_of(unrepresentable.begin(), unrepresentable.end(), [&value](const auto &argument) {
+            return argument.text == value || argument.text.endsWith(u'=' + value);
+        });
+    };
+    if (parser.isSet(LanguageOption) && !isUnrepresentable(parser.value(LanguageOption)))
         texts.Load(parser.value(LanguageOption));
-    const int status = command.run({positional, parser, texts, terminal});
-    // A script reading the results must not take a full disk or a closed pipe for an answer.
-    const QString lost = terminal.OutputFailure();
-    if (!lost.isEmpty() && (status == ExitStatus::Success || status == ExitStatus::Negative)) {
-        terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
+    if (!unrepresentable.isEmpty()) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING"),
+                                                            {unrepresentable.first().shown}));
+    }
+    return command.run({positional, parser, texts, terminal});
+}
+
+int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &terminal, const Command *&command)
+{
+    QStringList arguments;
+    Unrepresentable unrepresentable;
+    for (const QByteArray &raw : rawArguments) {
+        arguments.append(QFile::decodeName(raw));
+        if (!IsRepresentableFileName(raw))
+            unrepresentable.append({arguments.last(), ShownBytes(raw)});
+    }
+    // Options every command takes may come before the command too; it gets them as its own.
+    QStringList global;
+    qsizetype at = 1;
+    for (; at < arguments.size(); ++at) {
+        const QString &word = arguments[at];
+        if (word == u"--language" && at + 1 < arguments.size())
+            global << word << arguments[++at];
+        else if (word.startsWith(u"--language="))
+            global << word;
+        else
+            break;
+    }
+    const QString first = arguments.value(at);
+    if (first == u"--help" || first == u"-h" || first == u"help") {
+        terminal.Out(ToolHelp());
+        return ExitStatus::Success;
+    }
+    if (first == u"--version") {
+        terminal.Out(ToolName + u' ' + BuildInfo::version());
+        return ExitStatus::Success;
+    }
+    command = FindCommand(first);
+    if (!command) {
+        terminal.Err((first.isEmpty() ? QStringLiteral("No command given.")
+                                      : QStringLiteral("Unknown command: ") + first)
+                     + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
-    return status;
+    return RunCommand(*command, arguments.mid(at + 1) + global, unrepresentable, texts, terminal);
+}
+
+// A script reading the results must not take a full disk or a closed pipe for an answer, nor
+// for a sign that a change it asked for was not made.
+int CheckedOutput(int status, const Command *command, const Texts &texts, Terminal &terminal)
+{
+    const QString lost = terminal.OutputFailure();
+    if (lost.isEmpty() || (status != ExitStatus::Success && status != ExitStatus::Negative))
+        return status;
+    if (command && command->effect == Effect::Changes && status == ExitStatus::Success) {
+        terminal.Err(texts.Cli(QStringLiteral("MESSAGE-DONE_BUT_REPORT_NOT_WRITTEN_NN"), {lost}));
+        return ExitStatus::ReportLost;
+    }
+    terminal.Err(texts.Cli(QStringLiteral("MESSAGE-OUTPUT_NOT_WRITTEN_NN"), {lost}));
+    return ExitStatus::Failure;
 }
 
 } // namespace
@@ -123,26 +219,13 @@ void UsageError(const Command &command, const QString &problem)
                                                   + QLatin1String(command.name) + QStringLiteral(" --help'."));
 }
 
-int RunCommandLine(const QStringList &arguments, Terminal &terminal)
+int RunCommandLine(const QByteArrayList &arguments, Terminal &terminal)
 {
-    const QString first = arguments.value(1);
-    if (first == u"--help" || first == u"-h" || first == u"help") {
-        terminal.Out(ToolHelp());
-        return ExitStatus::Success;
-    }
-    if (first == u"--version") {
-        terminal.Out(ToolName + u' ' + BuildInfo::version());
-        return ExitStatus::Success;
-    }
-    const Command *command = FindCommand(first);
-    if (!command) {
-        terminal.Err((first.isEmpty() ? QStringLiteral("No command given.")
-                                      : QStringLiteral("Unknown command: ") + first)
-                     + QStringLiteral("\n\n") + ToolHelp());
-        return ExitStatus::Failure;
-    }
+    Texts texts;
+    const Command *command = nullptr;
     try {
-        return RunCommand(*command, arguments.mid(2), terminal);
+        const int status = Dispatch(arguments, texts, terminal, command);
+        return CheckedOutput(status, command, texts, terminal);
     } catch (const CommandFailure &failure) {
         terminal.Err(failure.message());
         return failure.status();

@@ -7,6 +7,7 @@
 extern const Command ShowCommand;
 extern const Command DiffCommand;
 extern const Command SetCommand;
+extern const Command ParametersCommand;
 extern const Command CheckLanguageCommand;
 extern const Command PortsCommand;
 extern const Command QmvCommand;

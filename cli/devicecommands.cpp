@@ -1,8 +1,10 @@
-// read, write and change-id: the window's device operations, with the terminal as their front end.
+// qmv, read, write and change-id: the QMV's version and the window's device operations, with the
+// terminal as their front end.
 #include "cli/commands.h"
 #include "cli/deviceterminal.h"
 #include "cli/inputfile.h"
 #include "cli/interruption.h"
+#include "cli/jsonoutput.h"
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
@@ -10,12 +12,17 @@
 #include "config/datafolders.h"
 #include "config/settingsfile.h"
 #include "device/deviceoperations.h"
+#include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "model/radioid.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,6 +63,11 @@ QList<QCommandLineOption> WriteOptions()
     return QList<QCommandLineOption>{ChangeIdOption} + DeviceOptions();
 }
 
+QList<QCommandLineOption> QmvOptions()
+{
+    return DeviceOptions() << JsonOption;
+}
+
 std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, const QCommandLineParser &options)
 {
     if (!options.isSet(TimeoutOption))
@@ -68,6 +80,12 @@ std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, con
         UsageError(command, QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, not \"") + text
                                 + QStringLiteral("\"."));
     return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+// The file "-" stands for, which the trace file must not be either.
+QString StreamFile(const QString &path, const char *stream)
+{
+    return path == StandardStream ? QString::fromLatin1(stream) : path;
 }
 
 // The default configuration, found as the window finds it: the one chosen in its settings, else
@@ -91,18 +109,20 @@ QString DefaultConfigurationPath()
 class DeviceSession
 {
 public:
-    DeviceSession(const Command &command, const Invocation &invocation)
+    // files: those the command reads or writes, which the trace file must not be.
+    DeviceSession(const Command &command, const Invocation &invocation, const QStringList &files = {})
         : m_invocation(invocation), m_lists(invocation.texts.Lists()),
           m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
           m_operations(m_link, m_lists.FirmwareTypeList, m_front, m_front)
     {
         if (invocation.options.isSet(TraceOption)) {
-            m_trace.emplace(invocation.options.value(TraceOption), invocation.texts);
+            m_trace.emplace(invocation.options.value(TraceOption), files + invocation.texts.Files(), invocation.texts);
             m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
         }
         UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
     }
 
+    QmvLink &Link() { return m_link; }
     DeviceOperations &Operations() { return m_operations; }
     DeviceTerminal &Front() { return m_front; }
     const CodedLists &Lists() const { return m_lists; }
@@ -152,6 +172,57 @@ private:
     DeviceOperations m_operations;
 };
 
+// The QMV's version text (what the About box shows), asked once; empty, with the reason, when
+// the QMV is missing, cannot be opened or does not answer.
+QByteArray AskQmvVersion(QmvLink &link, const QString &location, QmvPortProblem &problem)
+{
+    QByteArray version;
+    const bool opened = OpenQmv(link) == QMV_OK;
+    problem = opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : LastOpenProblem(link);
+    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
+    CloseQmv(link);
+    return answered ? version : QByteArray();
+}
+
+// Asked again and again within --timeout, the QMV has the time to be plugged in or to settle.
+int RunQmv(const Invocation &invocation)
+{
+    constexpr std::chrono::milliseconds RetryPause{250};
+    const std::optional<std::chrono::milliseconds> timeout = WaitTimeout(QmvCommand, invocation.options);
+    const QDeadlineTimer deadline(timeout.value_or(std::chrono::milliseconds(0)));
+    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
+    DeviceSession session(QmvCommand, invocation);
+    for (;;) {
+        QmvPortProblem problem;
+        const QByteArray version = AskQmvVersion(session.Link(), location, problem);
+        if (!version.isEmpty()) {
+            if (invocation.options.isSet(JsonOption)) {
+                PrintJson(invocation.terminal, {{QStringLiteral("port"), location},
+                                                {QStringLiteral("version"), QString::fromLatin1(version)}});
+            } else {
+                invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"),
+                                                             QStringLiteral("TEXT-QMV_INFO"))
+                                        + u' ' + QString::fromLatin1(version));
+            }
+            return ExitStatus::Success;
+        }
+        if (session.Front().Interrupted())
+            return ExitStatus::Interrupted;
+        if (!timeout || deadline.hasExpired()) {
+            if (timeout)
+                invocation.terminal.Err(invocation.texts.Cli(QStringLiteral("DEVICE-NO_ANSWER_WITHIN_NN_SECONDS"),
+                                                             {QString::number(double(timeout->count()) / 1000.0)}));
+            throw CommandFailure(ExitStatus::DeviceError,
+                                 invocation.texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
+        }
+        QEventLoop pause;
+        QTimer::singleShot(std::min<std::chrono::milliseconds>(
+                               RetryPause, std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration())),
+                           &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
+
 int RunRead(const Invocation &invocation)
 {
     const QString output = invocation.options.value(OutputOption);
@@ -164,7 +235,7 @@ int RunRead(const Invocation &invocation)
     ProgData data;
     data.Image = ReadConfiguration(base, invocation.texts);
 
-    DeviceSession session(ReadCommand, invocation);
+    DeviceSession session(ReadCommand, invocation, {StreamFile(output, "/dev/stdout"), StreamFile(base, "/dev/stdin")});
     const OperationResult result = session.Operations().ReadFromDevice(data);
     if (!result.done())
         return session.Finish(DeviceOperation::Read, result);
@@ -172,39 +243,53 @@ int RunRead(const Invocation &invocation)
     EditorFields fields;
     const int converted = EditorMapping::ImageToFields(data.Image, session.Lists(), fields);
     if (converted >= 0) {
-        invocation.terminal.Err(invocation.texts.Format(
-            QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
-            {QString::number(data.Image[static_cast<std::size_t>(converted)]), QString::number(converted)}));
+        invocation.terminal.Err(AboutParameters(
+            output, data.Image, converted,
+            invocation.texts.Format(QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
+                                    {QString::number(data.Image[static_cast<std::size_t>(converted)]),
+                                     QString::number(converted)}),
+            invocation.texts));
     }
     // Kept first: a read that could not be kept is reported as the save's failure alone.
-    StoreConfiguration(output, data.Image, invocation.texts);
+    StoreConfiguration(output, data.Image, invocation.texts, invocation.terminal);
     const int status = session.Finish(DeviceOperation::Read, result);
     ReportSaved(output, invocation.texts, invocation.terminal);
     return status;
 }
 
 // The window writes what its fields hold and refuses a configuration they cannot (no
-// transmissions at all, for one); the file is held to the same rule before any button is pressed.
-void RequireWritableFields(const ImageBytes &image, const Texts &texts)
+// transmissions at all, for one), and a radio ID no transmitter may have; the file is held to the
+// same rules before any button is pressed, and the refusal names what in it is refused.
+void RequireWritableFile(const QString &path, const ImageBytes &image, const Texts &texts)
 {
+    RequireSupportedFirmware(path, image, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
     ImageBytes converted = image;
     const int refused = EditorMapping::FieldsToImage(fields, lists, converted);
     if (refused != EditorMapping::Converted) {
+        throw CommandFailure(ExitStatus::Failure, AboutParameters(path, image, refused,
+                                                                  texts.Outcome(DeviceOperation::Write,
+                                                                                {ConversionRefused,
+                                                                                 {QString::number(refused)}}),
+                                                                  texts));
+    }
+    if (RadioId::IsRefusedForWrite(ProgData::RadioIdToText(&image[MemoryMap::RadioId]))) {
         throw CommandFailure(ExitStatus::Failure,
-                             texts.Outcome(DeviceOperation::Write, {ConversionRefused, {QString::number(refused)}}));
+                             AboutParameters(path, image, MemoryMap::RadioId,
+                                             texts.Outcome(DeviceOperation::Write,
+                                                           {RadioIdRefused, {RadioId::LowestText, RadioId::HighestText}}),
+                                             texts));
     }
 }
 
 int RunWrite(const Invocation &invocation)
 {
     const ImageBytes image = ReadConfiguration(invocation.arguments.at(0), invocation.texts);
-    RequireSupportedFirmware(image, invocation.texts);
-    RequireWritableFields(image, invocation.texts);
+    RequireWritableFile(invocation.arguments.at(0), image, invocation.texts);
 
-    DeviceSession session(WriteCommand, invocation);
+    DeviceSession session(WriteCommand, invocation, {StreamFile(invocation.arguments.at(0), "/dev/stdin")});
     WriteRequest request;
     request.radioIdText = ProgData::RadioIdToText(&image[MemoryMap::RadioId]);
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change
@@ -222,16 +307,19 @@ int RunWrite(const Invocation &invocation)
     return session.Finish(DeviceOperation::Write, session.Operations().WriteToDevice(data, request));
 }
 
-// The new code, upper-cased, or the refusal the change-ID dialog shows.
+// The new code, upper-cased, or the refusal the change-ID dialog shows, about the code given.
 QString NewRadioId(const QString &code, const Texts &texts)
 {
     static const QRegularExpression fourHexDigits(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+    const auto refuse = [&](const QString &message) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN"),
+                                                            {QStringLiteral("radio_id_code ") + code, message}));
+    };
     switch (RadioId::CheckNewCode(code)) {
     case RadioId::NewCodeCheck::OutOfRange:
-        throw CommandFailure(ExitStatus::Failure,
-                             texts.Format(QStringLiteral("COMMON"),
-                                          QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
-                                          {RadioId::LowestText, RadioId::HighestText}));
+        refuse(texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"),
+                            {RadioId::LowestText, RadioId::HighestText}));
+        break;
     case RadioId::NewCodeCheck::Valid:
         // The dialog's typing filter lets only hexadecimal digits in; an argument needs the check.
         if (fourHexDigits.match(code).hasMatch())
@@ -240,8 +328,8 @@ QString NewRadioId(const QString &code, const Texts &texts)
     case RadioId::NewCodeCheck::NotFourCharacters:
         break;
     }
-    throw CommandFailure(ExitStatus::Failure, texts.Get(QStringLiteral("CHANGE_CODE"),
-                                                        QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+    refuse(texts.Get(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+    return {};
 }
 
 int RunChangeId(const Invocation &invocation)
@@ -256,6 +344,15 @@ int RunChangeId(const Invocation &invocation)
 
 } // namespace
 
+const Command QmvCommand{
+    "qmv", "[--port PORT] [--timeout SECONDS] [--trace FILE] [--json]", "the QMV's version text",
+    "Asks the QMV for its version text (what the About box shows) and prints it. With --timeout it\n"
+    "asks again until the QMV answers or SECONDS have passed, so that a QMV being plugged in has the\n"
+    "time to appear; without it, once. Exit status 3 when the QMV is missing, cannot be opened or\n"
+    "does not answer.\n"
+    "With --json: one object {format, port, version}.",
+    0, 0, QmvOptions, RunQmv, Effect::Reports};
+
 const Command ReadCommand{
     "read", "--output FILE [--base FILE]", "reads a transmitter's configuration",
     "Reads the configuration of the transmitter whose button is pressed, as Read from device does:\n"
@@ -263,8 +360,9 @@ const Command ReadCommand{
     "a read does not replace come from --base (default: the default configuration the programmer\n"
     "uses: the one chosen with Change default config, else Default_VANTIRO.vantiro in the user's\n"
     "configuration folder, else the shipped one). The --output file is saved atomically, and only\n"
-    "after a complete read.",
-    0, 0, ReadOptions, RunRead};
+    "after a complete read; it is refused before any press when it could not be saved. --output -\n"
+    "writes the configuration's 256 bytes to stdout and nothing else; --base - reads stdin.",
+    0, 0, ReadOptions, RunRead, Effect::Changes};
 
 const Command WriteCommand{
     "write", "FILE [--change-id]", "writes a configuration into a transmitter",
@@ -272,12 +370,12 @@ const Command WriteCommand{
     "device does: press the button once so that the QMV learns its radio ID code, then again to\n"
     "write. When the transmitter has another radio ID code than FILE, nothing is written unless\n"
     "--change-id is given, which gives it FILE's code; a transmitter of another firmware type is\n"
-    "never written. Exit status 1 for these two refusals.",
-    1, 1, WriteOptions, RunWrite};
+    "never written. Exit status 1 for these two refusals. FILE \"-\" is standard input.",
+    1, 1, WriteOptions, RunWrite, Effect::Changes};
 
 const Command ChangeIdCommand{
     "change-id", "NEW", "gives a transmitter a new radio ID code",
     "Gives the transmitter whose button is pressed the radio ID code NEW (four hexadecimal digits,\n"
     "not 0000 or FFFF), as Change ID-code does: press the button once so that the QMV learns its\n"
     "present code, then again to change it.",
-    1, 1, DeviceOptions, RunChangeId};
+    1, 1, DeviceOptions, RunChangeId, Effect::Changes};

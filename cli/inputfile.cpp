@@ -4,11 +4,17 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/imagefile.h"
+#include "model/parametervalues.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,11 +28,80 @@ QString Shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Where a path leads: through its links, in a folder named by its canonical path.
+QString ResolvedPath(const QString &path)
+{
+    constexpr int MaxLinkHops = 40;
+    QFileInfo info(path);
+    for (int hop = 0; hop < MaxLinkHops && info.isSymLink(); ++hop)
+        info.setFile(info.symLinkTarget());
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
 [[noreturn]] void FailUnreadable(const QString &path, const QString &reason, const Texts &texts)
 {
     Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {Shown(path), reason});
 }
+
+// A pipe that is open already, named by a path: process substitution (/dev/fd/63) or /dev/stdin.
+// Its writer is there, so reading it never waits for one to come, unlike a FIFO in a folder.
+bool IsOpenPipe(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int hop = 0; hop < 8; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.constData(), target, sizeof target);
+        if (length <= 0)
+            return false;
+        const QByteArray next(target, length);
+        if (next.startsWith("pipe:["))
+            return true;
+        current = next.startsWith('/') ? next : QFile::encodeName(QFileInfo(QFile::decodeName(current)).path()) + '/' + next;
+    }
+    return false;
+}
+
+// A configuration from standard input or a pipe: read until it ends, or until it has shown
+// itself longer than a configuration, so that an endless stream cannot hold the command.
+ImageBytes ReadStream(const QString &path, const Texts &texts)
+{
+    const QString shown = ShownName(path, texts);
+    const int fd = path == StandardStream ? STDIN_FILENO : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(errno)});
+    QByteArray bytes(MemoryMap::ImageSize + 1, Qt::Uninitialized);
+    qsizetype count = 0;
+    while (count < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + count, std::size_t(bytes.size() - count));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            if (fd != STDIN_FILENO)
+                ::close(fd);
+            Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(error)});
+        }
+        if (got == 0)
+            break;
+        count += got;
+    }
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    if (count > MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES", {shown, QString::number(MemoryMap::ImageSize)});
+    if (count < MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(count)});
+    ImageBytes image{};
+    std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
+    return image;
+}
 } // namespace
+
+QString ShownName(const QString &path, const Texts &texts)
+{
+    return path == StandardStream ? texts.Cli(QStringLiteral("NAME-STANDARD_INPUT")) : Shown(path);
+}
 
 void RequireReadableFile(const QString &path, const Texts &texts)
 {
@@ -44,6 +119,8 @@ void RequireReadableFile(const QString &path, const Texts &texts)
 
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts)
 {
+    if (path == StandardStream || IsOpenPipe(path))
+        return ReadStream(path, texts);
     RequireReadableFile(path, texts);
     const qint64 size = DiskFileSize(path);
     if (size != MemoryMap::ImageSize)
@@ -66,41 +143,84 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts)
     return bytes;
 }
 
-void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts)
+bool IsSameFile(const QString &a, const QString &b)
 {
-    const int firmware = image[MemoryMap::FirmwareType];
-    if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        throw CommandFailure(ExitStatus::Failure, texts.Format(QStringLiteral("COMMON"),
-                                                               QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                                                               {QString::number(firmware)}));
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
+QString AboutFile(const QString &path, const QString &message, const Texts &texts)
+{
+    return texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN"), {ShownName(path, texts), message});
+}
+
+QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
+                        const Texts &texts)
+{
+    const auto parameters = Parameters::all();
+    const std::vector<Parameters::Shown> shown = Parameters::Show(image, texts.Lists());
+    QStringList about;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].address == address)
+            about.append(QLatin1String(parameters[i].name) + u' ' + shown[i].value.toString());
     }
+    return texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN_NN"),
+                     {ShownName(path, texts), about.join(QStringLiteral(", ")), message});
+}
+
+QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts)
+{
+    return AboutFile(path,
+                     texts.Format(QStringLiteral("COMMON"), QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
+                                  {QString::number(image[MemoryMap::FirmwareType])}),
+                     texts);
+}
+
+void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts)
+{
+    if (!MemoryMap::IsSupportedFirmware(image[MemoryMap::FirmwareType]))
+        throw CommandFailure(ExitStatus::Failure, UnsupportedFirmwareMessage(path, image, texts));
 }
 
 void RequireSavablePath(const QString &path, const Texts &texts)
 {
+    if (path == StandardStream)
+        return;
     const QFileInfo info(path);
     if (info.isDir())
         Fail(texts, "MESSAGE-FILE_NN_IS_A_FOLDER", {Shown(path)});
     if (info.exists() && !info.isFile())
         Fail(texts, "MESSAGE-FILE_NN_IS_NOT_A_REGULAR_FILE", {Shown(path)});
-    // The save writes a new file beside the old one and renames it over.
-    if (path.isEmpty() || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
-        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+    if (const SaveResult savable = CheckSaveTarget(path); !savable)
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), savable.reason});
 }
 
-void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)
+void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
 {
-    if (!SaveImageFile(path, image))
-        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED", {Shown(path)});
+    if (path == StandardStream) {
+        terminal.ReserveOutputForData();
+        if (!terminal.OutData(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()))))
+            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
+                 {texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure()});
+        return;
+    }
+    const SaveResult saved = SaveImageFile(path, image);
+    if (!saved)
+        Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), saved.reason});
 }
 
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)
 {
-    terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
+    // The bytes on stdout say it themselves.
+    if (path != StandardStream)
+        terminal.Out(texts.Format(QStringLiteral("FILE"), QStringLiteral("STATUS-CONFIGURATION_NN_SAVED"), {Shown(path)}));
 }
 
 void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal)
 {
-    StoreConfiguration(path, image, texts);
+    StoreConfiguration(path, image, texts, terminal);
     ReportSaved(path, texts, terminal);
 }

@@ -8,25 +8,48 @@
 class Terminal;
 class Texts;
 
+// "-" as a file: standard input to read a configuration from, standard output to save one to.
+inline const QString StandardStream = QStringLiteral("-");
+// How a file is named in messages; "-" as the language's "standard input".
+QString ShownName(const QString &path, const Texts &texts);
+
 // Reading the files the commands are given. Each throws CommandFailure (exit status 2) with a
 // message naming the file and the reason: it is missing, a folder, not a regular file (a FIFO
 // or device, which is never opened) or not readable; a configuration also when its size is not
-// exactly 256 bytes. Nothing is ever written on the way.
+// exactly 256 bytes. Nothing is ever written on the way. A configuration may also come from
+// standard input ("-") or a pipe opened for the command (process substitution, /dev/stdin).
 void RequireReadableFile(const QString &path, const Texts &texts);
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts);
 QByteArray ReadWholeFile(const QString &path, const Texts &texts);
 
-// Refuses a configuration of a firmware type the editor does not take, with the window's message
-// (CommandFailure, exit status 2).
-void RequireSupportedFirmware(const ImageBytes &image, const Texts &texts);
+// Whether a and b name the same file: the same device and inode where both exist, else the same
+// place once links and "." or ".." are resolved (a file not there yet, or about to be saved
+// through a link).
+bool IsSameFile(const QString &a, const QString &b);
+
+// A message of the window with what it is about, which the window shows by where it stands: the
+// file, and where a parameter's value is the cause, the parameters at address with their values
+// in image ("site.vantiro, max_short_tx 0, max_long_tx 0: ...").
+QString AboutFile(const QString &path, const QString &message, const Texts &texts);
+QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
+                        const Texts &texts);
+
+// The window's message for a configuration of a firmware type the editor does not take, about
+// the file at path.
+QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts);
+// Refuses such a configuration with that message (CommandFailure, exit status 2).
+void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts);
 
 // Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
-// something other than a regular file, or a place in a folder that is missing or not writable
-// (CommandFailure, exit status 2).
+// something other than a regular file, a read-only file, or a place in a folder that is missing
+// or not writable, found through the links the save would follow (CommandFailure, exit status 2).
+// "-", standard output, passes.
 void RequireSavablePath(const QString &path, const Texts &texts);
 
 // Saves image atomically to path; throws CommandFailure (exit status 2) when it cannot, the
-// previous file left whole. SaveConfiguration also says so on stdout, as ReportSaved does.
-void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts);
+// previous file left whole. SaveConfiguration also says so on stdout, as ReportSaved does. "-"
+// writes the bytes to stdout, which from then on carries nothing else (Terminal), and is not
+// reported.
+void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal);
 void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);

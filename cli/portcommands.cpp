@@ -1,23 +1,20 @@
-// ports and qmv: where the QMV is, whether it may be opened, and what it reports.
+// ports: where the QMV is, and whether it may be opened.
 #include "cli/commands.h"
+#include "cli/jsonoutput.h"
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
-#include "link/qmvcommands.h"
-#include "link/qmvlink.h"
-#include "device/deviceoperations.h"
 #include "link/qmvports.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
 
 namespace {
 
-QList<QCommandLineOption> NoOptions()
+QList<QCommandLineOption> JsonOnly()
 {
-    return {};
-}
-
-QList<QCommandLineOption> PortOnly()
-{
-    return {QmvPortOption};
+    return {JsonOption};
 }
 
 QString PortLine(const SerialPortCandidate &port)
@@ -53,16 +50,55 @@ QStringList AccessLines(const QString &location, const Texts &texts)
     return lines;
 }
 
+QJsonValue TextOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+// {format, ports: [{name, description, manufacturer, usbIds, serialNumber, qmv}], qmvPort,
+// access: {verdict, reason, owner, group, mode, inGroup, groupMayOpen}}; qmvPort and access are
+// null when no port is the QMV's.
+void PrintPortsJson(const QList<SerialPortCandidate> &ports, const QString &qmv, Terminal &terminal)
+{
+    QJsonArray listed;
+    for (const SerialPortCandidate &port : ports) {
+        listed.append(QJsonObject{{QStringLiteral("name"), port.name},
+                                  {QStringLiteral("description"), TextOrNull(port.description)},
+                                  {QStringLiteral("manufacturer"), TextOrNull(port.manufacturer)},
+                                  {QStringLiteral("usbIds"), TextOrNull(port.usbIds)},
+                                  {QStringLiteral("serialNumber"), TextOrNull(port.serialNumber)},
+                                  {QStringLiteral("qmv"), port.chosen}});
+    }
+    QJsonValue access;
+    if (!qmv.isEmpty()) {
+        static const char *const Verdicts[] = {"allowed", "missing", "denied", "failed"};
+        const PortAccess checked = CheckPortAccess(qmv);
+        access = QJsonObject{{QStringLiteral("verdict"), QLatin1String(Verdicts[checked.verdict])},
+                             {QStringLiteral("reason"), TextOrNull(checked.reason)},
+                             {QStringLiteral("owner"), TextOrNull(checked.owner)},
+                             {QStringLiteral("group"), TextOrNull(checked.group)},
+                             {QStringLiteral("mode"), TextOrNull(checked.mode)},
+                             {QStringLiteral("inGroup"), checked.inGroup},
+                             {QStringLiteral("groupMayOpen"), checked.groupMayOpen}};
+    }
+    PrintJson(terminal, {{QStringLiteral("ports"), listed},
+                         {QStringLiteral("qmvPort"), TextOrNull(qmv)},
+                         {QStringLiteral("access"), access}});
+}
+
 int RunPorts(const Invocation &invocation)
 {
     const Texts &texts = invocation.texts;
     // A port named by VANTIRO_QMV_PORT is listed too, even one that is not enumerated (a
     // pseudo-terminal).
     const QList<SerialPortCandidate> ports = ListSerialPorts();
-    QString qmv;
+    const auto chosen = std::find_if(ports.begin(), ports.end(), [](const auto &port) { return port.chosen; });
+    const QString qmv = chosen == ports.end() ? QString() : chosen->name;
+    if (invocation.options.isSet(JsonOption)) {
+        PrintPortsJson(ports, qmv, invocation.terminal);
+        return ExitStatus::Success;
+    }
     for (SerialPortCandidate port : ports) {
-        if (port.chosen)
-            qmv = port.name;
         if (port.description.isEmpty() && port.name == qEnvironmentVariable(QmvPortVariable))
             port.description = QString::fromLatin1(QmvPortVariable);
         invocation.terminal.Out(PortLine(port));
@@ -80,44 +116,15 @@ int RunPorts(const Invocation &invocation)
     return ExitStatus::Success;
 }
 
-// Says why the QMV could not be opened, in the window's words.
-[[noreturn]] void QmvUnavailable(const QmvPortProblem &problem, const Texts &texts)
-{
-    throw CommandFailure(ExitStatus::DeviceError,
-                         texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
-}
-
-int RunQmv(const Invocation &invocation)
-{
-    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
-    if (location.isEmpty())
-        QmvUnavailable({QmvOpenFailure::NotFound, {}, {}}, invocation.texts);
-    QmvLink link;
-    UseQmvPort(link, location);
-    QByteArray version;
-    const bool opened = OpenQmv(link) == QMV_OK;
-    const QmvPortProblem problem = LastOpenProblem(link);
-    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
-    CloseQmv(link);
-    if (!answered)
-        QmvUnavailable(opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : problem, invocation.texts);
-    invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"), QStringLiteral("TEXT-QMV_INFO")) + u' '
-                            + QString::fromLatin1(version));
-    return ExitStatus::Success;
-}
-
 } // namespace
 
 const Command PortsCommand{
-    "ports", "", "the serial ports and the QMV's among them",
+    "ports", "[--json]", "the serial ports and the QMV's among them",
     "Lists the serial ports with their USB descriptions and marks with \"*\" the one the programmer\n"
     "would use (VANTIRO_QMV_PORT, else the port whose USB description is the QMV's). For that port\n"
     "it says whether the current user may open it, judged with access(2), and if not, the port's\n"
-    "owner, group and mode. Exit status 0 whether or not a QMV is attached.",
-    0, 0, NoOptions, RunPorts};
-
-const Command QmvCommand{
-    "qmv", "[--port PORT]", "the QMV's version text",
-    "Asks the QMV for its version text (what the About box shows) and prints it. Exit status 3\n"
-    "when the QMV is missing, cannot be opened or does not answer.",
-    0, 0, PortOnly, RunQmv};
+    "owner, group and mode. Exit status 0 whether or not a QMV is attached.\n"
+    "With --json: one object {format, ports: [{name, description, manufacturer, usbIds,\n"
+    "serialNumber, qmv}], qmvPort, access: {verdict (allowed, missing, denied, failed), reason,\n"
+    "owner, group, mode, inGroup, groupMayOpen}}; qmvPort and access are null without a QMV port.",
+    0, 0, JsonOnly, RunPorts, Effect::Reports};

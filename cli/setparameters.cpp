@@ -1,8 +1,13 @@
 // set: changes parameters of a configuration file under the editor's rules.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/jsonoutput.h"
+#include "cli/terminal.h"
+#include "cli/textcolumns.h"
 #include "cli/texts.h"
 #include "model/parametervalues.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -15,7 +20,7 @@ const QCommandLineOption OutputOption(QStringLiteral("output"),
 
 QList<QCommandLineOption> SetOptions()
 {
-    return {OutputOption};
+    return {OutputOption, JsonOption};
 }
 
 [[noreturn]] void Refuse(const QString &message)
@@ -43,7 +48,8 @@ QString RuleText(const Refusal &refusal, const Texts &texts)
     return {};
 }
 
-void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields)
+void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields,
+            QStringList &named)
 {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0) {
@@ -55,9 +61,33 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
     const Parameters::Parameter *parameter = Parameters::find(name);
     if (!parameter)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-UNKNOWN_PARAMETER_NN"), {name}));
+    // Which of two values was meant is anybody's guess.
+    if (named.contains(name))
+        Refuse(texts.Cli(QStringLiteral("MESSAGE-PARAMETER_NN_NAMED_TWICE"), {name}));
+    named.append(name);
     if (const std::optional<Refusal> refusal = Parameters::Assign(*parameter, value, lists, fields))
         Refuse(texts.Cli(QStringLiteral("MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN"),
                          {value, name, RuleText(*refusal, texts)}));
+}
+
+// {format, file, output, changed: [{name, address, width, before: {raw, value, text}, after}]}:
+// every parameter whose bytes or value the command changed.
+void PrintChanges(const QString &file, const QString &output, const std::vector<Parameters::Shown> &before,
+                  const std::vector<Parameters::Shown> &after, Terminal &terminal)
+{
+    const auto parameters = Parameters::all();
+    QJsonArray changed;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (before[i].raw == after[i].raw && before[i].value == after[i].value)
+            continue;
+        QJsonObject change = ParameterJson(parameters[i]);
+        change.insert(QStringLiteral("before"), ShownJson(before[i]));
+        change.insert(QStringLiteral("after"), ShownJson(after[i]));
+        changed.append(change);
+    }
+    PrintJson(terminal, {{QStringLiteral("file"), file},
+                         {QStringLiteral("output"), output},
+                         {QStringLiteral("changed"), changed}});
 }
 
 int RunSet(const Invocation &invocation)
@@ -65,27 +95,83 @@ int RunSet(const Invocation &invocation)
     const Texts &texts = invocation.texts;
     const QString file = invocation.arguments.at(0);
     const QString target = invocation.options.isSet(OutputOption) ? invocation.options.value(OutputOption) : file;
-    ImageBytes image = ReadConfiguration(file, texts);
+    if (file == StandardStream && !invocation.options.isSet(OutputOption))
+        UsageError(SetCommand, QStringLiteral("standard input is not changed in place: give --output OUT, or --output - "
+                                              "for standard output."));
+    const bool json = invocation.options.isSet(JsonOption);
+    if (json && target == StandardStream)
+        UsageError(SetCommand, QStringLiteral("--json and --output - cannot both have standard output."));
+    const ImageBytes original = ReadConfiguration(file, texts);
+    ImageBytes image = original;
 
     // The editor does not take a configuration of another firmware type, so neither does set.
-    RequireSupportedFirmware(image, texts);
+    RequireSupportedFirmware(file, original, texts);
     const CodedLists lists = texts.Lists();
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
+    QStringList named;
     for (const QString &assignment : invocation.arguments.mid(1))
-        Assign(assignment, lists, texts, fields);
+        Assign(assignment, lists, texts, fields, named);
     if (EditorMapping::FieldsToImage(fields, lists, image) != EditorMapping::Converted)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
                          {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));
 
-    SaveConfiguration(target, image, texts, invocation.terminal);
+    if (!json) {
+        SaveConfiguration(target, image, texts, invocation.terminal);
+        return ExitStatus::Success;
+    }
+    StoreConfiguration(target, image, texts, invocation.terminal);
+    PrintChanges(file, target, Parameters::Show(original, lists), Parameters::Show(image, lists), invocation.terminal);
     return ExitStatus::Success;
+}
+
+// Every parameter set takes, with the entries of its code list where it has one: what a script or
+// the shell's completion offers.
+int RunParameters(const Invocation &invocation)
+{
+    const CodedLists lists = invocation.texts.Lists();
+    const bool json = invocation.options.isSet(JsonOption);
+    QJsonArray listed;
+    for (const Parameters::Parameter &parameter : Parameters::all()) {
+        QJsonArray choices;
+        if (!json)
+            invocation.terminal.Out(Column(QLatin1String(parameter.name), 28) + Column(Address(parameter.address), 6)
+                                    + QString::number(parameter.width));
+        for (const QString &entry : Parameters::Choices(parameter, lists)) {
+            const QString code = entry.section(u'=', 0, 0);
+            const QString text = entry.section(u'=', 1);
+            if (json)
+                choices.append(QJsonObject{{QStringLiteral("code"), code.toInt()}, {QStringLiteral("text"), text}});
+            else
+                invocation.terminal.Out(QStringLiteral("    ") + Column(code, 4) + text);
+        }
+        QJsonObject item = ParameterJson(parameter);
+        item.insert(QStringLiteral("choices"), choices.isEmpty() ? QJsonValue() : QJsonValue(choices));
+        listed.append(item);
+    }
+    if (json)
+        PrintJson(invocation.terminal, {{QStringLiteral("parameters"), listed}});
+    return ExitStatus::Success;
+}
+
+QList<QCommandLineOption> ParametersOptions()
+{
+    return {JsonOption};
 }
 
 } // namespace
 
+const Command ParametersCommand{
+    "parameters", "[--json]", "the parameters set takes, with their list texts",
+    "Lists every parameter by the name show prints and set takes, with its address and width. A\n"
+    "parameter whose value is picked from a code list is followed by the list's entries, one a\n"
+    "line: its code, then its text in the language in use (--language); set takes either.\n"
+    "With --json: one object {format, parameters: [{name, address, width, choices: [{code, text}]\n"
+    "or null}]}.",
+    0, 0, ParametersOptions, RunParameters, Effect::Reports};
+
 const Command SetCommand{
-    "set", "FILE NAME=VALUE... [--output OUT]", "changes parameters under the editor's rules",
+    "set", "FILE NAME=VALUE... [--output OUT] [--json]", "changes parameters under the editor's rules",
     "Changes the named parameters of the configuration in FILE and saves it atomically, in place or\n"
     "to OUT. Names are those show prints. Every value must pass the editor's rule for its field,\n"
     "else nothing is written:\n"
@@ -99,5 +185,9 @@ const Command SetCommand{
     "                       from the language file in use\n"
     "  individual_group_mode   0, 1, false or true\n"
     "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
-    "A configuration of a firmware type the editor does not support is refused.",
-    2, -1, SetOptions, RunSet};
+    "A configuration of a firmware type the editor does not support is refused. A parameter may be\n"
+    "named once. FILE \"-\" is standard input (then --output is needed), OUT \"-\" standard output,\n"
+    "which then carries the configuration's 256 bytes alone.\n"
+    "With --json, once saved: one object {format, file, output, changed: [{name, address, width,\n"
+    "before: {raw, value, text}, after: {...}}]} with every parameter whose value changed.",
+    2, -1, SetOptions, RunSet, Effect::Changes};

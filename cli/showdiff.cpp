@@ -1,21 +1,23 @@
 // show and diff: a configuration's parameters as the editor decodes them, and where two differ.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/jsonoutput.h"
 #include "cli/terminal.h"
+#include "cli/textcolumns.h"
 #include "cli/texts.h"
 #include "model/parametervalues.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 using Parameters::Parameter;
 using Parameters::Shown;
-
-const QCommandLineOption JsonOption(QStringLiteral("json"), QStringLiteral("Prints one JSON object instead of text."));
 
 QList<QCommandLineOption> JsonOnly()
 {
@@ -29,20 +31,15 @@ struct Configuration
     std::vector<Shown> shown;
 };
 
-Configuration Load(const QString &path, const Texts &texts)
+// As the window does when it opens such a file, the tool shows it and warns of a firmware type
+// the editor does not take.
+Configuration Load(const QString &path, const Invocation &invocation)
 {
+    const Texts &texts = invocation.texts;
     const ImageBytes image = ReadConfiguration(path, texts);
+    if (!MemoryMap::IsSupportedFirmware(image[MemoryMap::FirmwareType]))
+        invocation.terminal.Err(UnsupportedFirmwareMessage(path, image, texts));
     return {QDir::toNativeSeparators(path), image, Parameters::Show(image, texts.Lists())};
-}
-
-QString Hex(int value, int digits)
-{
-    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
-}
-
-QString Address(int address)
-{
-    return QStringLiteral("0x") + Hex(address, 2);
 }
 
 QString SpacedBytes(const QString &raw)
@@ -59,30 +56,6 @@ QString ValueText(const Shown &shown)
                                                                                           : QStringLiteral("false"))
                                                                    : shown.value.toString();
     return shown.text.isEmpty() ? value : value + QStringLiteral(" (") + shown.text + u')';
-}
-
-QString Column(const QString &text, qsizetype width)
-{
-    return text.size() < width ? text.leftJustified(width) : text + u' ';
-}
-
-QJsonObject ShownJson(const Shown &shown)
-{
-    return {{QStringLiteral("raw"), shown.raw},
-            {QStringLiteral("value"), QJsonValue::fromVariant(shown.value)},
-            {QStringLiteral("text"), shown.text.isEmpty() ? QJsonValue() : QJsonValue(shown.text)}};
-}
-
-QJsonObject ParameterJson(const Parameter &parameter)
-{
-    return {{QStringLiteral("name"), QLatin1String(parameter.name)},
-            {QStringLiteral("address"), parameter.address},
-            {QStringLiteral("width"), parameter.width}};
-}
-
-void PrintJson(Terminal &terminal, const QJsonObject &object)
-{
-    terminal.Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
 }
 
 // Runs of bytes that no parameter holds: start address and length.
@@ -107,13 +80,7 @@ QString Byte(const ImageBytes &image, int address)
 
 int RunShow(const Invocation &invocation)
 {
-    const Configuration configuration = Load(invocation.arguments.at(0), invocation.texts);
-    const int firmware = configuration.image[MemoryMap::FirmwareType];
-    if (!MemoryMap::IsSupportedFirmware(firmware)) {
-        invocation.terminal.Err(invocation.texts.Format(QStringLiteral("COMMON"),
-                                                        QStringLiteral("MESSAGE-INCOMPATIBLE_FIRMWARE_TYPE_NN"),
-                                                        {QString::number(firmware)}));
-    }
+    const Configuration configuration = Load(invocation.arguments.at(0), invocation);
     const auto parameters = Parameters::all();
 
     if (invocation.options.isSet(JsonOption)) {
@@ -165,8 +132,10 @@ int RunShow(const Invocation &invocation)
 
 int RunDiff(const Invocation &invocation)
 {
-    const Configuration a = Load(invocation.arguments.at(0), invocation.texts);
-    const Configuration b = Load(invocation.arguments.at(1), invocation.texts);
+    if (invocation.arguments.at(0) == StandardStream && invocation.arguments.at(1) == StandardStream)
+        UsageError(DiffCommand, QStringLiteral("standard input can be read only once: give \"-\" for A or for B."));
+    const Configuration a = Load(invocation.arguments.at(0), invocation);
+    const Configuration b = Load(invocation.arguments.at(1), invocation);
     const auto parameters = Parameters::all();
 
     std::vector<std::size_t> fields;
@@ -174,12 +143,23 @@ int RunDiff(const Invocation &invocation)
         if (a.shown[i].value != b.shown[i].value)
             fields.push_back(i);
     }
-    std::vector<int> bytes;
+    // Runs of neighbouring bytes that no parameter holds and that differ.
+    std::vector<std::pair<int, int>> runs;
     for (int address = 0; address < MemoryMap::ImageSize; ++address) {
-        if (!Parameters::IsCovered(address) && a.image[address] != b.image[address])
-            bytes.push_back(address);
+        if (Parameters::IsCovered(address) || a.image[address] == b.image[address])
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == address)
+            ++runs.back().second;
+        else
+            runs.emplace_back(address, 1);
     }
-    const std::size_t differences = fields.size() + bytes.size();
+    const auto bytes = [](const ImageBytes &image, const std::pair<int, int> &run, const QString &separator) {
+        QStringList shown;
+        for (int address = run.first; address < run.first + run.second; ++address)
+            shown.append(Byte(image, address));
+        return shown.join(separator);
+    };
+    const std::size_t differences = fields.size() + runs.size();
 
     if (invocation.options.isSet(JsonOption)) {
         QJsonArray fieldDifferences;
@@ -190,34 +170,45 @@ int RunDiff(const Invocation &invocation)
             fieldDifferences.append(field);
         }
         QJsonArray byteDifferences;
-        for (int address : bytes) {
-            byteDifferences.append(QJsonObject{{QStringLiteral("address"), address},
-                                               {QStringLiteral("a"), Byte(a.image, address)},
-                                               {QStringLiteral("b"), Byte(b.image, address)}});
+        for (const auto &run : runs) {
+            byteDifferences.append(QJsonObject{{QStringLiteral("address"), run.first},
+                                               {QStringLiteral("width"), run.second},
+                                               {QStringLiteral("a"), bytes(a.image, run, QString())},
+                                               {QStringLiteral("b"), bytes(b.image, run, QString())}});
         }
         PrintJson(invocation.terminal, {{QStringLiteral("a"), a.path},
                                         {QStringLiteral("b"), b.path},
                                         {QStringLiteral("equal"), differences == 0},
                                         {QStringLiteral("fields"), fieldDifferences},
                                         {QStringLiteral("uncovered"), byteDifferences}});
-    } else {
-        if (differences > 0) {
-            invocation.terminal.Out(QStringLiteral("--- ") + a.path);
-            invocation.terminal.Out(QStringLiteral("+++ ") + b.path);
-        }
-        for (std::size_t i : fields) {
-            invocation.terminal.Out(Column(QLatin1String(parameters[i].name), 28) + Column(ValueText(a.shown[i]), 30)
-                                    + ValueText(b.shown[i]));
-        }
-        for (int address : bytes) {
-            invocation.terminal.Out(Column(Address(address), 28) + Column(Byte(a.image, address), 30)
-                                    + Byte(b.image, address));
-        }
-        invocation.terminal.Out(differences == 0
-                                    ? invocation.texts.Cli(QStringLiteral("OUTCOME-CONFIGURATIONS_EQUAL"))
-                                    : invocation.texts.Cli(QStringLiteral("OUTCOME-DIFFERENCES_FOUND_NN"),
-                                                           {QString::number(differences)}));
+        return differences == 0 ? ExitStatus::Success : ExitStatus::Negative;
     }
+
+    // Where, A, B: the columns as wide as their widest entry.
+    std::vector<std::array<QString, 3>> rows;
+    for (std::size_t i : fields)
+        rows.push_back({QLatin1String(parameters[i].name), ValueText(a.shown[i]), ValueText(b.shown[i])});
+    for (const auto &run : runs) {
+        const QString where = run.second == 1 ? Address(run.first)
+                                              : Address(run.first) + u'-' + Address(run.first + run.second - 1);
+        rows.push_back({where, bytes(a.image, run, QStringLiteral(" ")), bytes(b.image, run, QStringLiteral(" "))});
+    }
+    qsizetype whereWidth = 26;
+    qsizetype aWidth = 28;
+    for (const auto &row : rows) {
+        whereWidth = std::max(whereWidth, DisplayWidth(row[0]));
+        aWidth = std::max(aWidth, DisplayWidth(row[1]));
+    }
+    if (differences > 0) {
+        invocation.terminal.Out(QStringLiteral("--- ") + a.path);
+        invocation.terminal.Out(QStringLiteral("+++ ") + b.path);
+    }
+    for (const auto &row : rows)
+        invocation.terminal.Out(Column(row[0], whereWidth + 2) + Column(row[1], aWidth + 2) + row[2]);
+    invocation.terminal.Out(differences == 0
+                                ? invocation.texts.Cli(QStringLiteral("OUTCOME-CONFIGURATIONS_EQUAL"))
+                                : invocation.texts.Cli(QStringLiteral("OUTCOME-DIFFERENCES_FOUND_NN"),
+                                                       {QString::number(differences)}));
     return differences == 0 ? ExitStatus::Success : ExitStatus::Negative;
 }
 
@@ -227,15 +218,19 @@ const Command ShowCommand{
     "show", "FILE [--json]", "every parameter of a configuration file",
     "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
     "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
-    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte.\n"
-    "With --json: one object {file, fields: [{name, address, width, raw, value, text}],\n"
+    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte. FILE \"-\" is standard\n"
+    "input; a pipe (process substitution) is read as well.\n"
+    "With --json: one object {format, file, fields: [{name, address, width, raw, value, text}],\n"
     "uncovered: [{address, width, raw}]}.",
-    1, 1, JsonOnly, RunShow};
+    1, 1, JsonOnly, RunShow, Effect::Reports};
 
 const Command DiffCommand{
     "diff", "A B [--json]", "the parameters and bytes in which two files differ",
     "Prints the parameters, and the bytes no parameter covers, whose values differ between the\n"
     "configurations in A and B, side by side. Exit status 0 when they are equal, 1 when not.\n"
-    "With --json: one object {a, b, equal, fields: [{name, address, width, a: {raw, value, text},\n"
-    "b: {...}}], uncovered: [{address, a, b}]}.",
-    2, 2, JsonOnly, RunDiff};
+    "Neighbouring bytes no parameter covers are shown as one run (0x05-0x07). A configuration of a\n"
+    "firmware type the editor does not take is compared all the same, after a warning. A or B \"-\"\n"
+    "is standard input.\n"
+    "With --json: one object {format, a, b, equal, fields: [{name, address, width, a: {raw, value,\n"
+    "text}, b: {...}}], uncovered: [{address, width, a, b}]}, a and b the run's bytes in hex.",
+    2, 2, JsonOnly, RunDiff, Effect::Reports};

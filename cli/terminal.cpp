@@ -5,23 +5,33 @@
 #include <cstring>
 
 namespace {
-// False when the line did not reach the stream's file.
-bool WriteLine(std::FILE *stream, const QString &line)
+// False when the bytes did not reach the stream's file.
+bool Write(std::FILE *stream, QByteArrayView bytes)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
     errno = 0;
-    const std::size_t written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    const std::size_t written = std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stream);
     return std::fflush(stream) == 0 && written == static_cast<std::size_t>(bytes.size());
 }
 } // namespace
 
 void Terminal::Out(const QString &line)
 {
-    if (!WriteLine(stdout, line) && m_outputFailure.isEmpty())
-        m_outputFailure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+    if (m_outputForData)
+        Err(line);
+    else
+        OutData(line.toUtf8() + '\n');
 }
 
 void Terminal::Err(const QString &line)
 {
-    WriteLine(stderr, line);
+    Write(stderr, line.toUtf8() + '\n');
+}
+
+bool Terminal::OutData(QByteArrayView bytes)
+{
+    if (Write(stdout, bytes))
+        return true;
+    if (m_outputFailure.isEmpty())
+        m_outputFailure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+    return false;
 }

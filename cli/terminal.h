@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // The tool's terminal: results on stdout, messages on stderr. The device commands wait for the
-// transmitter through it (DeviceTerminal), with their prompts on stderr.
+// transmitter through it (DeviceTerminal), with their prompts on stderr. Once stdout carries data
+// (a configuration's bytes for "--output -"), what would be printed there goes to stderr instead.
 class Terminal
 {
 public:
     void Out(const QString &line);
     void Err(const QString &line);
+    // From now on stdout carries OutData's bytes alone.
+    void ReserveOutputForData() { m_outputForData = true; }
+    // False when the bytes did not all reach stdout; OutputFailure then says why.
+    bool OutData(QByteArrayView bytes);
     // The system's reason when a result could not be written to stdout (a full disk, a closed
     // pipe); empty while every one was.
     QString OutputFailure() const { return m_outputFailure; }
 
 private:
+    bool m_outputForData = false;
     QString m_outputFailure;
 };

@@ -6,6 +6,7 @@
 #include "lang/commanderror.h"
 #include "lang/codedlists.h"
 #include "lang/devicewording.h"
+#include "lang/languageinventory.h"
 
 namespace {
 // The shipped English file; an empty reader when the installation lacks it.
@@ -29,8 +30,27 @@ void Texts::Load(const QString &path)
     } catch (const CommandError &error) {
         throw CommandFailure(ExitStatus::Failure, error.message());
     }
+    RequireLanguageFile(path, texts);
     texts.SetFallback(m_english);
     m_texts = std::move(texts);
+    m_loaded = path;
+}
+
+void Texts::RequireLanguageFile(const QString &path, const ListIni &read) const
+{
+    for (const LanguageInventory::Text &text : LanguageInventory::everyText()) {
+        if (read.Keys(QLatin1String(text.section)).contains(QLatin1String(text.key), Qt::CaseInsensitive))
+            return;
+    }
+    throw CommandFailure(ExitStatus::Failure, Cli(QStringLiteral("MESSAGE-FILE_NN_NOT_A_LANGUAGE_FILE"), {path}));
+}
+
+QStringList Texts::Files() const
+{
+    QStringList files{ShippedEnglishFile()};
+    if (!m_loaded.isEmpty())
+        files.append(m_loaded);
+    return files;
 }
 
 QString Texts::Get(const QString &section, const QString &key) const

@@ -30,10 +30,17 @@ public:
     QString Outcome(DeviceOperation operation, const OperationResult &result) const;
     CodedLists Lists() const;
     const ListIni &Language() const { return m_texts; }
+    // The language files read: the shipped English file and the one given with --language.
+    QStringList Files() const;
 
     static QString ShippedEnglishFile();
+    // Refuses (CommandFailure, exit status 2) a file read as a language file that holds none of the
+    // texts the program looks up: a configuration, a binary, some other text, which would
+    // otherwise pass for a translation that lacks every text.
+    void RequireLanguageFile(const QString &path, const ListIni &read) const;
 
 private:
     std::shared_ptr<const ListIni> m_english;
     ListIni m_texts;
+    QString m_loaded;
 };

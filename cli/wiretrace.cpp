@@ -1,11 +1,14 @@
 #include "cli/wiretrace.h"
 
 #include "cli/command.h"
+#include "cli/inputfile.h"
 #include "cli/texts.h"
+#include "config/folderowner.h"
 #include "link/qmvlink.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,12 +31,20 @@ QByteArray Escaped(const QByteArray &bytes)
 }
 } // namespace
 
-WireTrace::WireTrace(const QString &path, const Texts &texts)
+WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts)
 {
+    for (const QString &file : commandFiles) {
+        if (IsSameFile(path, file)) {
+            throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_IS_NN"),
+                                                                {QDir::toNativeSeparators(path),
+                                                                 QDir::toNativeSeparators(file)}));
+        }
+    }
     const auto fail = [&](const QString &reason) {
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
                                                             {QDir::toNativeSeparators(path), reason}));
     };
+    const bool isNew = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
     // Without O_NONBLOCK a FIFO nobody reads would hold the command before its first word; with
     // it such a FIFO is refused (ENXIO), and blocking writes are restored for everything else.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC,
@@ -41,6 +52,9 @@ WireTrace::WireTrace(const QString &path, const Texts &texts)
     if (fd < 0)
         fail(qt_error_string(errno));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Run with sudo -E in a user's folder, the trace is the user's as the other files are.
+    if (isNew)
+        GiveToFolderOwner(path);
     if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         fail(m_file.errorString());
@@ -56,5 +70,7 @@ void WireTrace::Record(const QmvTraceEvent &event)
         line += ' ' + Escaped(event.bytes);
     if (!sent)
         line += " (" + QByteArray::number(event.result) + ')';
+    else if (event.result == 0)
+        line += " (not sent)";
     m_file.write(line + '\n');
 }

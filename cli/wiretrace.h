@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class Texts;
 struct QmvTraceEvent;
@@ -13,14 +14,16 @@ struct QmvTraceEvent;
 //   2026-12-14T09:12:03.497 < \x06 (1)
 //   2026-12-14T09:12:03.750 < (0)
 //
-// ">" is a payload as sent, "<" the bytes received for it as they came (frame included, none
-// when nothing came) with the transaction's result in parentheses. Printable ASCII stands as
+// ">" is a payload as sent ("(not sent)" after it when the QMV's port was closed or gone), "<"
+// the bytes received for it as they came (frame included, none when nothing came) with the
+// transaction's result in parentheses. Printable ASCII stands as
 // it is, a backslash as "\\", every other byte as "\xHH". Each line reaches the file at once.
 class WireTrace
 {
 public:
-    // Opens path, emptying it; throws CommandFailure (exit status 2) when it cannot.
-    WireTrace(const QString &path, const Texts &texts);
+    // Opens path, emptying it; throws CommandFailure (exit status 2) when it cannot, or when it
+    // is one of the files the command reads or writes, which the trace would overwrite.
+    WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts);
 
     void Record(const QmvTraceEvent &event);
 

@@ -15,52 +15,78 @@
 
 namespace {
 
-// A configuration opened through a symbolic link (to a stick, a share) is saved where the link
-// points, as the user set it up. A link someone else planted in a folder everyone may write to is
-// not followed but replaced, as the kernel's own protection of such folders would have it.
-QString SaveTarget(const QString &path)
+// As many links in a row as the kernel follows.
+constexpr int MaxLinkHops = 40;
+
+// A link someone else planted in a folder everyone may write to, which the kernel's own
+// protection of such folders would not follow either.
+bool IsPlantedLink(const QFileInfo &link)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink() || !info.exists())
-        return path;
-    struct stat link {};
+    struct stat entry {};
     struct stat folder {};
-    if (::lstat(QFile::encodeName(path).constData(), &link) != 0
-        || ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0)
-        return path;
-    const bool foreignLinkInSharedFolder = (folder.st_mode & S_IWOTH) && link.st_uid != ::geteuid()
-                                           && link.st_uid != folder.st_uid;
-    return foreignLinkInSharedFolder ? path : info.canonicalFilePath();
+    if (::lstat(QFile::encodeName(link.filePath()).constData(), &entry) != 0
+        || ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) != 0)
+        return false;
+    return (folder.st_mode & S_IWOTH) && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid;
 }
 
-// Neither a read-only file nor anything but a regular file is replaced by a configuration:
-// the error number that says why not, 0 when it may be.
-int ReplaceRefusal(const QFileInfo &target)
+// Where a save to path writes, and the error number that says why it may not (0 when it may).
+struct SaveTarget
 {
-    if (!target.exists())
-        return 0;
-    if (target.isDir())
-        return EISDIR;
-    if (!target.isFile())
-        return EINVAL;
-    return IsReadOnlyFile(target) ? EACCES : 0;
+    QString path;
+    int refusal = 0;
+};
+
+// A configuration saved through a symbolic link (to a stick, a share) is saved where the link
+// points, link after link, whether or not that file exists yet, as the user set it up; a planted
+// link is not followed but replaced. Neither a read-only file nor anything but a regular file is
+// replaced by a configuration.
+SaveTarget SaveTargetOf(const QString &path)
+{
+    QString target = path;
+    for (int hop = 0; QFileInfo(target).isSymLink() && !IsPlantedLink(QFileInfo(target)); ++hop) {
+        if (hop == MaxLinkHops)
+            return {target, ELOOP};
+        target = QFileInfo(target).symLinkTarget();
+    }
+    const QFileInfo info(target);
+    if (!info.exists())
+        return {target, 0};
+    if (info.isDir())
+        return {target, EISDIR};
+    if (!info.isFile())
+        return {target, EINVAL};
+    return {target, IsReadOnlyFile(info) ? EACCES : 0};
 }
 
 } // namespace
 
 SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count)
 {
-    const QString target = SaveTarget(path);
     if (count < 0 || (count > 0 && data == nullptr))
         return SaveResult::Failed(EINVAL);
-    if (const int refusal = ReplaceRefusal(QFileInfo(target)))
-        return SaveResult::Failed(refusal);
-    return SaveFileAtomically(target, QByteArrayView(reinterpret_cast<const char *>(data), count));
+    const SaveTarget target = SaveTargetOf(path);
+    if (target.refusal)
+        return SaveResult::Failed(target.refusal);
+    return SaveFileAtomically(target.path, QByteArrayView(reinterpret_cast<const char *>(data), count));
 }
 
 SaveResult SaveImageFile(const QString &path, const ImageBytes &image)
 {
     return WriteFileBytes(path, image.data(), static_cast<qsizetype>(image.size()));
+}
+
+SaveResult CheckSaveTarget(const QString &path)
+{
+    if (path.isEmpty())
+        return SaveResult::Failed(ENOENT);
+    const SaveTarget target = SaveTargetOf(path);
+    if (target.refusal)
+        return SaveResult::Failed(target.refusal);
+    // The save writes a new file beside the old one and renames it over.
+    if (::access(QFile::encodeName(QFileInfo(target.path).absolutePath()).constData(), W_OK | X_OK) != 0)
+        return SaveResult::Failed(errno);
+    return SaveResult::Saved();
 }
 
 bool ReadFileBytes(const QString &path, std::uint8_t *buffer, qsizetype count)

@@ -65,21 +65,26 @@ bool WaitStep(QmvTransport *transport, std::chrono::milliseconds wait)
     return transport && transport->waitForData(wait);
 }
 
-// A write that fails is not retried: the missing reply tells the caller.
+// A write that fails is not retried: the missing reply tells the caller. The trace hears of every
+// payload, also one that never reached the QMV because its port is closed or gone.
 void SendFrame(QmvLink &link, QmvTransport *transport, const char *payload, int size)
 {
-    if (size == 0 || !transport || !transport->isOpen())
+    if (size == 0)
         return;
-    if (link.unsettled)
+    const bool open = transport && transport->isOpen();
+    if (open && link.unsettled)
         Settle(*transport);
-    // Bytes that came after the last reply was taken may still wait in the event queue.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Drain(*transport);
-    if (link.trace)
-        link.trace({QmvTraceEvent::Kind::Sent, QByteArray(payload, size)});
+    if (open) {
+        // Bytes that came after the last reply was taken may still wait in the event queue.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        Drain(*transport);
+    }
     link.frameLength = static_cast<std::uint8_t>(
         BuildQmvFrame(payload, size, link.frame, QmvFrame::BufferSize, link.frameChecksum));
-    if (!transport->write(link.frame, link.frameLength))
+    const bool written = open && transport->write(link.frame, link.frameLength);
+    if (link.trace)
+        link.trace({QmvTraceEvent::Kind::Sent, QByteArray(payload, size), written ? 1 : 0});
+    if (open && !written)
         DebugOutput(QStringLiteral("QmvTransact(") + QString::fromLatin1(payload, size)
                     + QStringLiteral(") write failed: ") + transport->failureDetail());
 }

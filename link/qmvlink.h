@@ -16,14 +16,14 @@ inline constexpr std::chrono::milliseconds QmvChunkWait{200};
 
 using QmvTransportFactory = std::function<std::unique_ptr<QmvTransport>()>;
 
-// What a link's trace hook is told: each payload as it is sent, and each reply as it came back
-// with its transaction's result.
+// What a link's trace hook is told: each payload as it is sent (or found unsendable), and each
+// reply as it came back with its transaction's result.
 struct QmvTraceEvent
 {
     enum class Kind { Sent, Received };
     Kind kind;
     QByteArray bytes;
-    int result = 0;   // Received only
+    int result = 0;   // Sent: 1 written to the port, 0 not (closed, gone, failed); Received: the result
 };
 
 // The connection to the QMV. It starts closed; every operation opens it at its start and closes

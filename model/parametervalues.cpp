@@ -185,6 +185,12 @@ std::vector<Shown> Show(const ImageBytes &image, const CodedLists &lists)
     return shown;
 }
 
+QStringList Choices(const Parameter &parameter, const CodedLists &lists)
+{
+    return parameter.format == Choice || parameter.format == TypeName ? EditorMapping::ListOf(parameter.list, lists)
+                                                                       : QStringList();
+}
+
 std::optional<Refusal> Assign(const Parameter &parameter, const QString &text, const CodedLists &lists,
                               EditorFields &fields)
 {

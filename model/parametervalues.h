@@ -24,6 +24,10 @@ struct Shown
 // One entry per parameter, in the order of all().
 std::vector<Shown> Show(const ImageBytes &image, const CodedLists &lists);
 
+// The entries ("code=text") of the coded list a parameter's value is picked from, which Assign
+// takes by text or by code; empty for a value that is typed.
+QStringList Choices(const Parameter &parameter, const CodedLists &lists);
+
 // The rule a refused value broke.
 enum class Rule {
     Digits,        // decimal digits only

@@ -1,6 +1,7 @@
 // The File menu over a temporary configuration folder; file dialogs and message boxes are
 // answered through the modal seam.
 #include "tests/app/editorfixture.h"
+#include "tests/common/latin1namedfile.h"
 
 #include "lang/textformat.h"
 
@@ -54,11 +55,14 @@ private slots:
     void save_as_over_an_existing_file();
     void unconvertible_editor_is_not_saved_data();
     void unconvertible_editor_is_not_saved();
+    void failed_save_keeps_the_baseline_data();
     void failed_save_keeps_the_baseline();
     void save_beyond_the_file_size_limit_reports_and_keeps_the_edits();
     void drop_data();
     void drop();
     void drop_runs_pending_events_before_filling_the_editor();
+    void names_not_valid_in_the_encoding_are_refused_data();
+    void names_not_valid_in_the_encoding_are_refused();
     void leaving_with_unsaved_changes_data();
     void leaving_with_unsaved_changes();
 
@@ -538,20 +542,35 @@ void FileCommandsTest::unconvertible_editor_is_not_saved()
     QCOMPARE(m_window->StatusText(), "before");
 }
 
+void FileCommandsTest::failed_save_keeps_the_baseline_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder gone") << "gone" << "No such file or directory";
+    QTest::newRow("file made read-only") << "read-only" << "Permission denied";
+}
+
+// The specified message, and the system's reason in the status bar.
 void FileCommandsTest::failed_save_keeps_the_baseline()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QVERIFY(QDir().mkpath(work("gone")));
-    writeWork("gone/conf.vantiro", configuration(25));
-    m_window->Files().LoadConfiguration(work("gone/conf.vantiro"));
-    QVERIFY(QDir(work("gone")).removeRecursively());
+    const QString path = writeWork("gone/conf.vantiro", configuration(25));
+    m_window->Files().LoadConfiguration(path);
+    if (kind == "gone")
+        QVERIFY(QDir(work("gone")).removeRecursively());
+    else
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     edit("edtMaxNumberOfBursts")->setText("7");
 
     trigger("mnuFileSave");
 
     QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-COULD_NOT_SAVE_CONFIGURATION")});
+    QCOMPARE(m_window->StatusText(), fileText("STATUS-CONFIGURATION_NN_NOT_SAVED_NN", {"conf.vantiro", reason}));
     QCOMPARE(m_window->State().CurrentData.Origin, ProgData::OriginLoaded);
     QCOMPARE(m_window->State().CurrentData.SavedImage[MemoryMap::MaxBursts], configuration(25).at(MemoryMap::MaxBursts));
-    QVERIFY(!QFileInfo::exists(work("gone")));
+    QCOMPARE(fileBytes(path), kind == "gone" ? QByteArray() : configuration(25));
 }
 
 // Past the process's file-size limit the kernel's default is to end the process, edits and all.
@@ -639,6 +658,45 @@ void FileCommandsTest::drop_runs_pending_events_before_filling_the_editor()
     QVERIFY(captionThen.startsWith("conf.vantiro - "));
     QCOMPARE(radioIdThen, shownBefore);
     QCOMPARE(edit("edtRadioIdCode")->text(), "1111");
+}
+
+void FileCommandsTest::names_not_valid_in_the_encoding_are_refused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Open") << "open";
+    QTest::newRow("Save as") << "save as";
+    QTest::newRow("drop") << "drop";
+}
+
+// A file whose name holds a Latin-1 byte comes to the window with a replacement character in its
+// place, which names no file: nothing is loaded from it, and nothing is saved under that name.
+void FileCommandsTest::names_not_valid_in_the_encoding_are_refused()
+{
+    QFETCH(QString, way);
+    const Latin1NamedFile file(workFolder(), configuration(25, 0x4711));
+    QVERIFY(file.made());
+    const QString seen = file.seen();
+    const ProgData before = m_window->State().CurrentData;
+    m_window->SetStatusText("before");
+
+    if (way == "open") {
+        m_choices = {seen};
+        trigger("mnuFileOpen");
+    } else if (way == "save as") {
+        m_choices = {seen};
+        trigger("mnuFileSaveAs");
+    } else {
+        drop({seen});
+    }
+
+    QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {"caf\uFFFD.vantiro"})});
+    QCOMPARE(m_home->messages[0].icon, QMessageBox::Critical);
+    QVERIFY(m_window->State().CurrentData.Image == before.Image);
+    QCOMPARE(m_window->State().CurrentData.FileName, before.FileName);
+    QCOMPARE(m_window->State().CurrentData.Origin, before.Origin);
+    QCOMPARE(m_window->StatusText(), "before");
+    QVERIFY(!QFileInfo::exists(seen));
+    QCOMPARE(file.content(), configuration(25, 0x4711));
 }
 
 void FileCommandsTest::leaving_with_unsaved_changes_data()

@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "tests/common/latin1namedfile.h"
 
 #include <QActionGroup>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ private slots:
     void shows_the_default_configuration_on_the_radio_page();
     void command_line_data();
     void command_line();
+    void command_line_name_not_in_the_encoding();
     void broken_language_text_ends_only_its_own_step();
     void exit_without_changes_writes_the_open_save_folder();
     void closing_asks_and_cancel_keeps_the_window();
@@ -427,6 +429,25 @@ void StartUp::command_line()
     QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("edtBatteryLowThreshold")), debugShown);
     QCOMPARE(shownOnItsPage(window->findChild<QWidget *>("cbProductBitsWrite")), productBitsWriteShown);
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("cbDeliveryDateWrite")));
+}
+
+// The text Qt makes of a name holding a Latin-1 byte names no file: the window says why it
+// cannot open it instead of starting as if it had been given nothing.
+void StartUp::command_line_name_not_in_the_encoding()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    QFile shipped(EditorFixture::shippedFile("Default_VANTIRO.vantiro"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const Latin1NamedFile file(home.path("."), shipped.readAll());
+    QVERIFY(file.made());
+
+    const auto window = home.createWindow({file.seen()});
+
+    QCOMPARE(home.messageTexts().size(), 1);
+    QVERIFY2(home.messageTexts().constFirst().startsWith("The file name caf\uFFFD.vantiro is not valid"),
+             qPrintable(home.messageTexts().join('|')));
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
 }
 
 void StartUp::broken_language_text_ends_only_its_own_step()

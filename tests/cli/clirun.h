@@ -13,7 +13,10 @@
 //   tool.signal(SIGINT);
 //   const CliRun run = tool.finish();
 //
-// The environment is the test's own plus extra ("NAME=value" entries).
+// The environment is the test's own plus extra ("NAME=value" entries). Standard output goes to
+// standardOutputFile when one is named ("/dev/full" for a full disk). RunCliScript runs a bash
+// command line in which "$CLI" is the tool, for pipes, process substitution and arguments that
+// are not UTF-8 ($'caf\\351.vantiro').
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +31,7 @@ struct CliRun
 {
     int exitCode = -1;
     QString out;
+    QByteArray outBytes;  // the same, as it came
     QString err;
 };
 
@@ -36,7 +40,11 @@ class CliProcess
 public:
     static constexpr int WaitMs = 30000;
 
-    explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {})
+    static QString ToolPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"); }
+
+    // program: what runs the tool, when not the tool itself (a shell).
+    explicit CliProcess(const QStringList &arguments, const QStringList &extraEnvironment = {},
+                        const QString &standardOutputFile = {}, const QString &program = ToolPath())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The tool's own output only: ctest turns the diagnostic lines on for the test programs.
@@ -45,7 +53,9 @@ public:
             environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         m_process.setProcessEnvironment(environment);
         m_process.setReadChannel(QProcess::StandardError);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"), arguments);
+        if (!standardOutputFile.isEmpty())
+            m_process.setStandardOutputFile(standardOutputFile);
+        m_process.start(program, arguments);
     }
     ~CliProcess()
     {
@@ -83,7 +93,8 @@ public:
             return run;
         }
         run.exitCode = m_process.exitCode();
-        run.out = QString::fromUtf8(m_process.readAllStandardOutput());
+        run.outBytes = m_process.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.outBytes);
         run.err = m_err + QString::fromUtf8(m_process.readAllStandardError());
         return run;
     }
@@ -93,7 +104,15 @@ private:
     QString m_err;
 };
 
-inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {})
+inline CliRun RunCli(const QStringList &arguments, const QStringList &extraEnvironment = {},
+                     const QString &standardOutputFile = {})
 {
-    return CliProcess(arguments, extraEnvironment).finish();
+    return CliProcess(arguments, extraEnvironment, standardOutputFile).finish();
+}
+
+inline CliRun RunCliScript(const QString &script, const QStringList &extraEnvironment = {})
+{
+    return CliProcess({QStringLiteral("-c"), script}, extraEnvironment + QStringList{"CLI=" + CliProcess::ToolPath()}, {},
+                      QStringLiteral("/bin/bash"))
+        .finish();
 }

@@ -1,6 +1,9 @@
 #include "tests/cli/clirun.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +61,7 @@ class CliCheckLanguage : public QObject
 private slots:
     void reportsWhatAFileLacksOrGetsWrong_data();
     void reportsWhatAFileLacksOrGetsWrong();
+    void jsonNamesKindSectionAndKey();
     void unreadableFilesAreUsageErrors_data();
     void unreadableFilesAreUsageErrors();
 };
@@ -111,8 +115,6 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
                                            "Encoding: UTF-16 LE with byte-order mark", "Problems found: 1."};
     QTest::newRow("Windows-1252") << German << none << none << Encoding::Cp1252 << German << 1
                                   << QStringList{"Encoding: Windows-1252", "Problems found: 1."};
-    QTest::newRow("not a language file") << English << none << none << Encoding::Garbage << none << 1
-                                         << QStringList{"[COMMON] BUTTON-OK is missing.", "Encoding: Windows-1252"};
 }
 
 void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong()
@@ -148,6 +150,31 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong()
         QVERIFY2(run.out.contains(problem), qPrintable(run.out));
 }
 
+void CliCheckLanguage::jsonNamesKindSectionAndKey()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=OK\n")), Encoding::Utf16LEBom));
+    file.close();
+
+    const CliRun run = RunCli({QStringLiteral("check-language"), path, QStringLiteral("--json")});
+
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject checked = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(checked.value("format"), QJsonValue(1));
+    QCOMPARE(checked.value("file"), QJsonValue(path));
+    QVERIFY(checked.value("reference").toString().endsWith("/English-1033.lang"));
+    QCOMPARE(checked.value("encoding"), QJsonValue("UTF-16 LE with byte-order mark"));
+    const QJsonArray problems = checked.value("problems").toArray();
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems[0]["kind"], QJsonValue("encoding"));
+    QCOMPARE(problems[0]["section"], QJsonValue());
+    QCOMPARE(problems[1].toObject(), (QJsonObject{{"kind", "missing"}, {"section", "COMMON"}, {"key", "BUTTON-OK"},
+                                                  {"text", "[COMMON] BUTTON-OK is missing."}}));
+}
+
 void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -156,14 +183,33 @@ void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
     QTest::newRow("missing file") << QStringList{"check-language", "/no/such.lang"} << "there is no such file";
     QTest::newRow("missing reference") << QStringList{"check-language", English, "--reference", "/no/such.lang"}
                                        << "/no/such.lang: there is no such file";
+    const QString configuration = QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro");
+    const QString notLanguage = QStringLiteral(" is not a language file: it holds none of the program's texts");
+    QTest::newRow("a configuration file") << QStringList{"check-language", configuration} << configuration + notLanguage;
+    QTest::newRow("binary garbage") << QStringList{"check-language", "GARBAGE"} << "GARBAGE" + notLanguage;
+    QTest::newRow("a configuration file as reference") << QStringList{"check-language", English, "--reference", configuration}
+                                                       << configuration + notLanguage;
+    // Rather than show the list texts' codes alone as if they had no texts.
+    QTest::newRow("show in the language of a configuration file")
+        << QStringList{"show", configuration, "--language", configuration} << configuration + notLanguage;
 }
 
 void CliCheckLanguage::unreadableFilesAreUsageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("Garbage-9999.lang"));
+    QFile file(garbage);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(QString(), Encoding::Garbage));
+    file.close();
+    arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
+    reason.replace(QStringLiteral("GARBAGE"), garbage);
+
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
 }
 

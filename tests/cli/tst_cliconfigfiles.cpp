@@ -1,5 +1,6 @@
 #include "config/imagefile.h"
 #include "tests/cli/clirun.h"
+#include "tests/common/latin1namedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ private slots:
     void showPrintsEveryParameterAsTheEditorShowsIt();
     void showJsonHoldsStableNamesAndTypes();
     void showWarnsAboutAnUnsupportedFirmwareType();
+    void resultsThatCannotBeWrittenFail_data();
     void resultsThatCannotBeWrittenFail();
     void unusableFilesAreRefused_data();
     void unusableFilesAreRefused();
@@ -79,11 +81,27 @@ private slots:
     void diffListsWhatDiffers_data();
     void diffListsWhatDiffers();
     void diffJsonSidesBySide();
+    void diffAlignsItsColumns_data();
+    void diffAlignsItsColumns();
+    void diffWarnsAboutAnUnsupportedFirmwareType();
 
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
+    void setJsonListsWhatChanged();
+    void parametersListsNamesAndListTexts();
+    void setWritesOutputAndLeavesTheFile_data();
     void setWritesOutputAndLeavesTheFile();
+    void setSaysWhyItCannotSave_data();
+    void setSaysWhyItCannotSave();
     void setRefusesAnUnsupportedFirmwareType();
+
+    void namesNotValidInTheEncodingAreRefused_data();
+    void namesNotValidInTheEncodingAreRefused();
+
+    void windowMessagesSayWhatTheyAreAbout_data();
+    void windowMessagesSayWhatTheyAreAbout();
+    void standardStreamsAndPipes_data();
+    void standardStreamsAndPipes();
 
     void helpAndUsage_data();
     void helpAndUsage();
@@ -153,6 +171,10 @@ void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt_data()
         << Patch{} << German
         << QStringList{R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Ja\))",
                        R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistenzruf\))", R"(Bytes, die kein Parameter.*)"};
+    QTest::newRow("the language named before the command")
+        << Patch{} << "BEFORE " + German
+        << QStringList{R"(send_all_bursts_always\s+0x35\s+1\s+80\s+1 \(Ja\))",
+                       R"(alarm_type_normal\s+0x3C\s+1\s+01\s+1 \(Assistenzruf\))", R"(Bytes, die kein Parameter.*)"};
 }
 
 void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt()
@@ -161,7 +183,9 @@ void CliConfigurationFiles::showPrintsEveryParameterAsTheEditorShowsIt()
     QFETCH(QString, language);
     QFETCH(QStringList, lines);
     QStringList arguments{QStringLiteral("show"), write(QStringLiteral("a.vantiro"), patch)};
-    if (!language.isEmpty())
+    if (language.startsWith("BEFORE "))
+        arguments = QStringList{QStringLiteral("--language"), language.mid(7)} + arguments;
+    else if (!language.isEmpty())
         arguments << QStringLiteral("--language") << language;
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 0);
@@ -177,6 +201,7 @@ void CliConfigurationFiles::showJsonHoldsStableNamesAndTypes()
     QJsonParseError error;
     const QJsonObject show = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(show.value("format"), QJsonValue(1));
     QCOMPARE(show.value("file").toString(), path);
 
     QHash<QString, QJsonObject> fields;
@@ -211,17 +236,40 @@ void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
     VerifyLines(run.out, {R"(firmware_type\s+0x2E\s+1\s+1B\s+27)"});
 }
 
-// A script must not take a full disk for an empty answer.
+void CliConfigurationFiles::resultsThatCannotBeWrittenFail_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("saved");  // what FILE holds afterwards
+
+    const QString lost = QStringLiteral("The results could not be written to standard output: No space left on device");
+    const QByteArray unchanged = Bytes(Patched({}));
+    QTest::newRow("show") << QStringList{"show", "FILE"} << 2 << lost << unchanged;
+    QTest::newRow("tool help") << QStringList{"--help"} << 2 << lost << unchanged;
+    QTest::newRow("command help") << QStringList{"show", "--help"} << 2 << lost << unchanged;
+    QTest::newRow("version") << QStringList{"--version"} << 2 << lost << unchanged;
+    QTest::newRow("set: saved all the same")
+        << QStringList{"set", "FILE", "max_number_of_bursts=9"} << 4
+        << "The command did its work, but its report could not be written to standard output: No space left on "
+           "device"
+        << Bytes(Patched({{0x33, 9}}));
+}
+
+// A script must not take a full disk for an empty answer, nor a change that was made for one
+// that was not.
 void CliConfigurationFiles::resultsThatCannotBeWrittenFail()
 {
-    QProcess tool;
-    tool.setStandardOutputFile(QStringLiteral("/dev/full"));
-    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-cli"),
-               {QStringLiteral("show"), write(QStringLiteral("a.vantiro"))});
-    QVERIFY(tool.waitForFinished());
-    QCOMPARE(tool.exitCode(), 2);
-    const QString err = QString::fromUtf8(tool.readAllStandardError());
-    QVERIFY2(err.contains("The results could not be written to standard output: No space left on device"), qPrintable(err));
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, saved);
+    const QString file = write(QStringLiteral("a.vantiro"));
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    const CliRun run = RunCli(arguments, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(Contents(file), saved);
 }
 
 void CliConfigurationFiles::unusableFilesAreRefused_data()
@@ -304,6 +352,9 @@ void CliConfigurationFiles::diffListsWhatDiffers_data()
     QTest::newRow("bytes no parameter covers") << Patch{{0x05, 0x7F}, {0xFF, 0x01}} << 1
                                                << QStringList{R"(0x05\s+00\s+7F)", R"(0xFF\s+00\s+01)",
                                                               "Differences found: 2."};
+    QTest::newRow("a run of such bytes") << Patch{{0x05, 0x7F}, {0x06, 0x80}, {0x07, 0x81}, {0x09, 0x01}} << 1
+                                         << QStringList{R"(0x05-0x07\s+00 00 00\s+7F 80 81)", R"(0x09\s+00\s+01)",
+                                                        "Differences found: 2."};
 }
 
 void CliConfigurationFiles::diffListsWhatDiffers()
@@ -320,9 +371,11 @@ void CliConfigurationFiles::diffListsWhatDiffers()
 void CliConfigurationFiles::diffJsonSidesBySide()
 {
     const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
-                               write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}}), QStringLiteral("--json")});
+                               write(QStringLiteral("b.vantiro"), {{0x33, 9}, {0x05, 0x7F}, {0x06, 0x01}}),
+                               QStringLiteral("--json")});
     QCOMPARE(run.exitCode, 1);
     const QJsonObject diff = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(diff.value("format"), QJsonValue(1));
     QCOMPARE(diff.value("equal"), QJsonValue(false));
     const QJsonArray fields = diff.value("fields").toArray();
     QCOMPARE(fields.size(), 1);
@@ -330,7 +383,63 @@ void CliConfigurationFiles::diffJsonSidesBySide()
     QCOMPARE(fields[0]["a"]["value"], QJsonValue(5));
     QCOMPARE(fields[0]["b"]["value"], QJsonValue(9));
     QCOMPARE(fields[0]["b"]["raw"], QJsonValue("09"));
-    QCOMPARE(diff.value("uncovered").toArray(), (QJsonArray{QJsonObject{{"address", 5}, {"a", "00"}, {"b", "7F"}}}));
+    QCOMPARE(diff.value("uncovered").toArray(),
+             (QJsonArray{QJsonObject{{"address", 5}, {"width", 2}, {"a", "0000"}, {"b", "7F01"}}}));
+}
+
+void CliConfigurationFiles::diffAlignsItsColumns_data()
+{
+    QTest::addColumn<QString>("language");  // empty: English; "decomposed": German with an umlaut of two characters
+    QTest::newRow("English, texts of 30 characters and more") << QString();
+    QTest::newRow("German") << German;
+    QTest::newRow("a letter and its combining mark") << "decomposed";
+}
+
+// The second file's values start in one column on every line, however wide the first file's are
+// on the screen.
+void CliConfigurationFiles::diffAlignsItsColumns()
+{
+    QFETCH(QString, language);
+    if (language == "decomposed") {
+        QFile german(German);
+        QVERIFY(german.open(QIODevice::ReadOnly));
+        language = m_dir->filePath(QStringLiteral("Decomposed-1031.lang"));
+        QFile decomposed(language);
+        QVERIFY(decomposed.open(QIODevice::WriteOnly));
+        decomposed.write(QString::fromUtf8(german.readAll()).normalized(QString::NormalizationForm_D).toUtf8());
+    }
+    // Long texts in A: group code linked to its own serial number, alarm types; bytes in a run.
+    const QString a = write(QStringLiteral("a.vantiro"), {{0x61, 0x01}, {0x3C, 3}, {0x3D, 7}});
+    const QString b = write(QStringLiteral("b.vantiro"), {{0x3C, 2}, {0x3D, 6}, {0x05, 0x7F}, {0x06, 0x7F}});
+    QStringList arguments{QStringLiteral("diff"), a, b};
+    if (!language.isEmpty())
+        arguments << QStringLiteral("--language") << language;
+
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts).mid(2, 4);
+    QCOMPARE(lines.size(), 4);
+    const QStringList bValues{"2 (", "6 (", "00000000 (", "7F 7F"};
+    QList<qsizetype> columns;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const qsizetype at = line.lastIndexOf(QStringLiteral("  ") + bValues[i]);
+        QVERIFY2(at > 0, qPrintable(line));
+        const QString before = line.first(at + 2);
+        columns.append(before.size() - std::count_if(before.begin(), before.end(), [](QChar c) { return c.isMark(); }));
+    }
+    QVERIFY2(std::all_of(columns.begin(), columns.end(), [&](qsizetype column) { return column == columns.first(); }),
+             qPrintable(run.out));
+}
+
+void CliConfigurationFiles::diffWarnsAboutAnUnsupportedFirmwareType()
+{
+    const CliRun run = RunCli({QStringLiteral("diff"), write(QStringLiteral("a.vantiro")),
+                               write(QStringLiteral("b.vantiro"), {{0x2E, 27}})});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("b.vantiro: The configuration is for firmware type 27"), qPrintable(run.err));
+    VerifyLines(run.out, {R"(firmware_type\s+25 \(Standard transmitter \(25\)\)\s+27)"});
 }
 
 void CliConfigurationFiles::setFollowsTheEditorsRules_data()
@@ -396,6 +505,8 @@ void CliConfigurationFiles::setFollowsTheEditorsRules_data()
     QTest::newRow("a later bad value writes nothing")
         << QStringList{"max_number_of_bursts=9", "equipment_type=300"} << english << Patch{}
         << "The value 300 for equipment_type is refused, nothing was written";
+    QTest::newRow("a name twice") << QStringList{"max_number_of_bursts=9", "delivery_date=231125", "max_number_of_bursts=10"}
+                                  << english << Patch{} << "max_number_of_bursts is named more than once; nothing was written.";
     QTest::newRow("no equals sign") << QStringList{"max_number_of_bursts"} << english << Patch{} << "NAME=VALUE";
 }
 
@@ -424,22 +535,115 @@ void CliConfigurationFiles::setFollowsTheEditorsRules()
     }
 }
 
-void CliConfigurationFiles::setWritesOutputAndLeavesTheFile()
+void CliConfigurationFiles::setJsonListsWhatChanged()
 {
     const QString path = write(QStringLiteral("site.vantiro"));
     const QString output = m_dir->filePath(QStringLiteral("changed.vantiro"));
-    CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
-                         QStringLiteral("--output"), output});
+    // The bursts stay as they are, so only two values change.
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=5"),
+                               QStringLiteral("alarm_type_normal=Emergency call"), QStringLiteral("radio_id_code=2b4c"),
+                               QStringLiteral("--output"), output, QStringLiteral("--json")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QJsonObject set = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(set.value("format"), QJsonValue(1));
+    QCOMPARE(set.value("file"), QJsonValue(path));
+    QCOMPARE(set.value("output"), QJsonValue(output));
+    const QJsonArray changed = set.value("changed").toArray();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed[0].toObject(),
+             (QJsonObject{{"name", "radio_id_code"}, {"address", 0x30}, {"width", 2},
+                          {"before", QJsonObject{{"raw", "0000"}, {"value", "0000"}, {"text", QJsonValue()}}},
+                          {"after", QJsonObject{{"raw", "2B4C"}, {"value", "2B4C"}, {"text", QJsonValue()}}}}));
+    QCOMPARE(changed[1]["name"], QJsonValue("alarm_type_normal"));
+    QCOMPARE(changed[1]["before"]["text"], QJsonValue("Assistance call"));
+    QCOMPARE(changed[1]["after"]["value"], QJsonValue(2));
+    QCOMPARE(Contents(output), Bytes(Patched({{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}})));
+}
+
+// What set takes, for scripts and the shell's completion, in the language in use.
+void CliConfigurationFiles::parametersListsNamesAndListTexts()
+{
+    const CliRun english = RunCli({QStringLiteral("parameters")});
+    QCOMPARE(english.exitCode, 0);
+    VerifyLines(english.out, {R"(radio_id_code\s+0x30\s+2)", R"(alarm_type_normal\s+0x3C\s+1)", R"(    0   No alarm)",
+                              R"(    2   Emergency call)", R"(    7   Presence)", R"(alarm_type_battery\s+0x3D\s+1)"});
+    const CliRun german = RunCli({QStringLiteral("parameters"), QStringLiteral("--language"), German});
+    VerifyLines(german.out, {R"(alarm_type_normal\s+0x3C\s+1)", R"(    2   Notruf)"});
+
+    const CliRun json = RunCli({QStringLiteral("parameters"), QStringLiteral("--json")});
+    const QJsonObject listed = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(listed.value("format"), QJsonValue(1));
+    QHash<QString, QJsonObject> parameters;
+    for (const QJsonValue &parameter : listed.value("parameters").toArray())
+        parameters.insert(parameter["name"].toString(), parameter.toObject());
+    QCOMPARE(parameters.size(), 25);
+    QCOMPARE(parameters["radio_id_code"]["choices"], QJsonValue());
+    QCOMPARE(parameters["product_type"]["choices"].toArray().first(), (QJsonObject{{"code", 66}, {"text", "VANTIRO Push Button"}}));
+    QCOMPARE(parameters["alarm_type_normal"]["choices"].toArray().size(), 8);
+}
+
+void CliConfigurationFiles::setWritesOutputAndLeavesTheFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a new file") << false;
+    // As a save in place does: the link stays and its file gets the content.
+    QTest::newRow("a link to a file not there yet") << true;
+}
+
+void CliConfigurationFiles::setWritesOutputAndLeavesTheFile()
+{
+    QFETCH(bool, throughLink);
+    const QString path = write(QStringLiteral("site.vantiro"));
+    const QString saved = m_dir->filePath(QStringLiteral("changed.vantiro"));
+    const QString output = throughLink ? m_dir->filePath(QStringLiteral("link.vantiro")) : saved;
+    if (throughLink)
+        QCOMPARE(::symlink("changed.vantiro", QFile::encodeName(output).constData()), 0);
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
+                               QStringLiteral("--output"), output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), "Configuration " + output + " saved.");
-    QCOMPARE(Contents(output), Bytes(Patched({{0x33, 9}})));
+    QCOMPARE(Contents(saved), Bytes(Patched({{0x33, 9}})));
+    QCOMPARE(QFileInfo(output).isSymLink(), throughLink);
     QCOMPARE(Contents(path), Bytes(Patched({})));
+}
 
-    const QString nowhere = m_dir->filePath(QStringLiteral("no-such-folder/changed.vantiro"));
-    run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"), QStringLiteral("--output"),
-                  nowhere});
+void CliConfigurationFiles::setSaysWhyItCannotSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing folder" << "No such file or directory";
+    QTest::newRow("read-only file") << "read-only file" << "Permission denied";
+    QTest::newRow("read-only folder") << "read-only folder" << "Permission denied";
+}
+
+// Nothing is written, and the message names the file and the system's reason.
+void CliConfigurationFiles::setSaysWhyItCannotSave()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = write(QStringLiteral("site.vantiro"));
+    QString target = path;
+    if (kind == "missing folder") {
+        target = m_dir->filePath(QStringLiteral("no-such-folder/changed.vantiro"));
+    } else if (kind == "read-only file") {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes into every folder");
+        QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("locked"))));
+        target = m_dir->filePath(QStringLiteral("locked/changed.vantiro"));
+        QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
+                               QStringLiteral("--output"), target});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("could not be saved to " + nowhere), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains("The configuration could not be saved to " + target + ": " + reason + "."),
+             qPrintable(run.err));
+    QCOMPARE(Contents(path), Bytes(Patched({})));
+    QVERIFY(target == path || !QFile::exists(target));
 }
 
 void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
@@ -451,6 +655,146 @@ void CliConfigurationFiles::setRefusesAnUnsupportedFirmwareType()
     QCOMPARE(Contents(path), Bytes(Patched({{0x2E, 27}})));
 }
 
+void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("command");  // $'\351' is the Latin-1 e-acute
+    QTest::addColumn<QString>("shown");
+
+    for (const char *locale : {"C", "C.UTF-8", "POSIX"}) {
+        QTest::addRow("show, %s", locale) << locale << R"("$CLI" show "$DIR"/$'caf\351.vantiro')"
+                                          << "caf\\xE9.vantiro";
+        QTest::addRow("set --output, %s", locale)
+            << locale << R"("$CLI" set "$DIR/site.vantiro" max_number_of_bursts=9 --output "$DIR"/$'out\351.vantiro')"
+            << "out\\xE9.vantiro";
+        // Before any word to the QMV, whose absence would otherwise be the answer.
+        QTest::addRow("read --output, %s", locale)
+            << locale << R"("$CLI" read --output "$DIR"/$'r\351.vantiro' --port /dev/no-such-qmv)"
+            << "r\\xE9.vantiro";
+    }
+}
+
+// A name is bytes: the tool never opens or writes another name in its place, nor reports the
+// file missing when it is there.
+void CliConfigurationFiles::namesNotValidInTheEncodingAreRefused()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    const Latin1NamedFile file(m_dir->path(), Bytes(Patched({})));
+    QVERIFY(file.made());
+    const QString site = write(QStringLiteral("site.vantiro"));
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    const CliRun run = RunCliScript(command, {QStringLiteral("LC_ALL=") + locale, "DIR=" + m_dir->path()});
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(shown + " is not valid in the system's character encoding (UTF-8)"), qPrintable(run.err));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QCOMPARE(Contents(site), Bytes(Patched({})));
+    QCOMPARE(file.content(), Bytes(Patched({})));
+}
+
+void CliConfigurationFiles::windowMessagesSayWhatTheyAreAbout_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // <ffff>, <type27>, <notx>, <a>: files so named
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString type27 = "<type27>: The configuration is for firmware type 27, which this program does not support.";
+    const QString range = QStringLiteral("The value entered must be between 0001 and FFFE.");
+    QTest::newRow("write, radio ID FFFF") << QStringList{"write", "<ffff>"} << 2
+                                          << "<ffff>, radio_id_code FFFF: " + range;
+    QTest::newRow("write, another firmware type") << QStringList{"write", "<type27>"} << 2 << type27;
+    QTest::newRow("write, no transmissions")
+        << QStringList{"write", "<notx>"} << 2
+        << "<notx>, max_short_tx 0, max_long_tx 0: The editor holds an invalid value for address 50. Nothing was written.";
+    QTest::newRow("set, another firmware type") << QStringList{"set", "<type27>", "max_number_of_bursts=9"} << 2 << type27;
+    QTest::newRow("show, another firmware type") << QStringList{"show", "<type27>"} << 0 << type27;
+    QTest::newRow("diff, another firmware type") << QStringList{"diff", "<a>", "<type27>"} << 1 << type27;
+    QTest::newRow("change-id ffff") << QStringList{"change-id", "ffff"} << 2 << "radio_id_code ffff: " + range;
+}
+
+// Where the window shows a message beside the field or file it is about, the tool names them.
+void CliConfigurationFiles::windowMessagesSayWhatTheyAreAbout()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QMap<QString, QString> files{{"<ffff>", write(QStringLiteral("ffff.vantiro"), {{0x30, 0xFF}, {0x31, 0xFF}})},
+                                       {"<type27>", write(QStringLiteral("type27.vantiro"), {{0x2E, 27}})},
+                                       {"<notx>", write(QStringLiteral("notx.vantiro"), {{0x32, 0}})},
+                                       {"<a>", write(QStringLiteral("a.vantiro"))}};
+    for (QString &argument : arguments)
+        argument = files.value(argument, argument);
+    for (auto it = files.begin(); it != files.end(); ++it)
+        message.replace(it.key(), it.value());
+
+    // Refused before the port is looked for.
+    if (arguments.first() == "write" || arguments.first() == "change-id")
+        arguments << QStringLiteral("--port") << QStringLiteral("/dev/no-such-qmv");
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message + u'\n'), qPrintable(run.err));
+}
+
+void CliConfigurationFiles::standardStreamsAndPipes_data()
+{
+    QTest::addColumn<QString>("command");  // "$A": the default configuration, "$B": bursts 9
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");      // a line of stdout, as a pattern
+    QTest::addColumn<QString>("err");      // a part of stderr; empty: nothing there
+
+    const QString bursts5 = R"(max_number_of_bursts\s+0x33\s+1\s+05\s+5)";
+    QTest::newRow("show -") << R"("$CLI" show - < "$A")" << 0 << bursts5 << "";
+    QTest::newRow("show a pipe") << R"(cat "$A" | "$CLI" show /dev/stdin)" << 0 << bursts5 << "";
+    QTest::newRow("show process substitution") << R"("$CLI" show <(cat "$A"))" << 0 << bursts5 << "";
+    QTest::newRow("diff - B") << R"("$CLI" diff - "$B" < "$A")" << 1 << R"(--- -)" << "";
+    QTest::newRow("diff A -") << R"("$CLI" diff "$A" - < "$B")" << 1 << R"(max_number_of_bursts\s+5\s+9)" << "";
+    QTest::newRow("set - to -, nothing else on stdout")
+        << R"("$CLI" set - max_number_of_bursts=9 --output - < "$A" | cmp - "$B" && echo same)" << 0 << "same" << "";
+    QTest::newRow("set a file to -") << R"("$CLI" set "$A" max_number_of_bursts=9 --output - | cmp - "$B" && echo same)"
+                                     << 0 << "same" << "";
+    QTest::newRow("a short stream") << R"(head -c 10 "$A" | "$CLI" show -)" << 2 << ""
+                                    << "standard input is not a configuration file: it holds 10 bytes";
+    QTest::newRow("an endless stream") << R"(yes | "$CLI" show -)" << 2 << ""
+                                       << "standard input is not a configuration file: it holds more than 256 bytes";
+    QTest::newRow("set - in place") << R"("$CLI" set - max_number_of_bursts=9 < "$A")" << 2 << ""
+                                    << "standard input is not changed in place";
+    QTest::newRow("set --json --output -") << R"("$CLI" set "$A" max_number_of_bursts=9 --json --output -)" << 2 << ""
+                                           << "--json and --output - cannot both have standard output";
+    QTest::newRow("diff - -") << R"("$CLI" diff - - < "$A")" << 2 << "" << "standard input can be read only once";
+    QTest::newRow("--output - to a full disk") << R"("$CLI" set "$A" max_number_of_bursts=9 --output - > /dev/full)"
+                                               << 2 << ""
+                                               << "could not be saved to standard output: No space left on device";
+    // A FIFO in a folder is never opened: without a writer, opening it would wait for ever.
+    QTest::newRow("a FIFO in a folder") << R"(mkfifo "$A.fifo" && "$CLI" show "$A.fifo")" << 2 << ""
+                                        << "is not a regular file";
+}
+
+void CliConfigurationFiles::standardStreamsAndPipes()
+{
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString a = write(QStringLiteral("a.vantiro"));
+    const QString b = write(QStringLiteral("b.vantiro"), {{0x33, 9}});
+
+    const CliRun run = RunCliScript(command, {"A=" + a, "B=" + b});
+
+    QCOMPARE(run.exitCode, exitCode);
+    if (!out.isEmpty())
+        VerifyLines(run.out, {out});
+    if (err.isEmpty())
+        QCOMPARE(run.err, QString());
+    else
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(Contents(a), Bytes(Patched({})));
+}
+
 void CliConfigurationFiles::helpAndUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -459,7 +803,7 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("tool help") << QStringList{"--help"} << 0 << "Commands:" << QString();
-    for (const char *command : {"show", "diff", "set", "check-language", "ports", "qmv"}) {
+    for (const char *command : {"show", "diff", "set", "parameters", "check-language", "ports", "qmv"}) {
         QTest::addRow("%s --help", command) << QStringList{command, "--help"} << 0
                                             << QString("Usage: vantiro-cli ") + command << QString();
     }
@@ -470,6 +814,8 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::newRow("unknown option") << QStringList{"show", "--bogus", "a"} << 2 << QString() << "bogus";
     QTest::newRow("missing language file") << QStringList{"show", "a", "--language", "/no/such.lang"} << 2
                                            << QString() << "/no/such.lang: there is no such file.";
+    QTest::newRow("missing language file named first") << QStringList{"--language=/no/such.lang", "show", "a"} << 2
+                                                       << QString() << "/no/such.lang: there is no such file.";
 }
 
 void CliConfigurationFiles::helpAndUsage()

@@ -96,7 +96,12 @@ private slots:
     void changeIdGivesTheTransmitterTheNewCode();
     void waitsEndAsTheWindowsDo_data();
     void waitsEndAsTheWindowsDo();
+    void traceHoldsEveryPayloadAndReply_data();
     void traceHoldsEveryPayloadAndReply();
+    void aReadIsKeptWhenItsReportIsLost();
+    void aReadGoesToStandardOutput();
+    void aReadOfAnUnknownProductTypeIsKeptAndSaysWhere();
+    void aTraceRootMakesGoesToTheFoldersOwner();
     void translationQuirksSpoilNoRead();
 
 private:
@@ -238,6 +243,24 @@ void CliDevice::failuresWriteNothing_data()
     QTest::newRow("--output in a missing folder") << QStringList{"read", "--output", "MISSING"} << 2
                                                   << "The configuration could not be saved to MISSING"
                                                   << QList<QByteArray>{};
+    QTest::newRow("--output a read-only file") << QStringList{"read", "--output", "READONLY"} << 2
+                                               << "The configuration could not be saved to READONLY: Permission "
+                                                  "denied."
+                                               << QList<QByteArray>{};
+    QTest::newRow("--output in a folder the user may not write") << QStringList{"read", "--output", "LOCKED"} << 2
+                                                                 << "could not be saved to LOCKED: Permission denied."
+                                                                 << QList<QByteArray>{};
+    const QString sameFile = QStringLiteral("is the file %1, which the command reads or writes");
+    QTest::newRow("--trace the file to write") << QStringList{"write", "SITE", "--trace", "SITE"} << 2
+                                               << sameFile.arg("SITE") << QList<QByteArray>{};
+    QTest::newRow("--trace the --output not there yet, named otherwise")
+        << read + QStringList{"--trace", "OUT_ALIAS"} << 2 << sameFile.arg("OUT") << QList<QByteArray>{};
+    QTest::newRow("--trace the --base") << read + QStringList{"--base", "SITE", "--trace", "SITE"} << 2
+                                        << sameFile.arg("SITE") << QList<QByteArray>{};
+    QTest::newRow("--trace where --output - goes") << QStringList{"read", "--output", "-", "--trace", "/dev/stdout"} << 2
+                                                   << sameFile.arg("/dev/stdout") << QList<QByteArray>{};
+    QTest::newRow("--trace the language file") << QStringList{"change-id", "12AB", "--language", "LANG", "--trace", "LANG"}
+                                               << 2 << sameFile.arg("LANG") << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
                                               << "holds 10 bytes" << QList<QByteArray>{};
     QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
@@ -261,8 +284,17 @@ void CliDevice::failuresWriteNothing()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QList<QByteArray>, lastPayloads);
+    if (arguments.contains("LOCKED") && ::geteuid() == 0)
+        QSKIP("root writes into every folder");
     startSimulator(false);
     WriteBytes(path("short.vantiro"), QByteArray(10, '\0'));
+    WriteBytes(path("readonly.vantiro"), Configuration(9));
+    WriteBytes(path("site.vantiro"), Configuration(9));
+    const QByteArray language = ReadBytes(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    WriteBytes(path("language.lang"), language);
+    QVERIFY(QFile::setPermissions(path("readonly.vantiro"), QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(QDir().mkpath(path("locked")));
+    QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
     WriteBytes(path("ffff.vantiro"), Configuration(9, QStringLiteral("FFFF")));
     WriteBytes(path("type17.vantiro"), Configuration(9, TransmitterId, 17));
     QByteArray noTransmissions = Configuration(9);
@@ -272,10 +304,12 @@ void CliDevice::failuresWriteNothing()
     const QMap<QString, QString> placeholders{
         {"OUT", path("out.vantiro")},        {"DIR", m_dir.path()},          {"SHORT", path("short.vantiro")},
         {"FFFF", path("ffff.vantiro")},      {"TYPE17", path("type17.vantiro")}, {"NOTX", path("notx.vantiro")},
-        {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")}};
+        {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")},
+        {"READONLY", path("readonly.vantiro")}, {"LOCKED", path("locked/out.vantiro")},
+        {"SITE", path("site.vantiro")},      {"LANG", path("language.lang")}, {"OUT_ALIAS", m_dir.path() + "/./out.vantiro"}};
     for (QString &argument : arguments)
         argument = placeholders.value(argument, argument);
-    for (const char *placeholder : {"DIR", "FIFO", "MISSING"})
+    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED", "SITE", "LANG", "OUT"})
         message.replace(QLatin1String(placeholder), placeholders.value(QLatin1String(placeholder)));
 
     // An explicit --port in the row comes after this one and wins.
@@ -287,6 +321,9 @@ void CliDevice::failuresWriteNothing()
     QVERIFY2(failed.err.contains(message), qPrintable(failed.err));
     QCOMPARE(failed.out, QString());
     QVERIFY(!QFile::exists(path("out.vantiro")));
+    QCOMPARE(ReadBytes(path("readonly.vantiro")), Configuration(9));
+    QCOMPARE(ReadBytes(path("site.vantiro")), Configuration(9));
+    QCOMPARE(ReadBytes(path("language.lang")), language);
     const QList<QByteArray> sent = payloads();
     if (lastPayloads.isEmpty())
         QCOMPARE(sent, lastPayloads);
@@ -447,33 +484,127 @@ void CliDevice::waitsEndAsTheWindowsDo()
     QCOMPARE(sent.mid(sent.size() - lastPayloads.size()), lastPayloads);
 }
 
+void CliDevice::traceHoldsEveryPayloadAndReply_data()
+{
+    QTest::addColumn<bool>("unplugged");
+    QTest::newRow("a complete read") << false;
+    // What the tool sends after that never reaches the QMV: said so, one line each all the same.
+    QTest::newRow("the QMV unplugged in the wait") << true;
+}
+
 void CliDevice::traceHoldsEveryPayloadAndReply()
 {
-    startSimulator(true);
+    QFETCH(bool, unplugged);
+    startSimulator(!unplugged);
     const QString trace = path("trace.txt");
 
-    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), path("out.vantiro"),
-                             QStringLiteral("--trace"), trace});
+    CliProcess tool({QStringLiteral("read"), QStringLiteral("--output"), path("out.vantiro"), QStringLiteral("--trace"),
+                     trace, QStringLiteral("--port"), m_port},
+                    environment());
+    if (unplugged) {
+        QVERIFY(tool.waitForErr(Text("DEVICE", "LABEL-WAIT_FOR_TRANSMITTER_ACTIVATION")));
+        m_simulator.command(QStringLiteral("fault vanish"));
+    }
+    const CliRun read = tool.finish();
 
-    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.exitCode, unplugged ? 3 : 0);
     const QString stamp = QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
-    const QRegularExpression sentLine(stamp + QStringLiteral("> (.+)$"));
+    const QRegularExpression sentLine(stamp + QStringLiteral("> (.+?)( \\(not sent\\))?$"));
     const QRegularExpression receivedLine(stamp + QStringLiteral("<( .+)? \\(\\d+\\)$"));
     const QStringList lines = QString::fromLatin1(ReadBytes(trace)).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
-    // Every payload sent is followed by what came back for it, with the transaction's result.
+    // Every payload is followed by what came back for it, with the transaction's result.
     QList<QByteArray> sent;
+    int notSent = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch match = (i % 2 == 0 ? sentLine : receivedLine).match(lines[i]);
-        QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
-        if (i % 2 == 0)
+        QVERIFY2(match.hasMatch(), qPrintable(lines.join(u'\n')));
+        if (i % 2 == 1)
+            continue;
+        if (match.hasCaptured(2))
+            ++notSent;
+        else
             sent.append(Unescaped(match.captured(1)));
     }
     QVERIFY2(lines.first() <= lines.last(), "time stamps in order");
-    QCOMPARE(sent, payloads());
-    QVERIFY(sent.contains("m0709"));
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
-             qPrintable(lines.join(u'\n')));
+    const QList<QByteArray> received = payloads();
+    QCOMPARE(sent, unplugged ? received.first(sent.size()) : received);
+    QCOMPARE(notSent > 0, unplugged);
+    if (!unplugged) {
+        QVERIFY(sent.contains("m0709"));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(" < \\\\x02.*\\\\x03.* \\(\\d+\\)$"))).size() > 0,
+                 qPrintable(lines.join(u'\n')));
+    }
+}
+
+void CliDevice::aReadIsKeptWhenItsReportIsLost()
+{
+    startSimulator(true);
+    const QString output = path("out.vantiro");
+
+    const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("--output"), output, QStringLiteral("--port"),
+                                m_port},
+                               environment(), QStringLiteral("/dev/full"));
+
+    QCOMPARE(read.exitCode, 4);
+    QVERIFY2(read.err.endsWith("its report could not be written to standard output: No space left on device\n"),
+             qPrintable(read.err));
+    QCOMPARE(ReadBytes(output).mid(0x30, 2), m_transmitter.mid(0x30, 2));
+}
+
+// The configuration's bytes alone on stdout, for a pipe; everything said goes to stderr.
+void CliDevice::aReadGoesToStandardOutput()
+{
+    startSimulator(true);
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), QStringLiteral("-"),
+                             QStringLiteral("--base"), ShippedDefault});
+
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY2(read.err.endsWith(Text("DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE") + u'\n'), qPrintable(read.err));
+    QCOMPARE(read.outBytes.size(), MemoryMap::ImageSize);
+    const QByteArray base = ReadBytes(ShippedDefault);
+    for (int i = 0; i < MemoryMap::ImageSize; ++i)
+        QVERIFY2(read.outBytes[i] == (Transfers::IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
+}
+
+// As the window shows it all the same, after saying which value it cannot show.
+void CliDevice::aReadOfAnUnknownProductTypeIsKeptAndSaysWhere()
+{
+    m_transmitter[MemoryMap::ProductType] = 99;
+    startSimulator(true);
+    const QString output = path("out.vantiro");
+
+    const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), output});
+
+    QCOMPARE(read.exitCode, 0);
+    const QString message = Text("DEVICE", "MESSAGE-ERROR_CONVERTING_DATA", {"99", QString::number(MemoryMap::ProductType)});
+    QVERIFY2(read.err.contains(output + ", product_type 99: " + message + u'\n'), qPrintable(read.err));
+    QCOMPARE(ReadBytes(output).at(MemoryMap::ProductType), char(99));
+}
+
+// sudo -E in the user's home: the next run as the user must be able to write the trace again.
+void CliDevice::aTraceRootMakesGoesToTheFoldersOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make a file in another user's folder");
+    constexpr uid_t User = 4321;
+    constexpr gid_t Group = 4322;
+    const QString home = path("home");
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), User, Group), 0);
+    const QString trace = home + QStringLiteral("/trace.txt");
+
+    const CliRun read = RunCli({QStringLiteral("read"), QStringLiteral("--output"), home + QStringLiteral("/out.vantiro"),
+                                QStringLiteral("--trace"), trace, QStringLiteral("--port"),
+                                QStringLiteral("/dev/no-such-qmv")},
+                               environment());
+
+    QCOMPARE(read.exitCode, 3);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(trace).constData(), &status), 0);
+    QCOMPARE(status.st_uid, User);
+    QCOMPARE(status.st_gid, Group);
 }
 
 // A translation that words both presses alike, and whose success text has a "%" that is no

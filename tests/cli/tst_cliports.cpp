@@ -2,6 +2,9 @@
 #include "sim/qmvsimprocess.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,7 +26,11 @@ private slots:
     void qmvPrintsTheVersionText_data();
     void qmvPrintsTheVersionText();
     void qmvMissingIsADeviceError();
+    void qmvAsksAgainWithinTheTimeout_data();
+    void qmvAsksAgainWithinTheTimeout();
+    void qmvTracesItsQuestionAndTheAnswer();
     void portsMarksTheQmvPortAndSaysWhetherItOpens();
+    void jsonForScripts();
     void portsTellsWhyAPortDoesNotOpen_data();
     void portsTellsWhyAPortDoesNotOpen();
 
@@ -68,6 +75,55 @@ void CliPorts::qmvMissingIsADeviceError()
     QVERIFY2(run.err.contains("The QMV USB radio interface was not found."), qPrintable(run.err));
 }
 
+void CliPorts::qmvAsksAgainWithinTheTimeout_data()
+{
+    QTest::addColumn<QString>("port");    // empty: the simulator's
+    QTest::addColumn<QString>("timeout");  // empty: none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString notFound = QStringLiteral("The QMV USB radio interface was not found.");
+    QTest::newRow("a lost answer, asked once") << QString() << QString() << 3 << notFound;
+    QTest::newRow("a lost answer, asked again") << QString() << "10" << 0 << QString();
+    QTest::newRow("no QMV within the time") << "/dev/no-such-qmv" << "0.3" << 3
+                                            << "No answer within 0.3 seconds (--timeout): the wait was ended.\n" + notFound;
+    QTest::newRow("a timeout that is no number") << QString() << "soon" << 2 << "--timeout takes a number of seconds";
+}
+
+void CliPorts::qmvAsksAgainWithinTheTimeout()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, timeout);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    m_simulator.command(QStringLiteral("fault no-reply"));
+    QStringList arguments{QStringLiteral("qmv"), QStringLiteral("--port"), port.isEmpty() ? m_port : port};
+    if (!timeout.isEmpty())
+        arguments << QStringLiteral("--timeout") << timeout;
+
+    const CliRun run = RunCli(arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, exitCode == 0 ? "QMV version: " + QmvVersion + u'\n' : QString());
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+}
+
+void CliPorts::qmvTracesItsQuestionAndTheAnswer()
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+
+    const CliRun run = RunCli({QStringLiteral("qmv"), QStringLiteral("--port"), m_port, QStringLiteral("--trace"), trace});
+
+    QCOMPARE(run.exitCode, 0);
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].endsWith(" > v"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(" < \\x02" + QmvVersion), qPrintable(lines[1]));
+}
+
 void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()
 {
     const CliRun run = RunCli({QStringLiteral("ports")}, {QStringLiteral("VANTIRO_QMV_PORT=") + m_port});
@@ -76,6 +132,30 @@ void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()
     QVERIFY2(lines.contains("* " + m_port + "  VANTIRO_QMV_PORT"), qPrintable(run.out));
     QVERIFY2(lines.contains("The programmer would use " + m_port + "."), qPrintable(run.out));
     QVERIFY2(lines.contains("You may open it."), qPrintable(run.out));
+}
+
+void CliPorts::jsonForScripts()
+{
+    const QStringList environment{QStringLiteral("VANTIRO_QMV_PORT=") + m_port};
+    const CliRun qmv = RunCli({QStringLiteral("qmv"), QStringLiteral("--json")}, environment);
+    QCOMPARE(qmv.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(qmv.out.toUtf8()).object(),
+             (QJsonObject{{"format", 1}, {"port", m_port}, {"version", QmvVersion}}));
+
+    const CliRun ports = RunCli({QStringLiteral("ports"), QStringLiteral("--json")}, environment);
+    QCOMPARE(ports.exitCode, 0);
+    const QJsonObject listed = QJsonDocument::fromJson(ports.out.toUtf8()).object();
+    QCOMPARE(listed.value("format"), QJsonValue(1));
+    QCOMPARE(listed.value("qmvPort"), QJsonValue(m_port));
+    const QJsonArray all = listed.value("ports").toArray();
+    const auto qmvPort = std::find_if(all.begin(), all.end(), [this](const QJsonValue &port) {
+        return port["name"] == QJsonValue(m_port);
+    });
+    QVERIFY2(qmvPort != all.end(), qPrintable(ports.out));
+    QCOMPARE((*qmvPort).toObject().value("qmv"), QJsonValue(true));
+    QCOMPARE((*qmvPort).toObject().value("description"), QJsonValue());  // a pseudo-terminal has none
+    QCOMPARE(listed.value("access").toObject().value("verdict"), QJsonValue("allowed"));
+    QVERIFY(listed.value("access").toObject().value("mode").toString().startsWith("crw"));
 }
 
 void CliPorts::portsTellsWhyAPortDoesNotOpen_data()

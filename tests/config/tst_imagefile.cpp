@@ -201,6 +201,7 @@ void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace_data()
     QTest::newRow("FIFO") << "pipe.vantiro" << EINVAL;
     QTest::newRow("symbolic link to a FIFO") << "link.vantiro" << EINVAL;
     QTest::newRow("missing parent folder") << "no/such/folder.vantiro" << ENOENT;
+    QTest::newRow("links in a circle") << "circle-a.vantiro" << ELOOP;
 }
 
 void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace()
@@ -208,9 +209,14 @@ void ConfigurationFileAccess::saveRefusesTargetsItMustNotReplace()
     QFETCH(QString, path);
     QFETCH(int, reason);
     FifoProbe probe(Path("pipe.vantiro"));
+    QCOMPARE(::symlink("circle-b.vantiro", QFile::encodeName(Path("circle-a.vantiro")).constData()), 0);
+    QCOMPARE(::symlink("circle-a.vantiro", QFile::encodeName(Path("circle-b.vantiro")).constData()), 0);
+    const SaveResult checked = CheckSaveTarget(Path(path));
     const SaveResult saved = SaveImageFile(Path(path), CountingImage());
     QVERIFY(!saved);
     QCOMPARE(saved.reason, qt_error_string(reason));
+    QCOMPARE(checked.reason, saved.reason);
+    QVERIFY(QFileInfo(Path("circle-a.vantiro")).isSymLink());
     QVERIFY(!probe.ReaderAppeared());
     QCOMPARE(FileContent(Path("readonly.vantiro")), ReadOnlyContent);
     QVERIFY(QFileInfo(Path("folder.vantiro")).isDir());
@@ -292,32 +298,48 @@ void ConfigurationFileAccess::savingThroughAHardLinkReplacesOnlyThatName()
 void ConfigurationFileAccess::savingThroughASymbolicLinkSavesWhereItPoints_data()
 {
     QTest::addColumn<bool>("planted");  // by another user, in a folder everyone may write to
-    QTest::newRow("the user's own link") << false;
-    QTest::newRow("a stranger's link in a shared folder") << true;
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("viaSecondLink");  // the link points at a link to the file
+    QTest::newRow("the user's own link") << false << true << false;
+    QTest::newRow("the user's own link to a file not there yet") << false << false << false;
+    QTest::newRow("a link to a link to a file not there yet") << false << false << true;
+    QTest::newRow("a stranger's link in a shared folder") << true << true << false;
+    QTest::newRow("a stranger's link to nothing in a shared folder") << true << false << false;
 }
 
-// A link to a configuration on a stick or a share stays a link and its file gets the content;
-// a stranger's link in a shared folder is replaced, its target untouched.
+// A link to a configuration on a stick or a share stays a link and its file gets the content,
+// whether it was there or not; a stranger's link in a shared folder is replaced, its target
+// untouched.
 void ConfigurationFileAccess::savingThroughASymbolicLinkSavesWhereItPoints()
 {
     QFETCH(bool, planted);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, viaSecondLink);
     if (planted && ::geteuid() != 0)
         QSKIP("needs root to plant a link as another user");
     const QByteArray previous(256, '\x42');
     QVERIFY(QDir().mkpath(Path("stick")) && QDir().mkpath(Path("shared")));
-    WriteFixture(Path("stick/site.vantiro"), previous);
+    if (targetExists)
+        WriteFixture(Path("stick/site.vantiro"), previous);
     if (planted)
         QCOMPARE(::chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+    QByteArray pointsAt = QFile::encodeName(Path("stick/site.vantiro"));
+    if (viaSecondLink) {
+        QCOMPARE(::symlink("site.vantiro", QFile::encodeName(Path("stick/current.vantiro")).constData()), 0);
+        pointsAt = "../stick/current.vantiro";
+    }
     const QByteArray link = QFile::encodeName(Path("shared/site.vantiro"));
-    QCOMPARE(::symlink(QFile::encodeName(Path("stick/site.vantiro")).constData(), link.constData()), 0);
+    QCOMPARE(::symlink(pointsAt.constData(), link.constData()), 0);
     if (planted)
         QCOMPARE(::lchown(link.constData(), 4242, 4242), 0);
 
+    QVERIFY(CheckSaveTarget(Path("shared/site.vantiro")));
     QVERIFY(SaveImageFile(Path("shared/site.vantiro"), CountingImage()));
 
     QCOMPARE(FileContent(Path("shared/site.vantiro")), Bytes(CountingImage()));
     QCOMPARE(S_ISLNK(Status(Path("shared/site.vantiro")).st_mode), !planted);
-    QCOMPARE(FileContent(Path("stick/site.vantiro")), planted ? previous : Bytes(CountingImage()));
+    QCOMPARE(FileContent(Path("stick/site.vantiro")),
+             planted ? (targetExists ? previous : QByteArray()) : Bytes(CountingImage()));
 }
 
 QTEST_GUILESS_MAIN(ConfigurationFileAccess)

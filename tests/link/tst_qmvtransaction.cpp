@@ -358,19 +358,22 @@ void QmvTransactionTest::traceSeesEveryPayloadAndReply()
     QStringList events;
     m_link.trace = [&events](const QmvTraceEvent &event) {
         events.append((event.kind == QmvTraceEvent::Kind::Sent ? QStringLiteral("sent ") : QStringLiteral("received "))
-                      + QString::fromLatin1(event.bytes.toHex(' '))
-                      + (event.kind == QmvTraceEvent::Kind::Sent ? QString() : QStringLiteral(" -> ") + QString::number(event.result)));
+                      + QString::fromLatin1(event.bytes.toHex(' ')) + QStringLiteral(" -> ") + QString::number(event.result));
     };
     QCOMPARE(transact("s0", 1), 1);
     QCOMPARE(transact("M", 2), 2);
     m_qmv->command(QStringLiteral("fault bad-checksum"));
     QCOMPARE(transact("M", 2), 0);
     QCOMPARE(transact(QByteArray(), 1), 0);
+    // A payload for a link that is closed (or whose QMV is gone) is still told, as not sent.
+    CloseQmv(m_link);
+    QCOMPARE(transact("M", 2), 0);
     QCOMPARE(events, (QStringList{
-        "sent 73 30", "received 06 -> 1",
-        "sent 4d", "received 02 30 30 36 30 03 -> 2",
-        "sent 4d", "received 02 30 30 36 31 03 -> 0",
-        "received  -> 0"}));
+        "sent 73 30 -> 1", "received 06 -> 1",
+        "sent 4d -> 1", "received 02 30 30 36 30 03 -> 2",
+        "sent 4d -> 1", "received 02 30 30 36 31 03 -> 0",
+        "received  -> 0",
+        "sent 4d -> 0", "received  -> 0"}));
 }
 
 QTEST_GUILESS_MAIN(QmvTransactionTest)

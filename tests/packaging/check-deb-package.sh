@@ -37,7 +37,8 @@ for path in \
     ./usr/share/doc/vantiro-programmer/changelog.gz \
     ./usr/share/man/man1/vantiro-programmer.1.gz \
     ./usr/share/man/man1/vantiro-cli.1.gz \
-    ./usr/share/man/man1/qmv-sim.1.gz; do
+    ./usr/share/man/man1/qmv-sim.1.gz \
+    ./usr/share/bash-completion/completions/vantiro-cli; do
     grep -qxF "$path" <<<"$contents" || fail "missing $path"
 done
 

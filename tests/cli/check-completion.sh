@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the bash completion of vantiro-cli in bash as the shell would on a Tab: COMP_WORDS split as
+# bash splits them (at "=" too), the tool named by its path in the build.
+#   check-completion.sh COMPLETION_SCRIPT TOOL DATA_DIR
+set -uo pipefail
+script=$(realpath "$1") tool=$(realpath "$2") data=$(realpath "$3")
+failures=0
+
+# shellcheck source=/dev/null
+source "$script"
+complete -p vantiro-cli >/dev/null || { echo "FAIL: the script registers no completion for vantiro-cli"; exit 1; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$data/Default_VANTIRO.vantiro" "$scratch/site.vantiro"
+cd "$scratch" || exit 1
+
+# expect "WORD..." CANDIDATE...: Tab after the words (the last one the word being typed) offers
+# exactly the candidates, in any order. "~" in a word stands for a space in it.
+expect()
+{
+    local -a words
+    read -r -a words <<<"$1"
+    words=("${words[@]//\~/ }")
+    shift
+    COMP_WORDS=("$tool" "${words[@]}")
+    [[ $1 == '<empty>' ]] && { COMP_WORDS+=(''); shift; }
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _vantiro_cli
+    local got wanted
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
+    wanted=$(printf '%s\n' "$@" | sort)
+    if [[ $got != "$wanted" ]]; then
+        echo "FAIL: vantiro-cli ${words[*]}<Tab>"
+        diff <(echo "$wanted") <(echo "$got") | sed 's/^/    /'
+        failures=$((failures + 1))
+    fi
+}
+
+commands=(show diff set parameters check-language ports qmv read write change-id)
+alarm_texts=('No\ alarm' 'Assistance\ call' 'Emergency\ call' 'Technical\ alarm' 'Battery\ low' 'Radio\ test'
+             'Fire\ alarm' 'Presence')
+expect '' '<empty>' "${commands[@]}"
+expect 'se' set
+expect 'ch' check-language change-id
+expect '-' --language --help --version
+expect "--language $data/Deutsch-1031.lang sh" show
+expect 'show s' site.vantiro
+expect 'read --output s' site.vantiro
+expect 'read --' --output --base --port --timeout --trace --language --help
+expect 'qmv --t' --timeout --trace
+expect 'set site.vantiro alarm_type_n' alarm_type_normal=
+expect 'set site.vantiro radio_' radio_frequency_band= radio_id_code= radio_test_alarm_interval=
+expect 'set site.vantiro alarm_type_normal =' "${alarm_texts[@]}"
+expect 'set site.vantiro alarm_type_normal = em' 'Emergency\ call'
+expect 'set site.vantiro alarm_type_normal = "Em' '"Emergency call"'
+expect 'set site.vantiro product_type = VANTIRO\~P' 'VANTIRO\ Push\ Button' 'VANTIRO\ Pendant' 'VANTIRO\ Pull\ Cord'
+expect "set site.vantiro --language $data/Deutsch-1031.lang alarm_type_normal = Not" Notruf
+expect "--language = $data/Deutsch-1031.lang set site.vantiro send_all_bursts_always = J" Ja
+expect 'set site.vantiro radio_id_code = ' '<empty>'
+expect 'change-id ' '<empty>'
+
+[[ $failures -eq 0 ]] || { echo "$failures completion(s) wrong"; exit 1; }
+echo "every completion as expected"
