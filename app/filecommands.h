@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/programsettings.h"
+
 #include <QString>
 
 #include <optional>
@@ -31,6 +33,10 @@ public:
     // True: the application may end. Asks to save when the editor differs from the last
     // loaded or saved image; stays when that save did not happen.
     bool CheckUnsavedChanges();
+    // Writes a setting and says on the status bar and in the diagnostic log when the settings
+    // file refused it.
+    void WriteSetting(const QString &key, const QString &value);
+    void ReportSettingsWrite(const ProgramSettings::Written &written);
 
 private:
     QString Text(const char *key) const;
@@ -45,7 +51,6 @@ private:
     bool ChooseAndWrite();
     bool MayReplace(const QString &path);
     bool Write(const QString &path);
-    void WriteSetting(const QString &key, const QString &value);
 
     EditorHost &m_host;
     ProgrammerState &m_state;

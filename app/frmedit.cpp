@@ -179,24 +179,26 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     m_state.ConfigFolder = DataFolders::GetConfigFolder();
     DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
 
-    m_state.SettingsFile.Open(m_state.LanguageFolder + DataFolders::SettingsFileName);
-    m_state.DefaultConfigPath = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"));
+    m_state.SettingsFile.Open(m_state.LanguageFolder);
+    m_state.DefaultConfigPath = m_state.SettingsFile.Read(ProgramSettings::DefaultConfigKey);
     if (m_state.DefaultConfigPath.isEmpty())
         m_state.DefaultConfigPath = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
-    m_state.OpenSaveDirectory = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("OpenSaveDirectory"));
+    m_state.OpenSaveDirectory = m_state.SettingsFile.Read(ProgramSettings::OpenSaveDirectoryKey);
     if (m_state.OpenSaveDirectory.isEmpty())
         m_state.OpenSaveDirectory = m_state.ConfigFolder;
 
     m_state.LangIni.SetLanguageFolder(m_state.LanguageFolder, DataFolders::ShippedDataFolder());
     m_state.CurrentData.Origin = ProgData::OriginNone;
 
+    // Reported once the language is known and New has had its say on the status bar.
+    QList<ProgramSettings::Written> settingsWritten;
     if (m_state.LangIni.ListLanguageFiles(m_state.LanguageFileList) == 0) {
         showBuiltInMessage(this, QMessageBox::Critical, NoLanguageFileText);
     } else {
         ChooseLanguage();
         BuildLanguageMenu();
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), m_state.LanguageFile);
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"), m_state.DefaultConfigPath);
+        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::LanguageKey, m_state.LanguageFile));
+        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::DefaultConfigKey, m_state.DefaultConfigPath));
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {
@@ -210,6 +212,8 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     Command([this] { mnuFileNewClick(this); });
 
     Command([&] { ApplyCommandLine(arguments); });
+    for (const ProgramSettings::Written &written : settingsWritten)
+        m_fileCommands.ReportSettingsWrite(written);
     setAcceptDrops(true);
     m_fields->SetDebugVisible(m_state.DebugViewAll);
 
@@ -229,7 +233,7 @@ void TfrmEdit::CentreOnScreen()
 
 void TfrmEdit::ChooseLanguage()
 {
-    m_state.LanguageFile = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("Language"));
+    m_state.LanguageFile = m_state.SettingsFile.Read(ProgramSettings::LanguageKey);
     if (m_state.LanguageFile.isEmpty())
         m_state.LanguageFile = InstallLanguageFile(m_state.LanguageFileList);
     bool fallback = false;

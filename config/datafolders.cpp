@@ -14,6 +14,7 @@
 
 namespace {
 const QString MakerFolder = QStringLiteral("QELT");
+const QString ProgramFolder = QStringLiteral("VANTIRO Programmer");
 
 QString withSeparator(const QString &folder)
 {
@@ -62,19 +63,6 @@ void createFolder(const QString &path, bool shared)
     GiveToFolderOwner(path);
 }
 
-// QDir::mkpath, with every folder it creates given to its parent's owner as GiveToFolderOwner says.
-void createPath(const QString &path)
-{
-    const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty() || QFileInfo(clean).isDir())
-        return;
-    const QString parent = QFileInfo(clean).absolutePath();
-    if (parent != clean)
-        createPath(parent);
-    if (QDir().mkdir(clean))
-        GiveToFolderOwner(clean);
-}
-
 QString dataFolder(const char *variable, QStandardPaths::StandardLocation location, const QString &product)
 {
     const QString overridden = qEnvironmentVariable(variable);
@@ -82,7 +70,7 @@ QString dataFolder(const char *variable, QStandardPaths::StandardLocation locati
     // A fresh account may not have its data or documents folder yet; the executable's folder is
     // only the last resort, as it is not writable in an installation.
     if (!base.isEmpty())
-        createPath(base);
+        DataFolders::CreatePath(base);
     if (base.isEmpty() || !QFileInfo(base).isDir())
         return withSeparator(QCoreApplication::applicationDirPath());
     // Only an administrator's choice of a folder outside the home makes it shared.
@@ -99,13 +87,33 @@ QString dataFolder(const char *variable, QStandardPaths::StandardLocation locati
 
 QString DataFolders::GetLanguageFolder()
 {
-    return dataFolder("VANTIRO_APPDATA_DIR", QStandardPaths::GenericDataLocation,
-                      QStringLiteral("VANTIRO Programmer"));
+    return dataFolder("VANTIRO_APPDATA_DIR", QStandardPaths::GenericDataLocation, ProgramFolder);
 }
 
 QString DataFolders::GetConfigFolder()
 {
     return dataFolder("VANTIRO_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation, QStringLiteral("VANTIRO Config"));
+}
+
+QString DataFolders::OwnSettingsFile()
+{
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (home.isEmpty())
+        return {};
+    return withSeparator(home) + MakerFolder + u'/' + ProgramFolder + u'/' + SettingsFileName;
+}
+
+// QDir::mkpath, with every folder it creates given to its parent's owner as GiveToFolderOwner says.
+void DataFolders::CreatePath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty() || QFileInfo(clean).isDir())
+        return;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean)
+        CreatePath(parent);
+    if (QDir().mkdir(clean))
+        GiveToFolderOwner(clean);
 }
 
 QString DataFolders::ShippedDataFolder()

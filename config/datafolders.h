@@ -17,6 +17,15 @@ inline const QString DefaultConfigurationName = QStringLiteral("Default_VANTIRO.
 QString GetLanguageFolder();
 QString GetConfigFolder();
 
+// The user's own settings file, for a user who may not write the one in a shared language
+// folder: VantiroProg.ini below the XDG config home ("~/.config/QELT/VANTIRO Programmer/").
+// Nothing is created.
+QString OwnSettingsFile();
+
+// Creates the folder and the missing folders above it, each given to the owner of the folder it
+// is made in (see GiveToFolderOwner).
+void CreatePath(const QString &path);
+
 // The folder of the shipped language files and default configuration: VANTIRO_SHARE_DIR, else
 // ../share/vantiro-programmer/ beside the executable (the same in the build tree and installed).
 // Language files are read there in place.

@@ -24,6 +24,12 @@ constexpr std::array Texts = {
                      "The configuration is for firmware type \"%0:s\", but the activated transmitter has "
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
+    AddedTexts::Text{"FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN",
+                     "The settings could not be saved to %0:s: %1:s. They apply until the programmer ends.",
+                     2},
+    AddedTexts::Text{"FILE", "STATUS-SETTINGS_NN_NOT_WRITABLE_NN_KEPT_IN_NN",
+                     "%0:s cannot be written (%1:s), so your settings are kept in your own file %2:s.",
+                     3},
     // vantiro-cli
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_NOT_FOUND", "%0:s: there is no such file.", 1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_IS_A_FOLDER", "%0:s is a folder, not a file.", 1},

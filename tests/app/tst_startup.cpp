@@ -1,4 +1,7 @@
 #include "editorfixture.h"
+#include "tests/common/debugcapture.h"
+
+#include "lang/textformat.h"
 
 #include <QActionGroup>
 #include <QSignalSpy>
@@ -41,6 +44,8 @@ private slots:
     void command_line();
     void broken_language_text_ends_only_its_own_step();
     void exit_without_changes_writes_the_open_save_folder();
+    void settings_the_shared_file_refuses_data();
+    void settings_the_shared_file_refuses();
     void closing_asks_and_cancel_keeps_the_window();
 };
 
@@ -263,7 +268,9 @@ void StartUp::starts_with_shipped_languages_when_the_own_folder_cannot_be_made()
     QVERIFY(home.messages.isEmpty());
     QCOMPARE(window->State().LanguageFile, "English-1033.lang");
     QCOMPARE(window->State().LangIni.FileName(), home.shareFolder() + "English-1033.lang");
-    QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
+    // The settings go to the user's own file instead.
+    QCOMPARE(window->StatusText(), home.settingsPath() + " cannot be written (Not a directory), so your settings are "
+                                   "kept in your own file " + home.ownSettingsPath() + ".");
     QVERIFY(QFileInfo(home.path("appdata/QELT")).isFile());
 }
 
@@ -462,6 +469,64 @@ void StartUp::exit_without_changes_writes_the_open_save_folder()
     QVERIFY(home.messages.isEmpty());
     QVERIFY(!window->isVisible());
     QCOMPARE(home.setting("OpenSaveDirectory"), home.path("somewhere/"));
+}
+
+void StartUp::settings_the_shared_file_refuses_data()
+{
+    QTest::addColumn<bool>("ownFileWritable");
+    QTest::newRow("the user's own file takes them") << true;
+    QTest::newRow("no file takes them") << false;
+}
+
+// Users sharing the language folder: this one may not replace the settings file there.
+void StartUp::settings_the_shared_file_refuses()
+{
+    QFETCH(bool, ownFileWritable);
+    EditorFixture home;
+    // A folder in its place: not even root can replace it with a file.
+    QVERIFY(QDir().mkpath(home.settingsPath()));
+    if (!ownFileWritable) {
+        QFile blocker(home.path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path("blocker/config")));
+    }
+    const QString shared = home.settingsPath();
+    const QString reason = SaveResult::Failed(EISDIR).reason;
+    const DebugCapture log;
+
+    auto window = home.createStartedWindow();
+
+    const auto fileText = [&window](const QString &key, const QStringList &values) {
+        return FormatText(window->State().LangIni.GetText("FILE", key), values);
+    };
+    if (ownFileWritable)
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_WRITABLE_NN_KEPT_IN_NN",
+                                                {shared, reason, home.ownSettingsPath()}));
+    else
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_SAVED_NN", {shared, reason}));
+    QVERIFY2(log.lines().contains("Settings file " + shared + " cannot be written: " + reason),
+             qPrintable(log.lines().join('\n')));
+
+    QAction *german = nullptr;
+    for (QAction *item : window->findChild<QMenu *>("mnuFileLanguage")->actions())
+        if (item->text() == "Deutsch")
+            german = item;
+    QVERIFY(german);
+    german->trigger();
+
+    // Kept for this run either way, and said in the new language.
+    QCOMPARE(window->State().LanguageFile, "Deutsch-1031.lang");
+    if (ownFileWritable)
+        QCOMPARE(window->StatusText(), fileText("STATUS-LANGUAGE_WAS_CHANGED_TO_NN", {"Deutsch"}));
+    else
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_SAVED_NN", {shared, reason}));
+    window->findChild<QAction *>("mnuFileExit")->trigger();
+    window.reset();
+
+    window = home.createWindow();
+    QCOMPARE(window->State().LanguageFile, ownFileWritable ? "Deutsch-1031.lang" : "English-1033.lang");
+    QCOMPARE(QFileInfo(home.ownSettingsPath()).isFile(), ownFileWritable);
+    QVERIFY(QFileInfo(shared).isDir());
 }
 
 void StartUp::closing_asks_and_cancel_keeps_the_window()
