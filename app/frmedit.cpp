@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/fieldcontrols.h"
 #include "config/datafolders.h"
+#include "config/defaultconfiguration.h"
 #include "app/errorreport.h"
 #include "app/frmabout.h"
 #include "lang/installlanguage.h"
@@ -180,9 +181,8 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
 
     m_state.SettingsFile.Open(m_state.LanguageFolder);
-    m_state.DefaultConfigPath = m_state.SettingsFile.Read(ProgramSettings::DefaultConfigKey);
-    if (m_state.DefaultConfigPath.isEmpty())
-        m_state.DefaultConfigPath = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
+    const DefaultConfiguration defaultConfiguration = FindDefaultConfiguration(m_state.SettingsFile, m_state.ConfigFolder);
+    m_state.DefaultConfigPath = defaultConfiguration.path;
     m_state.OpenSaveDirectory = m_state.SettingsFile.Read(ProgramSettings::OpenSaveDirectoryKey);
     if (m_state.OpenSaveDirectory.isEmpty())
         m_state.OpenSaveDirectory = m_state.ConfigFolder;
@@ -198,7 +198,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
         ChooseLanguage();
         BuildLanguageMenu();
         settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::LanguageKey, m_state.LanguageFile));
-        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::DefaultConfigKey, m_state.DefaultConfigPath));
+        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::DefaultConfigKey, defaultConfiguration.setting));
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {

@@ -8,12 +8,12 @@
 #include "cli/texts.h"
 #include "cli/wiretrace.h"
 #include "config/datafolders.h"
-#include "config/settingsfile.h"
+#include "config/defaultconfiguration.h"
+#include "config/programsettings.h"
 #include "device/deviceoperations.h"
 #include "link/qmvlink.h"
 #include "model/radioid.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -70,19 +70,12 @@ std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, con
     return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
-// The default configuration, found as the window finds it: the one chosen in its settings, else
-// the user's copy in the configuration folder, else the shipped one.
+// The default configuration, found as the window finds it, without creating any folder.
 QString DefaultConfigurationPath()
 {
-    const QString &name = DataFolders::DefaultConfigurationName;
-    SettingsFile settings;
-    settings.Open(DataFolders::GetLanguageFolder() + DataFolders::SettingsFileName);
-    const QString chosen =
-        settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
-    if (!chosen.isEmpty())
-        return chosen;
-    const QString own = DataFolders::GetConfigFolder() + name;
-    return QFileInfo::exists(own) ? own : DataFolders::ShippedDataFolder() + name;
+    ProgramSettings settings;
+    settings.Open(DataFolders::LanguageFolderPath());
+    return FindDefaultConfiguration(settings, DataFolders::ConfigFolderPath()).path;
 }
 
 // A device command from its start to its end: the trace file, Ctrl+C, the link to the QMV and the

@@ -16,6 +16,14 @@ inline const QString DefaultConfigurationName = QStringLiteral("Default_VANTIRO.
 
 QString GetLanguageFolder();
 QString GetConfigFolder();
+// The same two folders for a program that only reads there: nothing is created, so the folders
+// may not exist.
+QString LanguageFolderPath();
+QString ConfigFolderPath();
+
+// Whether path is the default configuration of a configuration folder, this one or one of
+// another place (a data folder that has moved since): ".../QELT/VANTIRO Config/Default_VANTIRO.vantiro".
+bool IsStandardDefaultConfiguration(const QString &path);
 
 // The user's own settings file, for a user who may not write the one in a shared language
 // folder: VantiroProg.ini below the XDG config home ("~/.config/QELT/VANTIRO Programmer/").

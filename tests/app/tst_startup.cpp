@@ -40,6 +40,8 @@ private slots:
     void creates_data_folders_data();
     void creates_data_folders();
     void shows_the_default_configuration_on_the_radio_page();
+    void stored_default_configuration_data();
+    void stored_default_configuration();
     void command_line_data();
     void command_line();
     void broken_language_text_ends_only_its_own_step();
@@ -376,6 +378,52 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     QVERIFY(pages->isTabVisible(pages->indexOf(window->findChild<QWidget *>("tbsInfo"))));
     QVERIFY(window->acceptDrops());
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
+}
+
+void StartUp::stored_default_configuration_data()
+{
+    QTest::addColumn<QString>("stored");  // below the fixture's root
+    QTest::addColumn<bool>("storedExists");
+    QTest::addColumn<QString>("used");    // empty: the user's copy in the configuration folder
+
+    // The data folders moved away from where the settings still look.
+    QTest::newRow("moved data folders") << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro" << false << "";
+    QTest::newRow("a copy the user chose") << "stick/site.vantiro" << true << "stick/site.vantiro";
+    QTest::newRow("a default the user chose, gone") << "stick/site.vantiro" << false << "stick/site.vantiro";
+    QTest::newRow("a standard default that still exists")
+        << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro" << true
+        << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro";
+}
+
+void StartUp::stored_default_configuration()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, storedExists);
+    QFETCH(QString, used);
+    EditorFixture home;
+    stored = home.path(stored);
+    used = used.isEmpty() ? home.configFolder() + "Default_VANTIRO.vantiro" : home.path(used);
+    if (storedExists) {
+        QVERIFY(QDir().mkpath(QFileInfo(stored).absolutePath()));
+        QVERIFY(QFile::copy(EditorFixture::shippedFile("Default_VANTIRO.vantiro"), stored));
+    }
+    QVERIFY(QDir().mkpath(home.languageFolder()));
+    SettingsFile settings;
+    settings.Open(home.settingsPath());
+    QVERIFY(settings.WriteString("VANTIRO Programmer", "DefaultVantiroConfig", stored));
+
+    const auto window = home.createStartedWindow();
+
+    QCOMPARE(window->State().DefaultConfigPath, used);
+    QCOMPARE(home.setting("DefaultVantiroConfig"), used);
+    if (QFileInfo::exists(used)) {
+        QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
+        QCOMPARE(window->StatusText(), "Configuration " + QFileInfo(used).fileName() + " loaded.");
+    } else {
+        // New asks for the missing file the user chose.
+        QCOMPARE(home.messageTexts().value(0), FormatText(window->State().LangIni.GetText("FILE", "MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN"),
+                                                          {used, "VANTIRO Push Button"}));
+    }
 }
 
 void StartUp::command_line_data()
