@@ -10,6 +10,7 @@
 #include "lang/installlanguage.h"
 #include "lang/linebreaks.h"
 #include "lang/textformat.h"
+#include "link/debuglog.h"
 #include "model/radioid.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
@@ -178,7 +179,7 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     m_state.LanguageFolder = DataFolders::GetLanguageFolder();
     m_state.ConfigFolder = DataFolders::GetConfigFolder();
-    DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
+    const SaveResult defaultCopied = DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
 
     m_state.SettingsFile.Open(m_state.LanguageFolder);
     const DefaultConfiguration defaultConfiguration = FindDefaultConfiguration(m_state.SettingsFile, m_state.ConfigFolder);
@@ -206,6 +207,8 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
             UpdateFormCaption();
         });
     }
+    if (!defaultCopied)
+        Command([&] { ReportDefaultConfigurationNotCopied(defaultCopied); });
 
     m_state.CurrentData.Image[MemoryMap::ProductType] = 66;
     m_state.CurrentData.Image[MemoryMap::FirmwareType] = 25;
@@ -219,6 +222,16 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
+}
+
+// Meanwhile the shipped default configuration stands in for the copy.
+void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
+{
+    const QString target = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
+    DebugOutput(QStringLiteral("Default configuration not copied to ") + target + QStringLiteral(": ") + copied.reason);
+    const QString pattern
+        = m_state.LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN"));
+    LangMessageDlg(FormatText(pattern, {target, copied.reason}), DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmEdit::CentreOnScreen()

@@ -1,6 +1,7 @@
 #include "config/datafolders.h"
 
 #include "config/folderowner.h"
+#include "config/imagefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,9 +168,11 @@ QString DataFolders::ShippedDataFolder()
            + u'/';
 }
 
-void DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
+SaveResult DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
 {
-    const QString &name = DefaultConfigurationName;
-    if (!QFileInfo::exists(configFolder + name) && QFile::copy(ShippedDataFolder() + name, configFolder + name))
-        GiveToFolderOwner(configFolder + name);
+    const QString target = configFolder + DefaultConfigurationName;
+    ImageBytes shipped{};
+    if (QFileInfo::exists(target) || !LoadImageFile(ShippedDataFolder() + DefaultConfigurationName, shipped))
+        return SaveResult::Saved();
+    return SaveImageFile(target, shipped);
 }

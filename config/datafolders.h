@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/savefile.h"
+
 #include <QString>
 
 // The two data folders, each ending in "/": the language folder (the user's own language files
@@ -40,6 +42,7 @@ void CreatePath(const QString &path);
 QString ShippedDataFolder();
 
 // Copies the shipped default configuration into the configuration folder when it is missing
-// there, for the user to edit; never overwrites.
-void ProvisionDefaultConfiguration(const QString &configFolder);
+// there, for the user to edit; never overwrites. The copy is saved as any configuration is, so a
+// full disk or a file-size limit fails it with the reason; saved also when there is nothing to copy.
+SaveResult ProvisionDefaultConfiguration(const QString &configFolder);
 } // namespace DataFolders

@@ -24,6 +24,9 @@ constexpr std::array Texts = {
                      "The configuration is for firmware type \"%0:s\", but the activated transmitter has "
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
+    AddedTexts::Text{"FILE", "MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN",
+                     "The default configuration could not be copied to %0:s: %1:s. The next start tries again.",
+                     2},
     AddedTexts::Text{"FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN",
                      "The settings could not be saved to %0:s: %1:s. They apply until the programmer ends.",
                      2},

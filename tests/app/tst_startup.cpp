@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ private slots:
     void creates_data_folders_data();
     void creates_data_folders();
     void shows_the_default_configuration_on_the_radio_page();
+    void first_start_under_a_file_size_limit();
     void stored_default_configuration_data();
     void stored_default_configuration();
     void command_line_data();
@@ -378,6 +380,42 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     QVERIFY(pages->isTabVisible(pages->indexOf(window->findChild<QWidget *>("tbsInfo"))));
     QVERIFY(window->acceptDrops());
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
+}
+
+// Writing past the limit would end the process with SIGXFSZ; the copy of the default
+// configuration fails instead, says why, and the shipped one stands in.
+void StartUp::first_start_under_a_file_size_limit()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    home.setInstallLanguageCode("1033");
+    struct rlimit unlimited {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const struct rlimit limited {100, unlimited.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    auto restore = qScopeGuard([&unlimited] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
+
+    const auto window = home.createWindow();
+    restore.dismiss();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+    const QString own = home.configFolder() + "Default_VANTIRO.vantiro";
+    const QString shipped = home.shareFolder() + "Default_VANTIRO.vantiro";
+    const QString reason = SaveResult::Failed(EFBIG).reason;
+    QCOMPARE(home.messages.size(), 1);
+    QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(home.messages[0].text,
+             FormatText(window->State().LangIni.GetText("FILE", "MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN"), {own, reason}));
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(window->State().DefaultConfigPath, shipped);
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
+    QFile shippedFile(shipped);
+    QVERIFY(shippedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(window->State().CurrentData.Image.data()), MemoryMap::ImageSize),
+             shippedFile.readAll());
+    // The settings outgrow the limit too; their report is the status bar's.
+    QCOMPARE(window->StatusText(), FormatText(window->State().LangIni.GetText("FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN"),
+                                              {home.settingsPath(), reason}));
 }
 
 void StartUp::stored_default_configuration_data()
