@@ -6,6 +6,7 @@
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "device/deviceoperations.h"
+#include "link/portaccess.h"
 #include "link/qmvports.h"
 
 namespace {
@@ -47,9 +48,8 @@ QStringList AccessLines(const QString &location, const Texts &texts)
     }
     QStringList lines{texts.Cli(QStringLiteral("PORTS-DENIED_NN_NN_NN_NN"),
                                 {access.reason, access.owner, access.group, access.mode})};
-    // Joining a group that may not open the port either would not help.
-    if (!access.inGroup && access.groupMayOpen)
-        lines.append(texts.Cli(QStringLiteral("PORTS-JOIN_GROUP_NN"), {access.group}));
+    if (!access.groupToJoin.isEmpty())
+        lines.append(texts.Cli(QStringLiteral("PORTS-JOIN_GROUP_NN"), {access.groupToJoin}));
     return lines;
 }
 
