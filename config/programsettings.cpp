@@ -14,10 +14,11 @@ void ProgramSettings::Open(const QString &languageFolder)
 {
     const QString shared = languageFolder + DataFolders::SettingsFileName;
     const QString own = DataFolders::OwnSettingsFile();
+    const auto sameFile = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
     m_shared.Open(shared);
-    m_own.Open(QDir::cleanPath(QFileInfo(own).absoluteFilePath()) == QDir::cleanPath(QFileInfo(shared).absoluteFilePath())
-                   ? QString()
-                   : own);
+    m_own.Open(sameFile(own, shared) ? QString() : own);
 }
 
 QString ProgramSettings::Read(const QString &key) const

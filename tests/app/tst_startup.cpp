@@ -459,8 +459,9 @@ void StartUp::stored_default_configuration()
         QCOMPARE(window->StatusText(), "Configuration " + QFileInfo(used).fileName() + " loaded.");
     } else {
         // New asks for the missing file the user chose.
-        QCOMPARE(home.messageTexts().value(0), FormatText(window->State().LangIni.GetText("FILE", "MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN"),
-                                                          {used, "VANTIRO Push Button"}));
+        const QString notFound
+            = window->State().LangIni.GetText("FILE", "MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN");
+        QCOMPARE(home.messageTexts().value(0), FormatText(notFound, {used, "VANTIRO Push Button"}));
     }
 }
 

@@ -143,7 +143,8 @@ void CliDevice::startSimulator(bool autoPress)
 QStringList CliDevice::environment() const
 {
     return {QStringLiteral("VANTIRO_APPDATA_DIR=") + path("appdata"),
-            QStringLiteral("VANTIRO_DOCUMENTS_DIR=") + path("documents"), QStringLiteral("XDG_CONFIG_HOME=") + path("config")};
+            QStringLiteral("VANTIRO_DOCUMENTS_DIR=") + path("documents"),
+            QStringLiteral("XDG_CONFIG_HOME=") + path("config")};
 }
 
 CliRun CliDevice::run(const QStringList &arguments) const
@@ -200,8 +201,8 @@ void CliDevice::readSavesTheTransmitterOverItsBase()
         WriteBytes(path("documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro"), base);
         if (source == "moved")
             WriteBytes(path("appdata/QELT/VANTIRO Programmer/VantiroProg.ini"),
-                       "[VANTIRO Programmer]\nDefaultVantiroConfig=" + path("old/QELT/VANTIRO Config/Default_VANTIRO.vantiro").toUtf8()
-                           + '\n');
+                       "[VANTIRO Programmer]\nDefaultVantiroConfig="
+                           + path("old/QELT/VANTIRO Config/Default_VANTIRO.vantiro").toUtf8() + '\n');
     } else {
         base = ReadBytes(ShippedDefault);
     }

@@ -88,10 +88,10 @@ void EarlierShippedFiles::copiesOfEveryCopyingVersionGiveWay()
         QVERIFY(bytes.ran);
         const QString name = QFileInfo(file.value()).fileName();
         QFile copy(user.filePath(name));
-        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes.output) == bytes.output.size());
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes.output) == bytes.output.size());
         copy.close();
         QFile installed(shipped.filePath(name));
-        QVERIFY(installed.open(QIODevice::WriteOnly | QIODevice::Truncate) && installed.write("[X]\n") == 4);
+        QVERIFY(installed.open(QIODevice::WriteOnly) && installed.write("[X]\n") == 4);
         installed.close();
         if (languages.PathOf(name) != shipped.filePath(name))
             kept.append(file.value() + u' ' + file.key());
