@@ -7,6 +7,7 @@
 #include "config/savefile.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
+#include "link/debuglog.h"
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
 #include "ui/modal.h"
@@ -105,7 +106,27 @@ bool FileCommands::RefusesName(const QString &path)
 
 void FileCommands::WriteSetting(const QString &key, const QString &value)
 {
-    m_state.SettingsFile.WriteString(ProgrammerState::SettingsSection, key, value);
+    ReportSettingsWrite(m_state.SettingsFile.Write(key, value));
+}
+
+void FileCommands::ReportSettingsWrite(const ProgramSettings::Written &written)
+{
+    for (const ProgramSettings::Attempt &attempt : written.attempts) {
+        if (!attempt.result)
+            DebugOutput(QStringLiteral("Settings file ") + attempt.file + QStringLiteral(" cannot be written: ")
+                        + attempt.result.reason);
+    }
+    if (written.attempts.isEmpty())
+        return;
+    const ProgramSettings::Attempt &first = written.attempts.constFirst();
+    if (!written.saved()) {
+        m_host.SetStatusText(FormatText(Text("STATUS-SETTINGS_NN_NOT_SAVED_NN"), {first.file, first.result.reason}));
+    } else if (written.attempts.size() > 1) {
+        const QString &own = written.attempts.constLast().file;
+        DebugOutput(QStringLiteral("Settings kept in ") + own);
+        m_host.SetStatusText(FormatText(Text("STATUS-SETTINGS_NN_NOT_WRITABLE_NN_KEPT_IN_NN"),
+                                        {first.file, first.result.reason, own}));
+    }
 }
 
 std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QString &title, const QString &folder,
@@ -309,7 +330,7 @@ void FileCommands::ChangeDefaultConfig()
         return;
     }
     m_state.DefaultConfigPath = *accepted;
-    WriteSetting(QStringLiteral("DefaultVantiroConfig"), *accepted);
+    WriteSetting(ProgramSettings::DefaultConfigKey, *accepted);
     m_host.SetStatusText(FormatText(Text("STATUS-NEW_DEFAULT_CONFIG_FOR_NN_IS_NOW_NN"), {productType, namePart(*accepted)}));
 }
 
@@ -367,6 +388,6 @@ bool FileCommands::CheckUnsavedChanges()
         if (!leave)
             return false;
     }
-    WriteSetting(QStringLiteral("OpenSaveDirectory"), m_state.OpenSaveDirectory);
+    WriteSetting(ProgramSettings::OpenSaveDirectoryKey, m_state.OpenSaveDirectory);
     return true;
 }

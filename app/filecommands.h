@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/programsettings.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,6 +35,10 @@ public:
     // True: the application may end. Asks to save when the editor differs from the last
     // loaded or saved image; stays when that save did not happen.
     bool CheckUnsavedChanges();
+    // Writes a setting and says on the status bar and in the diagnostic log when the settings
+    // file refused it.
+    void WriteSetting(const QString &key, const QString &value);
+    void ReportSettingsWrite(const ProgramSettings::Written &written);
 
 private:
     QString Text(const char *key) const;
@@ -48,7 +54,6 @@ private:
     bool ChooseAndWrite();
     bool MayReplace(const QString &path);
     bool Write(const QString &path);
-    void WriteSetting(const QString &key, const QString &value);
 
     EditorHost &m_host;
     ProgrammerState &m_state;

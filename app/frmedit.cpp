@@ -4,11 +4,13 @@
 #include "app/commandline.h"
 #include "app/fieldcontrols.h"
 #include "config/datafolders.h"
+#include "config/defaultconfiguration.h"
 #include "app/errorreport.h"
 #include "app/frmabout.h"
 #include "lang/installlanguage.h"
 #include "lang/linebreaks.h"
 #include "lang/textformat.h"
+#include "link/debuglog.h"
 #include "model/radioid.h"
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
@@ -177,26 +179,27 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     m_state.LanguageFolder = DataFolders::GetLanguageFolder();
     m_state.ConfigFolder = DataFolders::GetConfigFolder();
-    DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
+    const SaveResult defaultCopied = DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
 
-    m_state.SettingsFile.Open(m_state.LanguageFolder + DataFolders::SettingsFileName);
-    m_state.DefaultConfigPath = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"));
-    if (m_state.DefaultConfigPath.isEmpty())
-        m_state.DefaultConfigPath = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
-    m_state.OpenSaveDirectory = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("OpenSaveDirectory"));
+    m_state.SettingsFile.Open(m_state.LanguageFolder);
+    const DefaultConfiguration defaultConfiguration = FindDefaultConfiguration(m_state.SettingsFile, m_state.ConfigFolder);
+    m_state.DefaultConfigPath = defaultConfiguration.path;
+    m_state.OpenSaveDirectory = m_state.SettingsFile.Read(ProgramSettings::OpenSaveDirectoryKey);
     if (m_state.OpenSaveDirectory.isEmpty())
         m_state.OpenSaveDirectory = m_state.ConfigFolder;
 
     m_state.LangIni.SetLanguageFolder(m_state.LanguageFolder, DataFolders::ShippedDataFolder());
     m_state.CurrentData.Origin = ProgData::OriginNone;
 
+    // Reported once the language is known and New has had its say on the status bar.
+    QList<ProgramSettings::Written> settingsWritten;
     if (m_state.LangIni.ListLanguageFiles(m_state.LanguageFileList) == 0) {
         showBuiltInMessage(this, QMessageBox::Critical, NoLanguageFileText);
     } else {
         ChooseLanguage();
         BuildLanguageMenu();
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), m_state.LanguageFile);
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"), m_state.DefaultConfigPath);
+        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::LanguageKey, m_state.LanguageFile));
+        settingsWritten.append(m_state.SettingsFile.Write(ProgramSettings::DefaultConfigKey, defaultConfiguration.setting));
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {
@@ -204,17 +207,31 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
             UpdateFormCaption();
         });
     }
+    if (!defaultCopied)
+        Command([&] { ReportDefaultConfigurationNotCopied(defaultCopied); });
 
     m_state.CurrentData.Image[MemoryMap::ProductType] = 66;
     m_state.CurrentData.Image[MemoryMap::FirmwareType] = 25;
     Command([this] { mnuFileNewClick(this); });
 
     Command([&] { ApplyCommandLine(arguments); });
+    for (const ProgramSettings::Written &written : settingsWritten)
+        m_fileCommands.ReportSettingsWrite(written);
     setAcceptDrops(true);
     m_fields->SetDebugVisible(m_state.DebugViewAll);
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
+}
+
+// Meanwhile the shipped default configuration stands in for the copy.
+void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
+{
+    const QString target = m_state.ConfigFolder + DataFolders::DefaultConfigurationName;
+    DebugOutput(QStringLiteral("Default configuration not copied to ") + target + QStringLiteral(": ") + copied.reason);
+    const QString pattern
+        = m_state.LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN"));
+    LangMessageDlg(FormatText(pattern, {target, copied.reason}), DialogType::Error, DialogButton::Ok);
 }
 
 void TfrmEdit::CentreOnScreen()
@@ -229,7 +246,7 @@ void TfrmEdit::CentreOnScreen()
 
 void TfrmEdit::ChooseLanguage()
 {
-    m_state.LanguageFile = m_state.SettingsFile.ReadString(m_state.SettingsSection, QStringLiteral("Language"));
+    m_state.LanguageFile = m_state.SettingsFile.Read(ProgramSettings::LanguageKey);
     if (m_state.LanguageFile.isEmpty())
         m_state.LanguageFile = InstallLanguageFile(m_state.LanguageFileList);
     bool fallback = false;

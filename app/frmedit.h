@@ -128,6 +128,7 @@ private:
     void BuildLanguageMenu();
     void ApplyCommandLine(const QStringList &arguments);
     void CentreOnScreen();
+    void ReportDefaultConfigurationNotCopied(const SaveResult &copied);
     void SetupControls();
     using ChangeHandler = void (TfrmEdit::*)(QObject *sender);
     static ChangeHandler ChangeCheckOf(const Parameters::Parameter &parameter);

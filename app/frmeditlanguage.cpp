@@ -106,7 +106,7 @@ void TfrmEdit::LanguageMenuItemClick(QObject *sender)
     ApplyLanguage(path);
     emit languageFileChanged(path);
     UpdateFormCaption();
-    m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), name);
     SetStatusText(FormatText(m_state.LangIni.GetText(QStringLiteral("FILE"), QStringLiteral("STATUS-LANGUAGE_WAS_CHANGED_TO_NN")),
                              {shown}));
+    m_fileCommands.WriteSetting(ProgramSettings::LanguageKey, name);
 }

@@ -10,7 +10,8 @@
 #include "cli/texts.h"
 #include "cli/wiretrace.h"
 #include "config/datafolders.h"
-#include "config/settingsfile.h"
+#include "config/defaultconfiguration.h"
+#include "config/programsettings.h"
 #include "device/deviceoperations.h"
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
@@ -18,7 +19,6 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 #include <QRegularExpression>
 
@@ -88,19 +88,12 @@ QString StreamFile(const QString &path, const char *stream)
     return path == StandardStream ? QString::fromLatin1(stream) : path;
 }
 
-// The default configuration, found as the window finds it: the one chosen in its settings, else
-// the user's copy in the configuration folder, else the shipped one.
+// The default configuration, found as the window finds it, without creating any folder.
 QString DefaultConfigurationPath()
 {
-    const QString &name = DataFolders::DefaultConfigurationName;
-    SettingsFile settings;
-    settings.Open(DataFolders::GetLanguageFolder() + DataFolders::SettingsFileName);
-    const QString chosen =
-        settings.ReadString(QStringLiteral("VANTIRO Programmer"), QStringLiteral("DefaultVantiroConfig"));
-    if (!chosen.isEmpty())
-        return chosen;
-    const QString own = DataFolders::GetConfigFolder() + name;
-    return QFileInfo::exists(own) ? own : DataFolders::ShippedDataFolder() + name;
+    ProgramSettings settings;
+    settings.Open(DataFolders::LanguageFolderPath());
+    return FindDefaultConfiguration(settings, DataFolders::ConfigFolderPath()).path;
 }
 
 // A device command from its start to its end: the trace file, Ctrl+C, the link to the QMV and the

@@ -4,6 +4,7 @@
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "link/portaccess.h"
 #include "link/qmvports.h"
 
 #include <QJsonArray>
@@ -44,9 +45,8 @@ QStringList AccessLines(const QString &location, const Texts &texts)
     }
     QStringList lines{texts.Cli(QStringLiteral("PORTS-DENIED_NN_NN_NN_NN"),
                                 {access.reason, access.owner, access.group, access.mode})};
-    // Joining a group that may not open the port either would not help.
-    if (!access.inGroup && access.groupMayOpen)
-        lines.append(texts.Cli(QStringLiteral("PORTS-JOIN_GROUP_NN"), {access.group}));
+    if (!access.groupToJoin.isEmpty())
+        lines.append(texts.Cli(QStringLiteral("PORTS-JOIN_GROUP_NN"), {access.groupToJoin}));
     return lines;
 }
 
@@ -56,7 +56,7 @@ QJsonValue TextOrNull(const QString &text)
 }
 
 // {format, ports: [{name, description, manufacturer, usbIds, serialNumber, qmv}], qmvPort,
-// access: {verdict, reason, owner, group, mode, inGroup, groupMayOpen}}; qmvPort and access are
+// access: {verdict, reason, owner, group, mode, groupToJoin}}; qmvPort and access are
 // null when no port is the QMV's.
 void PrintPortsJson(const QList<SerialPortCandidate> &ports, const QString &qmv, Terminal &terminal)
 {
@@ -78,8 +78,7 @@ void PrintPortsJson(const QList<SerialPortCandidate> &ports, const QString &qmv,
                              {QStringLiteral("owner"), TextOrNull(checked.owner)},
                              {QStringLiteral("group"), TextOrNull(checked.group)},
                              {QStringLiteral("mode"), TextOrNull(checked.mode)},
-                             {QStringLiteral("inGroup"), checked.inGroup},
-                             {QStringLiteral("groupMayOpen"), checked.groupMayOpen}};
+                             {QStringLiteral("groupToJoin"), TextOrNull(checked.groupToJoin)}};
     }
     PrintJson(terminal, {{QStringLiteral("ports"), listed},
                          {QStringLiteral("qmvPort"), TextOrNull(qmv)},
@@ -126,5 +125,5 @@ const Command PortsCommand{
     "owner, group and mode. Exit status 0 whether or not a QMV is attached.\n"
     "With --json: one object {format, ports: [{name, description, manufacturer, usbIds,\n"
     "serialNumber, qmv}], qmvPort, access: {verdict (allowed, missing, denied, failed), reason,\n"
-    "owner, group, mode, inGroup, groupMayOpen}}; qmvPort and access are null without a QMV port.",
+    "owner, group, mode, groupToJoin}}; qmvPort and access are null without a QMV port.",
     0, 0, JsonOnly, RunPorts, Effect::Reports};

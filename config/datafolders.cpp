@@ -1,6 +1,7 @@
 #include "config/datafolders.h"
 
 #include "config/folderowner.h"
+#include "config/imagefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,19 @@
 
 namespace {
 const QString MakerFolder = QStringLiteral("QELT");
+const QString ProgramFolder = QStringLiteral("VANTIRO Programmer");
+const QString ConfigFolderName = QStringLiteral("VANTIRO Config");
+
+// Where a data folder lies: below the folder an environment variable names, else below a
+// standard location.
+struct Place
+{
+    const char *variable;
+    QStandardPaths::StandardLocation location;
+    const QString &product;
+};
+const Place LanguagePlace{"VANTIRO_APPDATA_DIR", QStandardPaths::GenericDataLocation, ProgramFolder};
+const Place ConfigPlace{"VANTIRO_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation, ConfigFolderName};
 
 QString withSeparator(const QString &folder)
 {
@@ -62,50 +76,87 @@ void createFolder(const QString &path, bool shared)
     GiveToFolderOwner(path);
 }
 
+QString baseFolder(const Place &place)
+{
+    const QString overridden = qEnvironmentVariable(place.variable);
+    return overridden.isEmpty() ? QStandardPaths::writableLocation(place.location) : overridden;
+}
+
+QString dataFolder(const Place &place)
+{
+    const QString base = baseFolder(place);
+    // A fresh account may not have its data or documents folder yet; the executable's folder is
+    // only the last resort, as it is not writable in an installation.
+    if (!base.isEmpty())
+        DataFolders::CreatePath(base);
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        return withSeparator(QCoreApplication::applicationDirPath());
+    // Only an administrator's choice of a folder outside the home makes it shared.
+    const bool shared = !qEnvironmentVariable(place.variable).isEmpty() && !isInsideHome(base);
+    const QString maker = withSeparator(base) + MakerFolder;
+    createFolder(maker, shared);
+    const QString folder = maker + u'/' + place.product;
+    createFolder(folder, shared);
+    if (!QFileInfo(folder).isDir())
+        qWarning("Cannot create the folder %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
+    return folder + u'/';
+}
+
+// The folder dataFolder gives, named without creating anything; it may not exist.
+QString dataFolderPath(const Place &place)
+{
+    const QString base = baseFolder(place);
+    if (base.isEmpty())
+        return withSeparator(QCoreApplication::applicationDirPath());
+    return withSeparator(base) + MakerFolder + u'/' + place.product + u'/';
+}
+} // namespace
+
+QString DataFolders::GetLanguageFolder()
+{
+    return dataFolder(LanguagePlace);
+}
+
+QString DataFolders::GetConfigFolder()
+{
+    return dataFolder(ConfigPlace);
+}
+
+QString DataFolders::LanguageFolderPath()
+{
+    return dataFolderPath(LanguagePlace);
+}
+
+QString DataFolders::ConfigFolderPath()
+{
+    return dataFolderPath(ConfigPlace);
+}
+
+bool DataFolders::IsStandardDefaultConfiguration(const QString &path)
+{
+    static const QString standardEnd = u'/' + MakerFolder + u'/' + ConfigFolderName + u'/' + DefaultConfigurationName;
+    return QDir::cleanPath(path).endsWith(standardEnd);
+}
+
+QString DataFolders::OwnSettingsFile()
+{
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (home.isEmpty())
+        return {};
+    return withSeparator(home) + MakerFolder + u'/' + ProgramFolder + u'/' + SettingsFileName;
+}
+
 // QDir::mkpath, with every folder it creates given to its parent's owner as GiveToFolderOwner says.
-void createPath(const QString &path)
+void DataFolders::CreatePath(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
     if (clean.isEmpty() || QFileInfo(clean).isDir())
         return;
     const QString parent = QFileInfo(clean).absolutePath();
     if (parent != clean)
-        createPath(parent);
+        CreatePath(parent);
     if (QDir().mkdir(clean))
         GiveToFolderOwner(clean);
-}
-
-QString dataFolder(const char *variable, QStandardPaths::StandardLocation location, const QString &product)
-{
-    const QString overridden = qEnvironmentVariable(variable);
-    const QString base = overridden.isEmpty() ? QStandardPaths::writableLocation(location) : overridden;
-    // A fresh account may not have its data or documents folder yet; the executable's folder is
-    // only the last resort, as it is not writable in an installation.
-    if (!base.isEmpty())
-        createPath(base);
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        return withSeparator(QCoreApplication::applicationDirPath());
-    // Only an administrator's choice of a folder outside the home makes it shared.
-    const bool shared = !overridden.isEmpty() && !isInsideHome(base);
-    const QString maker = withSeparator(base) + MakerFolder;
-    createFolder(maker, shared);
-    const QString folder = maker + u'/' + product;
-    createFolder(folder, shared);
-    if (!QFileInfo(folder).isDir())
-        qWarning("Cannot create the folder %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
-    return folder + u'/';
-}
-} // namespace
-
-QString DataFolders::GetLanguageFolder()
-{
-    return dataFolder("VANTIRO_APPDATA_DIR", QStandardPaths::GenericDataLocation,
-                      QStringLiteral("VANTIRO Programmer"));
-}
-
-QString DataFolders::GetConfigFolder()
-{
-    return dataFolder("VANTIRO_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation, QStringLiteral("VANTIRO Config"));
 }
 
 QString DataFolders::ShippedDataFolder()
@@ -117,9 +168,11 @@ QString DataFolders::ShippedDataFolder()
            + u'/';
 }
 
-void DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
+SaveResult DataFolders::ProvisionDefaultConfiguration(const QString &configFolder)
 {
-    const QString &name = DefaultConfigurationName;
-    if (!QFileInfo::exists(configFolder + name) && QFile::copy(ShippedDataFolder() + name, configFolder + name))
-        GiveToFolderOwner(configFolder + name);
+    const QString target = configFolder + DefaultConfigurationName;
+    ImageBytes shipped{};
+    if (QFileInfo::exists(target) || !LoadImageFile(ShippedDataFolder() + DefaultConfigurationName, shipped))
+        return SaveResult::Saved();
+    return SaveImageFile(target, shipped);
 }

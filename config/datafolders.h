@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/savefile.h"
+
 #include <QString>
 
 // The two data folders, each ending in "/": the language folder (the user's own language files
@@ -16,6 +18,23 @@ inline const QString DefaultConfigurationName = QStringLiteral("Default_VANTIRO.
 
 QString GetLanguageFolder();
 QString GetConfigFolder();
+// The same two folders for a program that only reads there: nothing is created, so the folders
+// may not exist.
+QString LanguageFolderPath();
+QString ConfigFolderPath();
+
+// Whether path is the default configuration of a configuration folder, this one or one of
+// another place (a data folder that has moved since): ".../QELT/VANTIRO Config/Default_VANTIRO.vantiro".
+bool IsStandardDefaultConfiguration(const QString &path);
+
+// The user's own settings file, for a user who may not write the one in a shared language
+// folder: VantiroProg.ini below the XDG config home ("~/.config/QELT/VANTIRO Programmer/").
+// Nothing is created.
+QString OwnSettingsFile();
+
+// Creates the folder and the missing folders above it, each given to the owner of the folder it
+// is made in (see GiveToFolderOwner).
+void CreatePath(const QString &path);
 
 // The folder of the shipped language files and default configuration: VANTIRO_SHARE_DIR, else
 // ../share/vantiro-programmer/ beside the executable (the same in the build tree and installed).
@@ -23,6 +42,7 @@ QString GetConfigFolder();
 QString ShippedDataFolder();
 
 // Copies the shipped default configuration into the configuration folder when it is missing
-// there, for the user to edit; never overwrites.
-void ProvisionDefaultConfiguration(const QString &configFolder);
+// there, for the user to edit; never overwrites. The copy is saved as any configuration is, so a
+// full disk or a file-size limit fails it with the reason; saved also when there is nothing to copy.
+SaveResult ProvisionDefaultConfiguration(const QString &configFolder);
 } // namespace DataFolders

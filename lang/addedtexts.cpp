@@ -4,11 +4,22 @@
 
 namespace {
 constexpr std::array Texts = {
-    AddedTexts::Text{"COMMON", "MESSAGE-QMV_PORT_ACCESS_DENIED_NN",
+    AddedTexts::Text{"COMMON", "MESSAGE-QMV_PORT_NN_ACCESS_DENIED_NN",
                      "The QMV USB radio interface at %0:s cannot be opened: you have no permission for "
-                     "this port. Add your user to the group \"dialout\" (sudo usermod -aG dialout $USER), "
-                     "log out and in again, and make sure the QMV's udev rule is installed (see the README).",
+                     "this port. %1:s",
+                     2},
+    AddedTexts::Text{"COMMON", "TEXT-QMV_PORT_JOIN_GROUP_NN",
+                     "Add your user to the group \"%0:s\", which may open it (sudo usermod -aG %0:s $USER), "
+                     "then log out and in again.",
                      1},
+    AddedTexts::Text{"COMMON", "TEXT-QMV_PORT_OWNER_NN_GROUP_NN_MODE_NN",
+                     "It belongs to user %0:s and group %1:s with mode %2:s, so joining a group would not "
+                     "help: make sure the QMV's udev rule is installed (see the README), or ask your "
+                     "administrator for access.",
+                     3},
+    AddedTexts::Text{"COMMON", "TEXT-QMV_PORT_CHECK_UDEV_RULE",
+                     "Make sure the QMV's udev rule is installed (see the README).",
+                     0},
     AddedTexts::Text{"COMMON", "MESSAGE-QMV_PORT_BUSY_NN",
                      "The QMV USB radio interface at %0:s is in use by another program. Close that program "
                      "(a terminal program, ModemManager or a second VANTIRO Programmer) and try again.",
@@ -29,6 +40,15 @@ constexpr std::array Texts = {
                      "The file name %0:s is not valid in the system's character encoding (UTF-8), so no file can be "
                      "opened or saved under it. Rename the file, for example in a file manager, and try again.",
                      1},
+    AddedTexts::Text{"FILE", "MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN",
+                     "The default configuration could not be copied to %0:s: %1:s. The next start tries again.",
+                     2},
+    AddedTexts::Text{"FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN",
+                     "The settings could not be saved to %0:s: %1:s. They apply until the programmer ends.",
+                     2},
+    AddedTexts::Text{"FILE", "STATUS-SETTINGS_NN_NOT_WRITABLE_NN_KEPT_IN_NN",
+                     "%0:s cannot be written (%1:s), so your settings are kept in your own file %2:s.",
+                     3},
     // vantiro-cli
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_NOT_FOUND", "%0:s: there is no such file.", 1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_IS_A_FOLDER", "%0:s is a folder, not a file.", 1},

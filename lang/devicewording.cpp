@@ -1,5 +1,7 @@
 #include "lang/devicewording.h"
 
+#include "link/portaccess.h"
+
 namespace {
 using enum DeviceOutcome;
 using enum Presentation;
@@ -42,7 +44,7 @@ constexpr Row Rows[] = {
     {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
 
     {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},
-    {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_ACCESS_DENIED_NN"}}},
+    {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_NN_ACCESS_DENIED_NN"}}},
     {Capture, QmvBusy, {Error, {"COMMON", "MESSAGE-QMV_PORT_BUSY_NN"}}},
     {Capture, QmvTooOld, {Error, {"COMMON", "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE"}}},
     {Capture, TimedOut, {Error, {"COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}}},
@@ -101,7 +103,21 @@ QString OutcomeText(const ListIni &texts, DeviceOperation operation, const Opera
     const TextKey text = MessageFor(operation, result.outcome).text;
     if (!text.key)
         return {};
-    return texts.Format(QLatin1String(text.section), QLatin1String(text.key), result.values, fault);
+    QStringList values = result.values;
+    if (result.outcome == QmvAccessDenied)
+        values.append(PortAccessAdvice(texts, CheckPortAccess(values.value(0)), fault));
+    return texts.Format(QLatin1String(text.section), QLatin1String(text.key), values, fault);
+}
+
+QString PortAccessAdvice(const ListIni &texts, const PortAccess &access, ListIni::PatternFault fault)
+{
+    const QString common = QStringLiteral("COMMON");
+    if (!access.groupToJoin.isEmpty())
+        return texts.Format(common, QStringLiteral("TEXT-QMV_PORT_JOIN_GROUP_NN"), {access.groupToJoin}, fault);
+    if (!access.owner.isEmpty())
+        return texts.Format(common, QStringLiteral("TEXT-QMV_PORT_OWNER_NN_GROUP_NN_MODE_NN"),
+                            {access.owner, access.group, access.mode}, fault);
+    return Text(texts, "COMMON", "TEXT-QMV_PORT_CHECK_UDEV_RULE");
 }
 
 PromptTexts PromptFor(const ListIni &texts, const WaitPrompt &prompt)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+struct PortAccess;
+
 // The words of the device operations, in one place: which text tells each outcome and how a
 // front end shows it, what each wait for the transmitter says, and both in a language's words.
 
@@ -33,9 +35,16 @@ struct OutcomeMessage
 // (IdDiffers, FirmwareMismatch from the command line) have their own added texts.
 OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome);
 
-// The message of an outcome in words; empty when the outcome has none.
+// The message of an outcome in words; empty when the outcome has none. A port the user may not
+// open gets the advice for that port as it is now (PortAccessAdvice) after its name.
 QString OutcomeText(const ListIni &texts, DeviceOperation operation, const OperationResult &result,
                     ListIni::PatternFault fault = ListIni::PatternFault::Raise);
+
+// What a user who may not open the QMV's port can do about it: join the port's group where its
+// members may open it (GroupToJoin); otherwise have the QMV's udev rule installed, naming the
+// port's owner, group and mode where they are known.
+QString PortAccessAdvice(const ListIni &texts, const PortAccess &access,
+                         ListIni::PatternFault fault = ListIni::PatternFault::Raise);
 
 // What a wait shows; an empty title or abort text leaves the one shown before.
 struct PromptTexts

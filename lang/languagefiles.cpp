@@ -17,18 +17,28 @@ bool isReadableFile(const QString &path)
     return info.isFile() && info.isReadable();
 }
 
-// SHA-256 of every English-1033.lang and Deutsch-1031.lang that earlier versions shipped. Those
-// versions copied the shipped files into the user's folder; such a copy, unchanged, is nobody's
-// translation and must not hide the installed file's newer texts. The list is closed: shipped
-// files have not been copied since.
+// SHA-256 of every English-1033.lang and Deutsch-1031.lang that a version copying the shipped
+// files into the user's folder carried. Such a copy, unchanged, is nobody's translation and must
+// not hide the installed file's newer texts. The list is closed: shipped files have not been
+// copied since.
 constexpr const char *EarlierShippedFiles[] = {
+    // English-1033.lang
     "391cdbafa240ab47eeff6c71ae6c3e86693ba5896bd7359d786275867efb4fbd",
     "4860589dbd03ac27a72535ed3de8ba08460028ecdadd6e027c95de389f135b15",
     "6bb03bd09b70a57d655a525b9e8bf9c74cb79302c97ef7c2af9755c38c43012f",
     "9ebf23ae34f128058cf57da02fe6e70804db1c3314970ff3473ed7057dcbad09",
-    "99550b493e4ef05683478d7775076ca214020c3c8ccd7c9e9fd63478370619a9",
+    "0895c12d66bde66942a250ce5b7de38ee29efa2183e77fdecea46bd91a10cd87",
+    "c45e09fd99b5d6d3cfecbc3365636993a6cfdb6acd4aef6260abad9fe517868b",
+    "d1a6d529c08e799f8e9227329e542018b3e9d4fb0c30c9c3e75f8530d58de85d",
+    "0571146b5299a06b12c5b49527766c7411e90d9b89107d9bc23264b3cad7820a",
+    // Deutsch-1031.lang
     "9eec75148e35cb82a1205e9f3b09eaea2acaad575a5b61cca35a2f998c9a5260",
+    "99550b493e4ef05683478d7775076ca214020c3c8ccd7c9e9fd63478370619a9",
     "d9b2eaf6eb9da30b0db789a85db1e0259bf136cfd13d12a52a6aa2286a4286f8",
+    "b5f5a70cfb2750d7e3d527b623dc559a8d3ed53902464a83f3dd10b34026d95d",
+    "1056fdde7e6176c45124472efb009d6fea704726cb045a1061c0c1729bea5674",
+    "44e294014c6c432101a4c64fd93768f4ee3b43eb1e2a87eb9356b1d6e168dd72",
+    "50c44899e7437d9ce963011b5f11b7f4f35049ead835f0bf16e7b15299a47827",
 };
 constexpr qint64 LargestEarlierShippedFile = 64 * 1024;
 

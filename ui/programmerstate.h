@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/settingsfile.h"
+#include "config/programsettings.h"
 #include "lang/listini.h"
 #include "link/qmvlink.h"
 #include "model/editorfields.h"
@@ -19,7 +19,7 @@ struct ProgrammerState : CodedLists
     ProgData CurrentData;
     ProgData CandidateData;  // scratch image of Change default config
     QStringList LanguageFileList;
-    ::SettingsFile SettingsFile;
+    ProgramSettings SettingsFile;
     QString OpenSaveDirectory;
     QString LanguageFolder;
     QString ConfigFolder;
@@ -28,6 +28,4 @@ struct ProgrammerState : CodedLists
     bool Loading = false;
     bool DebugViewAll = false;
     QmvLink Link;
-
-    static inline const QString SettingsSection = QStringLiteral("VANTIRO Programmer");
 };

@@ -49,6 +49,7 @@ public:
         qputenv("VANTIRO_APPDATA_DIR", QFile::encodeName(path(QStringLiteral("appdata"))));
         qputenv("VANTIRO_DOCUMENTS_DIR", QFile::encodeName(path(QStringLiteral("documents"))));
         qputenv("VANTIRO_SHARE_DIR", QFile::encodeName(shareFolder()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path(QStringLiteral("etc")));
         // Without an installer's language the locale decides; tests that care set their own.
         for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -61,6 +62,8 @@ public:
     QString languageFolder() const { return path(QStringLiteral("appdata/QELT/VANTIRO Programmer/")); }
     QString configFolder() const { return path(QStringLiteral("documents/QELT/VANTIRO Config/")); }
     QString settingsPath() const { return languageFolder() + QStringLiteral("VantiroProg.ini"); }
+    // The user's own settings file, for when the one in the language folder cannot be written.
+    QString ownSettingsPath() const { return path(QStringLiteral("config/QELT/VANTIRO Programmer/VantiroProg.ini")); }
 
     // Puts a file into the shipped-data folder, under its own or another name.
     void ship(const QString &source, QString name = {})

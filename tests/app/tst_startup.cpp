@@ -1,4 +1,6 @@
 #include "editorfixture.h"
+#include "lang/textformat.h"
+#include "tests/common/debugcapture.h"
 #include "tests/common/latin1namedfile.h"
 
 #include <QActionGroup>
@@ -8,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,11 +41,16 @@ private slots:
     void creates_data_folders_data();
     void creates_data_folders();
     void shows_the_default_configuration_on_the_radio_page();
+    void first_start_under_a_file_size_limit();
+    void stored_default_configuration_data();
+    void stored_default_configuration();
     void command_line_data();
     void command_line();
     void command_line_name_not_in_the_encoding();
     void broken_language_text_ends_only_its_own_step();
     void exit_without_changes_writes_the_open_save_folder();
+    void settings_the_shared_file_refuses_data();
+    void settings_the_shared_file_refuses();
     void closing_asks_and_cancel_keeps_the_window();
 };
 
@@ -265,7 +273,9 @@ void StartUp::starts_with_shipped_languages_when_the_own_folder_cannot_be_made()
     QVERIFY(home.messages.isEmpty());
     QCOMPARE(window->State().LanguageFile, "English-1033.lang");
     QCOMPARE(window->State().LangIni.FileName(), home.shareFolder() + "English-1033.lang");
-    QCOMPARE(window->StatusText(), "Configuration Default_VANTIRO.vantiro loaded.");
+    // The settings go to the user's own file instead.
+    QCOMPARE(window->StatusText(), home.settingsPath() + " cannot be written (Not a directory), so your settings are "
+                                   "kept in your own file " + home.ownSettingsPath() + ".");
     QVERIFY(QFileInfo(home.path("appdata/QELT")).isFile());
 }
 
@@ -371,6 +381,89 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     QVERIFY(pages->isTabVisible(pages->indexOf(window->findChild<QWidget *>("tbsInfo"))));
     QVERIFY(window->acceptDrops());
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
+}
+
+// Writing past the limit would end the process with SIGXFSZ; the copy of the default
+// configuration fails instead, says why, and the shipped one stands in.
+void StartUp::first_start_under_a_file_size_limit()
+{
+    EditorFixture home;
+    home.shipShippedData();
+    home.setInstallLanguageCode("1033");
+    struct rlimit unlimited {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const struct rlimit limited {100, unlimited.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    auto restore = qScopeGuard([&unlimited] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
+
+    const auto window = home.createWindow();
+    restore.dismiss();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+    const QString own = home.configFolder() + "Default_VANTIRO.vantiro";
+    const QString shipped = home.shareFolder() + "Default_VANTIRO.vantiro";
+    const QString reason = SaveResult::Failed(EFBIG).reason;
+    QCOMPARE(home.messages.size(), 1);
+    QCOMPARE(home.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(home.messages[0].text,
+             FormatText(window->State().LangIni.GetText("FILE", "MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN"), {own, reason}));
+    QVERIFY(!QFileInfo::exists(own));
+    QCOMPARE(window->State().DefaultConfigPath, shipped);
+    QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
+    QFile shippedFile(shipped);
+    QVERIFY(shippedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(window->State().CurrentData.Image.data()), MemoryMap::ImageSize),
+             shippedFile.readAll());
+    // The settings outgrow the limit too; their report is the status bar's.
+    QCOMPARE(window->StatusText(), FormatText(window->State().LangIni.GetText("FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN"),
+                                              {home.settingsPath(), reason}));
+}
+
+void StartUp::stored_default_configuration_data()
+{
+    QTest::addColumn<QString>("stored");  // below the fixture's root
+    QTest::addColumn<bool>("storedExists");
+    QTest::addColumn<QString>("used");    // empty: the user's copy in the configuration folder
+
+    // The data folders moved away from where the settings still look.
+    QTest::newRow("moved data folders") << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro" << false << "";
+    QTest::newRow("a copy the user chose") << "stick/site.vantiro" << true << "stick/site.vantiro";
+    QTest::newRow("a default the user chose, gone") << "stick/site.vantiro" << false << "stick/site.vantiro";
+    QTest::newRow("a standard default that still exists")
+        << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro" << true
+        << "old-documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro";
+}
+
+void StartUp::stored_default_configuration()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, storedExists);
+    QFETCH(QString, used);
+    EditorFixture home;
+    stored = home.path(stored);
+    used = used.isEmpty() ? home.configFolder() + "Default_VANTIRO.vantiro" : home.path(used);
+    if (storedExists) {
+        QVERIFY(QDir().mkpath(QFileInfo(stored).absolutePath()));
+        QVERIFY(QFile::copy(EditorFixture::shippedFile("Default_VANTIRO.vantiro"), stored));
+    }
+    QVERIFY(QDir().mkpath(home.languageFolder()));
+    SettingsFile settings;
+    settings.Open(home.settingsPath());
+    QVERIFY(settings.WriteString("VANTIRO Programmer", "DefaultVantiroConfig", stored));
+
+    const auto window = home.createStartedWindow();
+
+    QCOMPARE(window->State().DefaultConfigPath, used);
+    QCOMPARE(home.setting("DefaultVantiroConfig"), used);
+    if (QFileInfo::exists(used)) {
+        QVERIFY2(home.messages.isEmpty(), qPrintable(home.messageTexts().join('|')));
+        QCOMPARE(window->StatusText(), "Configuration " + QFileInfo(used).fileName() + " loaded.");
+    } else {
+        // New asks for the missing file the user chose.
+        const QString notFound
+            = window->State().LangIni.GetText("FILE", "MESSAGE-CONFIG_NN_NOT_FOUND_SELECT_NEW_CONFIG_FOR_NN");
+        QCOMPARE(home.messageTexts().value(0), FormatText(notFound, {used, "VANTIRO Push Button"}));
+    }
 }
 
 void StartUp::command_line_data()
@@ -483,6 +576,64 @@ void StartUp::exit_without_changes_writes_the_open_save_folder()
     QVERIFY(home.messages.isEmpty());
     QVERIFY(!window->isVisible());
     QCOMPARE(home.setting("OpenSaveDirectory"), home.path("somewhere/"));
+}
+
+void StartUp::settings_the_shared_file_refuses_data()
+{
+    QTest::addColumn<bool>("ownFileWritable");
+    QTest::newRow("the user's own file takes them") << true;
+    QTest::newRow("no file takes them") << false;
+}
+
+// Users sharing the language folder: this one may not replace the settings file there.
+void StartUp::settings_the_shared_file_refuses()
+{
+    QFETCH(bool, ownFileWritable);
+    EditorFixture home;
+    // A folder in its place: not even root can replace it with a file.
+    QVERIFY(QDir().mkpath(home.settingsPath()));
+    if (!ownFileWritable) {
+        QFile blocker(home.path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path("blocker/config")));
+    }
+    const QString shared = home.settingsPath();
+    const QString reason = SaveResult::Failed(EISDIR).reason;
+    const DebugCapture log;
+
+    auto window = home.createStartedWindow();
+
+    const auto fileText = [&window](const QString &key, const QStringList &values) {
+        return FormatText(window->State().LangIni.GetText("FILE", key), values);
+    };
+    if (ownFileWritable)
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_WRITABLE_NN_KEPT_IN_NN",
+                                                {shared, reason, home.ownSettingsPath()}));
+    else
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_SAVED_NN", {shared, reason}));
+    QVERIFY2(log.lines().contains("Settings file " + shared + " cannot be written: " + reason),
+             qPrintable(log.lines().join('\n')));
+
+    QAction *german = nullptr;
+    for (QAction *item : window->findChild<QMenu *>("mnuFileLanguage")->actions())
+        if (item->text() == "Deutsch")
+            german = item;
+    QVERIFY(german);
+    german->trigger();
+
+    // Kept for this run either way, and said in the new language.
+    QCOMPARE(window->State().LanguageFile, "Deutsch-1031.lang");
+    if (ownFileWritable)
+        QCOMPARE(window->StatusText(), fileText("STATUS-LANGUAGE_WAS_CHANGED_TO_NN", {"Deutsch"}));
+    else
+        QCOMPARE(window->StatusText(), fileText("STATUS-SETTINGS_NN_NOT_SAVED_NN", {shared, reason}));
+    window->findChild<QAction *>("mnuFileExit")->trigger();
+    window.reset();
+
+    window = home.createWindow();
+    QCOMPARE(window->State().LanguageFile, ownFileWritable ? "Deutsch-1031.lang" : "English-1033.lang");
+    QCOMPARE(QFileInfo(home.ownSettingsPath()).isFile(), ownFileWritable);
+    QVERIFY(QFileInfo(shared).isDir());
 }
 
 void StartUp::closing_asks_and_cancel_keeps_the_window()

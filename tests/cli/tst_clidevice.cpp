@@ -148,7 +148,8 @@ void CliDevice::startSimulator(bool autoPress)
 QStringList CliDevice::environment() const
 {
     return {QStringLiteral("VANTIRO_APPDATA_DIR=") + path("appdata"),
-            QStringLiteral("VANTIRO_DOCUMENTS_DIR=") + path("documents")};
+            QStringLiteral("VANTIRO_DOCUMENTS_DIR=") + path("documents"),
+            QStringLiteral("XDG_CONFIG_HOME=") + path("config")};
 }
 
 CliRun CliDevice::run(const QStringList &arguments) const
@@ -182,6 +183,7 @@ void CliDevice::readSavesTheTransmitterOverItsBase_data()
     QTest::newRow("--base") << "option";
     QTest::newRow("the default chosen in the settings") << "settings";
     QTest::newRow("the user's default") << "own";
+    QTest::newRow("the user's default, the settings naming one of moved folders") << "moved";
     QTest::newRow("the shipped default") << "shipped";
 }
 
@@ -200,8 +202,12 @@ void CliDevice::readSavesTheTransmitterOverItsBase()
         WriteBytes(path("chosen.vantiro"), base);
         WriteBytes(path("appdata/QELT/VANTIRO Programmer/VantiroProg.ini"),
                    "[VANTIRO Programmer]\nDefaultVantiroConfig=" + path("chosen.vantiro").toUtf8() + '\n');
-    } else if (source == "own") {
+    } else if (source == "own" || source == "moved") {
         WriteBytes(path("documents/QELT/VANTIRO Config/Default_VANTIRO.vantiro"), base);
+        if (source == "moved")
+            WriteBytes(path("appdata/QELT/VANTIRO Programmer/VantiroProg.ini"),
+                       "[VANTIRO Programmer]\nDefaultVantiroConfig="
+                           + path("old/QELT/VANTIRO Config/Default_VANTIRO.vantiro").toUtf8() + '\n');
     } else {
         base = ReadBytes(ShippedDefault);
     }
@@ -324,6 +330,9 @@ void CliDevice::failuresWriteNothing()
     QCOMPARE(ReadBytes(path("readonly.vantiro")), Configuration(9));
     QCOMPARE(ReadBytes(path("site.vantiro")), Configuration(9));
     QCOMPARE(ReadBytes(path("language.lang")), language);
+    // The default configuration is looked for without making any folder.
+    for (const char *folder : {"appdata", "documents", "config"})
+        QVERIFY2(!QFile::exists(path(QLatin1String(folder))), folder);
     const QList<QByteArray> sent = payloads();
     if (lastPayloads.isEmpty())
         QCOMPARE(sent, lastPayloads);

@@ -1,3 +1,4 @@
+#include "config/programsettings.h"
 #include "config/settingsfile.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ private slots:
     void failed_writes_change_nothing();
     void planted_link_is_replaced_not_followed_data();
     void planted_link_is_replaced_not_followed();
+    void own_file_overlays_the_shared_one();
 
 private:
     static QByteArray contents(const QString &path)
@@ -146,6 +148,45 @@ void Settings::planted_link_is_replaced_not_followed()
     QCOMPARE(QFileInfo::exists(target), targetExists);
     if (targetExists)
         QCOMPARE(contents(target), theirs);
+}
+
+// Once a user has an own settings file, it takes every write; what it lacks, the shared file says.
+void Settings::own_file_overlays_the_shared_one()
+{
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath("config")));
+    const QString shared = folder.filePath("shared/VantiroProg.ini");
+    const QString own = folder.filePath("config/QELT/VANTIRO Programmer/VantiroProg.ini");
+    QVERIFY(QDir().mkpath(folder.filePath("shared")));
+    const QByteArray sharedBytes("[VANTIRO Programmer]\nLanguage=English-1033.lang\nOpenSaveDirectory=/shared/\n");
+    put(shared, sharedBytes);
+    ProgramSettings settings;
+    settings.Open(folder.filePath("shared/"));
+    QCOMPARE(settings.OwnFileName(), own);
+
+    // Without an own file the shared one takes the write.
+    ProgramSettings::Written written = settings.Write(ProgramSettings::OpenSaveDirectoryKey, "/mine/");
+    QVERIFY(written.saved());
+    QCOMPARE(written.attempts.size(), 1);
+    QCOMPARE(written.attempts[0].file, shared);
+    put(shared, sharedBytes);
+
+    QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+    put(own, "[VANTIRO Programmer]\nLanguage=Deutsch-1031.lang\n");
+    QCOMPARE(settings.Read(ProgramSettings::LanguageKey), "Deutsch-1031.lang");
+    QCOMPARE(settings.Read(ProgramSettings::OpenSaveDirectoryKey), "/shared/");
+    QCOMPARE(settings.Read(ProgramSettings::DefaultConfigKey), "");
+
+    written = settings.Write(ProgramSettings::OpenSaveDirectoryKey, "/mine/");
+    QVERIFY(written.saved());
+    QCOMPARE(written.attempts.size(), 1);
+    QCOMPARE(written.attempts[0].file, own);
+    QCOMPARE(settings.Read(ProgramSettings::OpenSaveDirectoryKey), "/mine/");
+    QCOMPARE(contents(shared), sharedBytes);
+
+    // A language folder that is the own file's folder has no second file.
+    settings.Open(QFileInfo(own).absolutePath() + '/');
+    QCOMPARE(settings.OwnFileName(), QString());
 }
 
 QTEST_MAIN(Settings)

@@ -3,6 +3,7 @@
 // unchanged unless a read completed.
 #include "devicefixture.h"
 
+#include "lang/addedtexts.h"
 #include "lang/textformat.h"
 
 #include <QTest>
@@ -45,7 +46,9 @@ void DeviceFailuresTest::failuresAreReported_data()
 
     const QString notFound = QStringLiteral("COMMON/MESSAGE-QMV_NOT_FOUND");
     const QString port = QString::fromLatin1(QmvSimulator::PortName);
-    const QString denied = "COMMON/MESSAGE-QMV_PORT_ACCESS_DENIED_NN|" + port;
+    // The simulator's port is no file whose group and mode could be read.
+    const QString denied = "COMMON/MESSAGE-QMV_PORT_NN_ACCESS_DENIED_NN|" + port + u'|'
+                           + AddedTexts::builtIn(u"COMMON", u"TEXT-QMV_PORT_CHECK_UDEV_RULE");
     const QString busy = "COMMON/MESSAGE-QMV_PORT_BUSY_NN|" + port;
     const QString noCode = QStringLiteral("DEVICE/MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION");
     const QString readError = QStringLiteral("DEVICE/MESSAGE-ERROR_READ_DEVICE");

@@ -1,0 +1,41 @@
+#include "config/programsettings.h"
+
+#include "config/datafolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool ProgramSettings::OwnFileExists() const
+{
+    return !m_own.FileName().isEmpty() && QFileInfo(m_own.FileName()).isFile();
+}
+
+void ProgramSettings::Open(const QString &languageFolder)
+{
+    const QString shared = languageFolder + DataFolders::SettingsFileName;
+    const QString own = DataFolders::OwnSettingsFile();
+    const auto sameFile = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    m_shared.Open(shared);
+    m_own.Open(sameFile(own, shared) ? QString() : own);
+}
+
+QString ProgramSettings::Read(const QString &key) const
+{
+    const QString own = OwnFileExists() ? m_own.ReadString(Section, key) : QString();
+    return own.isEmpty() ? m_shared.ReadString(Section, key) : own;
+}
+
+ProgramSettings::Written ProgramSettings::Write(const QString &key, const QString &value)
+{
+    Written written;
+    if (!OwnFileExists()) {
+        written.attempts.append({m_shared.FileName(), m_shared.WriteString(Section, key, value)});
+        if (written.saved() || m_own.FileName().isEmpty())
+            return written;
+        DataFolders::CreatePath(QFileInfo(m_own.FileName()).absolutePath());
+    }
+    written.attempts.append({m_own.FileName(), m_own.WriteString(Section, key, value)});
+    return written;
+}
