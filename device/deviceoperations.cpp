@@ -59,6 +59,22 @@ bool HasSupportedFirmware(const ProgData &data)
     return MemoryMap::IsSupportedFirmware(data.Image[MemoryMap::FirmwareType]);
 }
 
+// Runs a read into data, which keeps what it read only when the read completes (however else it
+// ends, an error raised by a broken language text included): saved, a configuration would
+// otherwise mix a transmitter's identification into the one the user opened.
+OperationResult KeptWhenDone(ProgData &data, const std::function<OperationResult()> &read)
+{
+    const ProgData before = data;
+    bool done = false;
+    const auto restore = qScopeGuard([&] {
+        if (!done)
+            data = before;
+    });
+    const OperationResult result = read();
+    done = result.done();
+    return result;
+}
+
 using JobListFunction = int (*)(QmvLink &, const QByteArray &);
 
 // The QMV link of one part of an operation: closed on every way out, after the closing command
@@ -243,23 +259,25 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
 
 OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
 {
-    const ProgData before = data;
-    data.ClearReceived();
-    OperationResult capture;
-    if (!Choose(data, DeviceOperation::Read,
-                HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
-        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
-    return ReadConfiguration(data, before, m_lastRadioCode, capture);
+    return KeptWhenDone(data, [&] {
+        data.ClearReceived();
+        OperationResult capture;
+        if (!Choose(data, DeviceOperation::Read,
+                    HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
+            return OperationResult{DeviceOutcome::NoTransmitter, {}, capture.capture};
+        return ReadConfiguration(data, m_lastRadioCode, capture);
+    });
 }
 
 OperationResult DeviceOperations::ReadBack(ProgData &data, const QString &radioCode)
 {
-    const ProgData before = data;
-    data.ClearReceived();
-    return ReadConfiguration(data, before, radioCode, {});
+    return KeptWhenDone(data, [&] {
+        data.ClearReceived();
+        return ReadConfiguration(data, radioCode, {});
+    });
 }
 
-OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgData &before, const QString &radioCode,
+OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QString &radioCode,
                                                     const OperationResult &capture)
 {
     LinkSession session(m_link);
@@ -279,10 +297,8 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgDa
     }
     FetchRecords(data, false);
     // A read that stopped short would show the previous configuration's bytes as read values.
-    if (!AllReadBlocksReceived(data)) {
-        data = before;
+    if (!AllReadBlocksReceived(data))
         return {DeviceOutcome::ReadIncomplete};
-    }
     OperationResult read{DeviceOutcome::Done};
     read.radioCode = radioCode;
     return read;

@@ -474,7 +474,7 @@ void DeviceCoreTest::faultAtAnyStepIsReported_data()
 
 // A fault of the QMV wherever it strikes ends the operation with its outcome (done, or a message
 // that names what happened), never a wait without end; the link is closed, a read that did not
-// complete leaves the configuration alone, and the next operation works.
+// complete leaves the configuration as it was, and the next operation works.
 void DeviceCoreTest::faultAtAnyStepIsReported()
 {
     QFETCH(int, operation);
@@ -520,11 +520,8 @@ void DeviceCoreTest::faultAtAnyStepIsReported()
     QVERIFY(!c.front.endless);
     QVERIFY(c.idle());
     if (operation == int(DeviceOperation::Read) && !result.done()) {
-        // The capture may have stored the identification block; nothing else may have changed.
-        for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-            if (i < 0x08 || i > 0x31)
-                QVERIFY2(c.data.Image[i] == before.Image[i], qPrintable(QString::number(i, 16)));
-        }
+        QVERIFY(c.data.Image == before.Image);
+        QVERIFY(c.data.Received == before.Received);
     }
 
     // Once the QMV has stopped talking (a trickle may go on for a while), it works again.

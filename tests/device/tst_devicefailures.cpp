@@ -21,10 +21,96 @@ enum class Fault {
     AccessDenied,         // the QMV's port may not be opened
     Busy,                 // another program holds the QMV's port
 };
+
+// How the operation's own part, after a capture that found the transmitter, fails to complete.
+enum class Ending {
+    UserAborts,        // the user aborts the operation's wait
+    JobsFail,          // status 04
+    GiveUp,            // status 05
+    VanishAtSync,      // the QMV vanishes at the operation's sync-word command
+    VanishAtJobs,      // ... at its first job
+    VanishAtSource,    // ... at its DefineSource_X
+    VanishWhilePolling,
+    SourceRefused,     // DefineSource_X answered "no job found"
+    SourceUnanswered,  // DefineSource_X carried out, but its acknowledgement lost
+    RecordsMissing,    // the QMV takes only some of a read's jobs
+};
+
+// The configuration a technician opened: radio ID 1234, and at every identification byte no
+// editor field covers a value the transmitter does not have.
+QByteArray OpenedConfiguration()
+{
+    QByteArray image = DeviceFixture::transmitterImage("1234", 25);
+    for (int i : {0x08, 0x10, 0x18, 0x21, 0x24, 0x26})
+        image[i] = static_cast<char>(0x11 + i);
+    return image;
+}
+
+// Transmitter 2B4C, different from the opened configuration wherever a capture stores.
+QByteArray CapturedTransmitter()
+{
+    QByteArray image = DeviceFixture::transmitterImage("2B4C", 25);
+    for (int i = 0x08; i <= 0x2F; ++i) {
+        if (i != MemoryMap::FirmwareType && i != MemoryMap::ProductType)
+            image[i] = static_cast<char>(0x80 + i);
+    }
+    return image;
+}
+
+void Arm(DeviceFixture &f, Operation operation, Ending ending)
+{
+    using Fault = QmvSimulator::Fault;
+    if (ending == Ending::UserAborts) {
+        f.endSecondWaitWith(DeviceFixture::UserAborts);
+        return;
+    }
+    // The capture has sent its commands when its wait opens; what is armed then meets the
+    // operation's own.
+    f.onWait = [&f, operation, ending](int index) {
+        const QByteArray jobs = operation == Operation::Read ? "m0" : "n0";
+        switch (index == 0 ? ending : Ending::UserAborts) {
+        case Ending::VanishAtSync: f.sim.injectFaultAt("h", Fault::Vanish); break;
+        case Ending::VanishAtJobs: f.sim.injectFaultAt(jobs, Fault::Vanish); break;
+        case Ending::VanishAtSource: f.sim.injectFault(Fault::VanishAtSource); break;
+        case Ending::SourceRefused: f.sim.injectFault(Fault::RefuseSource); break;
+        case Ending::SourceUnanswered: f.sim.injectFaultAt("i", Fault::NoReply); break;
+        case Ending::RecordsMissing: f.sim.setJobCapacity(4); break;
+        default: break;
+        }
+        if (index != 1)
+            return;
+        switch (ending) {
+        case Ending::JobsFail: f.sim.injectFault(Fault::JobsFail); break;
+        case Ending::GiveUp: f.sim.injectFault(Fault::GiveUp); break;
+        case Ending::VanishWhilePolling: f.sim.injectFault(Fault::Vanish); break;
+        default: break;
+        }
+    };
+}
+
+void Run(DeviceFixture &f, Operation operation, const QString &newCode)
+{
+    switch (operation) {
+    case Operation::Read:
+        f.edit().mnuCommReadFromDeviceClick();
+        break;
+    case Operation::Write:
+        f.edit().mnuCommWriteToDeviceClick();
+        break;
+    case Operation::ChangeId:
+        f.onChangeCode = [newCode](TfrmChangeCode &dialog) {
+            dialog.edtNewCode->setText(newCode);
+            dialog.btnChange->click();
+        };
+        f.edit().mnuCommChangeIdCodeClick();
+        break;
+    }
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Ending)
 
 class DeviceFailuresTest : public QObject
 {
@@ -34,6 +120,8 @@ private slots:
     void failuresAreReported_data();
     void failuresAreReported();
     void readCutShortPutsTheEditorBack();
+    void unfinishedOperationLeavesTheFileAsItWas_data();
+    void unfinishedOperationLeavesTheFileAsItWas();
 };
 
 void DeviceFailuresTest::failuresAreReported_data()
@@ -105,21 +193,7 @@ void DeviceFailuresTest::failuresAreReported()
     };
     f.answer = [](const QString &) { return QStringLiteral("BUTTON-YES"); };
 
-    switch (operation) {
-    case Operation::Read:
-        f.edit().mnuCommReadFromDeviceClick();
-        break;
-    case Operation::Write:
-        f.edit().mnuCommWriteToDeviceClick();
-        break;
-    case Operation::ChangeId:
-        f.onChangeCode = [](TfrmChangeCode &dialog) {
-            dialog.edtNewCode->setText(QStringLiteral("1234"));
-            dialog.btnChange->click();
-        };
-        f.edit().mnuCommChangeIdCodeClick();
-        break;
-    }
+    Run(f, operation, QStringLiteral("1234"));
 
     QVERIFY(!f.messages.isEmpty());
     const QStringList parts = message.split(u'|');
@@ -164,6 +238,65 @@ void DeviceFailuresTest::readCutShortPutsTheEditorBack()
     QCOMPARE(f.edit().windowTitle(), caption);
     QCOMPARE(f.statusText(), QString());
     QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<Ending>("ending");
+    using enum Ending;
+    const QList<std::pair<Ending, const char *>> endings = {
+        {UserAborts, "aborted"}, {JobsFail, "status 04"}, {GiveUp, "status 05"},
+        {VanishAtSync, "QMV vanishes at the sync word"}, {VanishAtJobs, "QMV vanishes at the jobs"},
+        {VanishAtSource, "QMV vanishes at the source"}, {VanishWhilePolling, "QMV vanishes while polled"},
+        {SourceRefused, "source refused"}, {SourceUnanswered, "source unanswered"},
+    };
+    for (const auto &[ending, name] : endings)
+        QTest::newRow(QByteArray("read, ") + name) << Operation::Read << ending;
+    QTest::newRow("read, records missing") << Operation::Read << RecordsMissing;
+}
+
+// The technician opens a configuration, an operation captures another transmitter and then does
+// not complete: the editor is as it was, Exit asks nothing, and Save writes the file unchanged.
+void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas()
+{
+    QFETCH(Operation, operation);
+    QFETCH(Ending, ending);
+    DeviceFixture f;
+    f.addTransmitter(CapturedTransmitter());
+    const QString path = f.home.configFolder() + QStringLiteral("edit.vantiro");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(OpenedConfiguration());
+    file.close();
+    f.edit().LoadConfiguration(path);
+    f.field("edtRadioTestAlarmInterval")->setText(QStringLiteral("33"));
+    f.edit().mnuFileSaveClick();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    const ProgData before = f.edit().State().CurrentData;
+    const QString caption = f.edit().windowTitle();
+    Arm(f, operation, ending);
+    f.answer = [](const QString &) { return QStringLiteral("BUTTON-NO"); };
+
+    Run(f, operation, QStringLiteral("4321"));
+
+    QVERIFY(!f.waitLimitReached);
+    QVERIFY(f.linkClosedAndPollingStopped());
+    const ProgData &after = f.edit().State().CurrentData;
+    QVERIFY(after.Image == before.Image);
+    QVERIFY(after.Received == before.Received);
+    QCOMPARE(after.Origin, before.Origin);
+    QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("1234"));
+    QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), QStringLiteral("33"));
+    QCOMPARE(f.edit().windowTitle(), caption);
+    const qsizetype shown = f.messages.size();
+    QVERIFY(f.edit().CheckUnsavedChanges());
+    QCOMPARE(f.messages.size(), shown);
+    f.edit().mnuFileSaveClick();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toHex(' '), saved.toHex(' '));
 }
 
 QTEST_MAIN(DeviceFailuresTest)
