@@ -79,7 +79,11 @@ void DeviceCommands::WriteToDevice()
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
     request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
     request.writeProductBits = m_host.ProductBitsWriteChecked();
-    Show(DeviceOperation::Write, m_operations.WriteToDevice(m_state.CurrentData, request));
+    // The jobs are built on a copy of the configuration, over the transmitter's identification
+    // that the capture stores: that identification belongs to the transmitter, and a later Save
+    // must write the configuration the user opened, not the last transmitter's bytes.
+    ProgData written = m_state.CurrentData;
+    Show(DeviceOperation::Write, m_operations.WriteToDevice(written, request));
 }
 
 DeviceOperator::IdChange DeviceCommands::ConfirmIdChange(const QString &present, const QString &wanted)

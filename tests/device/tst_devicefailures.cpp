@@ -22,8 +22,9 @@ enum class Fault {
     Busy,                 // another program holds the QMV's port
 };
 
-// How the operation's own part, after a capture that found the transmitter, fails to complete.
+// How the operation's own part ends after a capture that found the transmitter.
 enum class Ending {
+    Completes,
     UserAborts,        // the user aborts the operation's wait
     JobsFail,          // status 04
     GiveUp,            // status 05
@@ -120,8 +121,8 @@ private slots:
     void failuresAreReported_data();
     void failuresAreReported();
     void readCutShortPutsTheEditorBack();
-    void unfinishedOperationLeavesTheFileAsItWas_data();
-    void unfinishedOperationLeavesTheFileAsItWas();
+    void operationLeavesTheOpenedFileAsItWas_data();
+    void operationLeavesTheOpenedFileAsItWas();
 };
 
 void DeviceFailuresTest::failuresAreReported_data()
@@ -240,7 +241,7 @@ void DeviceFailuresTest::readCutShortPutsTheEditorBack()
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 
-void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas_data()
+void DeviceFailuresTest::operationLeavesTheOpenedFileAsItWas_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<Ending>("ending");
@@ -251,14 +252,21 @@ void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas_data()
         {VanishAtSource, "QMV vanishes at the source"}, {VanishWhilePolling, "QMV vanishes while polled"},
         {SourceRefused, "source refused"}, {SourceUnanswered, "source unanswered"},
     };
-    for (const auto &[ending, name] : endings)
-        QTest::newRow(QByteArray("read, ") + name) << Operation::Read << ending;
+    for (const auto &[operation, operationName] :
+         {std::pair{Operation::Read, "read, "}, {Operation::Write, "write, "}, {Operation::ChangeId, "change ID, "}}) {
+        for (const auto &[ending, name] : endings)
+            QTest::newRow(QByteArray(operationName) + name) << operation << ending;
+    }
     QTest::newRow("read, records missing") << Operation::Read << RecordsMissing;
+    // The transmitter's identification belongs to the transmitter, not to the configuration
+    // written into it.
+    QTest::newRow("write, completed") << Operation::Write << Completes;
+    QTest::newRow("change ID, completed") << Operation::ChangeId << Completes;
 }
 
-// The technician opens a configuration, an operation captures another transmitter and then does
-// not complete: the editor is as it was, Exit asks nothing, and Save writes the file unchanged.
-void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas()
+// The technician opens a configuration, and an operation captures another transmitter: unless a
+// read completes, the editor is as it was, Exit asks nothing, and Save writes the file unchanged.
+void DeviceFailuresTest::operationLeavesTheOpenedFileAsItWas()
 {
     QFETCH(Operation, operation);
     QFETCH(Ending, ending);
@@ -278,12 +286,19 @@ void DeviceFailuresTest::unfinishedOperationLeavesTheFileAsItWas()
     const ProgData before = f.edit().State().CurrentData;
     const QString caption = f.edit().windowTitle();
     Arm(f, operation, ending);
-    f.answer = [](const QString &) { return QStringLiteral("BUTTON-NO"); };
+    // A write keeps the transmitter's ID; a change of ID is confirmed.
+    f.answer = [operation](const QString &) {
+        return operation == Operation::ChangeId ? QStringLiteral("BUTTON-YES") : QStringLiteral("BUTTON-NO");
+    };
 
     Run(f, operation, QStringLiteral("4321"));
 
     QVERIFY(!f.waitLimitReached);
     QVERIFY(f.linkClosedAndPollingStopped());
+    if (ending == Ending::Completes && operation == Operation::Write)
+        QCOMPARE(f.sim.transmitterMemory(0).at(MemoryMap::RadioTestInterval), 33);
+    else if (ending == Ending::Completes)
+        QCOMPARE(f.sim.transmitterId(0), QByteArray("4321"));
     const ProgData &after = f.edit().State().CurrentData;
     QVERIFY(after.Image == before.Image);
     QVERIFY(after.Received == before.Received);
