@@ -165,10 +165,20 @@ OperationResult DeviceOperations::ReopenFailure(const OperationResult &capture) 
     return failure;
 }
 
-// DefineSource_X refused: by the QMV, or because it is gone.
+// A job or DefineSource_X refused: by the QMV, or because it is gone.
 OperationResult DeviceOperations::JobsRefused() const
 {
     return {IsQmvGone(m_link) ? DeviceOutcome::QmvNotFound : DeviceOutcome::JobNotAccepted};
+}
+
+// The DefineSource_X of a set batch failed with status. Only "no job found" is a refusal: a
+// request that went unanswered may have been carried out, and the QMV then writes the
+// transmitter when its button is pressed.
+OperationResult DeviceOperations::SetJobsNotStarted(int status) const
+{
+    if (status == QMV_NO_SET_GET_JOB_FOUND || IsQmvGone(m_link))
+        return JobsRefused();
+    return {DeviceOutcome::WriteUnconfirmed};
 }
 
 OperationResult DeviceOperations::Ended(WaitEnd end)
@@ -380,8 +390,8 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
         if (SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address)) != QMV_OK)
             return JobsRefused();
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
-        return JobsRefused();
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
+        return SetJobsNotStarted(source);
 
     OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}));
     written.radioCode = present;
@@ -412,9 +422,10 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
         return withTransmitter(OpenFailure());
     if (SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
                                                      + newCode.toUpper()))
-            != QMV_OK
-        || DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
+        != QMV_OK)
         return withTransmitter(JobsRefused());
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
+        return withTransmitter(SetJobsNotStarted(source));
 
     OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}));
     if (result.done())

@@ -139,6 +139,7 @@ private:
     OperationResult OpenFailure() const;
     OperationResult ReopenFailure(const OperationResult &capture) const;
     OperationResult JobsRefused() const;
+    OperationResult SetJobsNotStarted(int status) const;
     static OperationResult Ended(WaitEnd end);
 
     QmvLink &m_link;

@@ -23,6 +23,7 @@ OutcomeClass ClassOf(DeviceOutcome outcome)
     case QmvTooOld:
         return OutcomeClass::QmvUnusable;
     case JobNotAccepted:
+    case WriteUnconfirmed:
     case JobFailed:
     case TimedOut:
     case ReadIncomplete:

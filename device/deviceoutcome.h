@@ -28,6 +28,9 @@ enum class DeviceOutcome {
     QmvBusy,            // the QMV's port is held by another program
     QmvTooOld,          // the QMV's firmware is too old, or it did not say its version
     JobNotAccepted,     // the QMV did not take the jobs for the transmitter
+    // The QMV did not answer the request that set a write or change of ID going: it may have
+    // carried it out, so whether the transmitter was changed is not known.
+    WriteUnconfirmed,
     JobFailed,          // the QMV reported that the jobs failed
     TimedOut,           // the QMV gave up waiting, or no transmitter was heard for too long
     ReadIncomplete,     // the data records did not cover every block that was asked for

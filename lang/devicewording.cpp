@@ -34,11 +34,13 @@ constexpr Row Rows[] = {
     {Write, FirmwareMismatch, {Error, {"DEVICE", "MESSAGE-TRANSMITTER_IS_FOR_NN_NOT_MM"}}},
     {Write, ConversionRefused, {Error, {"DEVICE", "MESSAGE_ERROR_CONVERTING_FORM"}}},
     {Write, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {Write, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
     {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
 
     {ChangeId, Done, {Information, {"CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN"}}},
     {ChangeId, AlreadyHasId, {Information, {"CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"}}},
     {ChangeId, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {ChangeId, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
     {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
 
     {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},

@@ -144,6 +144,8 @@ private slots:
     void captureWithoutATransmitterLeavesTheImage();
     void captureJudgesOnlyItsOwnRecords();
     void writeStopsWhenABlockIsNotQueued();
+    void unansweredSourceIsNoRefusal_data();
+    void unansweredSourceIsNoRefusal();
     void missingQmvIsToldAndTheLastCodeKept();
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
@@ -422,6 +424,52 @@ void DeviceCoreTest::writeStopsWhenABlockIsNotQueued()
     QCOMPARE(MessageFor(DeviceOperation::Write, result.outcome).text.key, "MESSAGE-QMV_SET_JOB_ERROR");
     QCOMPARE(c.sim.transmitterMemory(0), transmitter);
     QCOMPARE(c.front.actions.size(), 1);  // the capture's wait only
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::unansweredSourceIsNoRefusal_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("fault");  // met by the operation's DefineSource_X
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<bool>("changed");  // whether the QMV went ahead with the jobs
+    using Fault = QmvSimulator::Fault;
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Write, "write"}, {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", refused") << int(operation) << int(Fault::RefuseSource) << JobNotAccepted << false;
+        QTest::newRow(row + ", no reply") << int(operation) << int(Fault::NoReply) << WriteUnconfirmed << true;
+        QTest::newRow(row + ", garbage") << int(operation) << int(Fault::GarbageBeforeStx) << WriteUnconfirmed << true;
+    }
+}
+
+// The acknowledgement of the request that sets the jobs going is lost: the QMV may well have
+// carried them out, so that is no refusal. The job list is reset all the same.
+void DeviceCoreTest::unansweredSourceIsNoRefusal()
+{
+    QFETCH(int, operation);
+    QFETCH(int, fault);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(bool, changed);
+    Core c;
+    const QByteArray transmitter = TransmitterImage("0042", 25);
+    c.sim.addTransmitter(transmitter);
+    c.sim.injectFaultAt("i0042", QmvSimulator::Fault(fault));
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+    request.convert = [](ImageBytes &image) {
+        image[MemoryMap::RadioTestInterval] = 99;
+        return -1;
+    };
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(ClassOf(result.outcome), OutcomeClass::DeviceFailure);
+    QCOMPARE(MessageFor(DeviceOperation(operation), result.outcome).presentation, Presentation::Error);
+    QCOMPARE(c.sim.transmitterMemory(0) != transmitter, changed);
+    QCOMPARE(c.front.actions.size(), 1);  // no wait for a transmitter the QMV may not be serving
+    QCOMPARE(c.sim.payloads().last(), QByteArray("n"));
     QVERIFY(c.idle());
 }
 

@@ -14,6 +14,7 @@ enum class Operation { Read, Write, ChangeId };
 enum class Fault {
     ReadCutShort,         // the QMV takes only some of the read's jobs, so records are missing
     SourceRefused,        // the QMV finds no job for the operation's DefineSource_X
+    SourceUnanswered,     // ... takes it, but its acknowledgement is lost
     ReopenFails,          // the QMV cannot be opened again after the capture
     VanishAtSource,       // the QMV is unplugged at the operation's DefineSource_X
     VanishDuringWait,     // ... while the operation waits for the transmitter
@@ -146,6 +147,9 @@ void DeviceFailuresTest::failuresAreReported_data()
     QTest::newRow("read, source refused") << Read << SourceRefused << "DEVICE/MESSAGE-QMV_GET_JOB_ERROR" << "";
     QTest::newRow("write, source refused") << Write << SourceRefused << setJobError << "";
     QTest::newRow("change ID, source refused") << ChangeId << SourceRefused << setJobError << "";
+    const QString unconfirmed = QStringLiteral("DEVICE/MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED");
+    QTest::newRow("write, source unanswered") << Write << SourceUnanswered << unconfirmed << "";
+    QTest::newRow("change ID, source unanswered") << ChangeId << SourceUnanswered << unconfirmed << "";
     for (const auto &[operation, name] : {std::pair{Read, "read"}, {Write, "write"}, {ChangeId, "change ID"}}) {
         const QByteArray row(name);
         QTest::newRow(row + ", QMV not reopened") << operation << ReopenFails << notFound << "";
@@ -185,6 +189,8 @@ void DeviceFailuresTest::failuresAreReported()
             f.sim.setJobCapacity(4);
         else if (index == 0 && fault == SourceRefused)
             f.sim.injectFault(QmvSimulator::Fault::RefuseSource);
+        else if (index == 0 && fault == SourceUnanswered)
+            f.sim.injectFaultAt("i", QmvSimulator::Fault::NoReply);
         else if (index == 0 && fault == VanishAtSource)
             f.sim.injectFault(QmvSimulator::Fault::VanishAtSource);
         else if (index == 1 && fault == VanishDuringWait)
@@ -202,7 +208,8 @@ void DeviceFailuresTest::failuresAreReported()
     QCOMPARE(f.messages.last().icon, QMessageBox::Critical);
     QCOMPARE(f.statusText(), status == u"=" ? statusBefore : f.textAt(status));
     QVERIFY(!f.waitLimitReached);
-    if (fault != Fault::VanishDuringWait)  // the transmitter may have been written before the QMV vanished
+    // The transmitter may have been written before the QMV vanished, or while it did not answer.
+    if (fault != Fault::VanishDuringWait && fault != Fault::SourceUnanswered)
         QCOMPARE(f.sim.transmitterMemory(0), memory);
     QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginNew);
     if (operation == Operation::Read)
