@@ -246,10 +246,11 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
         // a round whose firmware record was lost.
         m_lastRadioCode.clear();
         data.ClearReceived();
-        switch (const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, prompt)) {
-        case WaitEnd::JobsFailed:
+        switch (Wait(JobPoller::State::PollGetJobsStart, prompt)) {
         case WaitEnd::UserAborted:
-            return {DeviceOutcome::NoTransmitter, {}, Ended(end).outcome};
+            return {DeviceOutcome::NoTransmitter, {}, DeviceOutcome::UserAborted};
+        case WaitEnd::JobsFailed:
+            return fail({DeviceOutcome::JobFailed});
         case WaitEnd::QmvGone:
             return fail({DeviceOutcome::QmvNotFound});
         case WaitEnd::JobsDone:

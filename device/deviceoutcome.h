@@ -16,7 +16,7 @@ enum class DeviceOperation {
 
 enum class DeviceOutcome {
     Done,
-    NoTransmitter,      // the capture ended without a code: aborted, or the QMV reported a failure
+    NoTransmitter,      // the capture ended without a code: aborted, or a failure the operator was told of
     UserAborted,        // the user aborted the operation's own wait
     Stopped,            // the user chose to stop at a question, or was told why already
     RadioIdRefused,     // the configuration's radio ID is one a write refuses

@@ -16,6 +16,10 @@ constexpr std::array Texts = {
     AddedTexts::Text{"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR",
                      "The QMV did not accept the write job. Please try again.",
                      0},
+    AddedTexts::Text{"DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE",
+                     "The QMV reported that the radio ID code of the transmitter could not be read. Nothing was "
+                     "done. Please try again.",
+                     0},
     AddedTexts::Text{"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED",
                      "The QMV did not answer, so it is not known whether the transmitter was changed. Read the "
                      "transmitter to check.",

@@ -47,6 +47,7 @@ constexpr Row Rows[] = {
     {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_ACCESS_DENIED_NN"}}},
     {Capture, QmvBusy, {Error, {"COMMON", "MESSAGE-QMV_PORT_BUSY_NN"}}},
     {Capture, QmvTooOld, {Error, {"COMMON", "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE"}}},
+    {Capture, JobFailed, {Error, {"DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE"}}},
     {Capture, TimedOut, {Error, {"COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}}},
 };
 

@@ -147,6 +147,8 @@ private slots:
     void unansweredSourceIsNoRefusal_data();
     void unansweredSourceIsNoRefusal();
     void missingQmvIsToldAndTheLastCodeKept();
+    void captureFailureIsTold_data();
+    void captureFailureIsTold();
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
     void everyOperationSharesTheQmvMessages();
@@ -487,6 +489,46 @@ void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
     QCOMPARE(result.outcome, Stopped);
     QCOMPARE(result.capture, QmvNotFound);
     QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("ABCD"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::captureFailureIsTold_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("fault");  // met by the capture
+    QTest::addColumn<DeviceOutcome>("told");
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Read, "read"}, {DeviceOperation::Write, "write"},
+                                          {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", status 04") << int(operation) << int(QmvSimulator::Fault::JobsFail) << JobFailed;
+    }
+}
+
+// The QMV ends the capture with a failure of its own: the operator is told what happened, not
+// left with the words of an abort or with nothing at all.
+void DeviceCoreTest::captureFailureIsTold()
+{
+    QFETCH(int, operation);
+    QFETCH(int, fault);
+    QFETCH(DeviceOutcome, told);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.sim.injectFault(QmvSimulator::Fault(fault));
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QCOMPARE(result.outcome, NoTransmitter);
+    QCOMPARE(result.capture, told);
+    QCOMPARE(c.front.told, QList<DeviceOutcome>{told});
+    const OutcomeMessage message = MessageFor(DeviceOperation::Capture, told);
+    QCOMPARE(message.presentation, Presentation::Error);
+    QVERIFY(message.text.key);
+    QVERIFY(QByteArray(message.text.key) != "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION");
+    QCOMPARE(c.operations.LastRadioCode(), QString());
+    QCOMPARE(c.sim.transmitterId(0), QByteArray("0042"));
     QVERIFY(c.idle());
 }
 

@@ -12,6 +12,7 @@ using Payloads = QList<QByteArray>;
 namespace {
 enum class Operation { Read, Write, ChangeId };
 enum class Fault {
+    CaptureFails,         // the QMV reports status 04 while the radio code is captured
     ReadCutShort,         // the QMV takes only some of the read's jobs, so records are missing
     SourceRefused,        // the QMV finds no job for the operation's DefineSource_X
     SourceUnanswered,     // ... takes it, but its acknowledgement is lost
@@ -152,13 +153,15 @@ void DeviceFailuresTest::failuresAreReported_data()
     QTest::newRow("change ID, source unanswered") << ChangeId << SourceUnanswered << unconfirmed << "";
     for (const auto &[operation, name] : {std::pair{Read, "read"}, {Write, "write"}, {ChangeId, "change ID"}}) {
         const QByteArray row(name);
+        // The dialog says nothing of a capture that found no transmitter: the box has said it.
+        const QString noCodeStatus = operation == ChangeId ? QStringLiteral("=") : noCode;
+        QTest::newRow(row + ", status 04 in the capture")
+            << operation << CaptureFails << "DEVICE/MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE" << noCodeStatus;
         QTest::newRow(row + ", QMV not reopened") << operation << ReopenFails << notFound << "";
         QTest::newRow(row + ", QMV vanishes at the source") << operation << VanishAtSource << notFound << "";
         QTest::newRow(row + ", QMV vanishes while waiting") << operation << VanishDuringWait << notFound << "";
-        // The dialog's capture fails before the change would empty the status bar.
-        const QString status = operation == ChangeId ? QStringLiteral("=") : noCode;
-        QTest::newRow(row + ", no permission for the port") << operation << AccessDenied << denied << status;
-        QTest::newRow(row + ", port held by another program") << operation << Busy << busy << status;
+        QTest::newRow(row + ", no permission for the port") << operation << AccessDenied << denied << noCodeStatus;
+        QTest::newRow(row + ", port held by another program") << operation << Busy << busy << noCodeStatus;
     }
 }
 
@@ -185,7 +188,9 @@ void DeviceFailuresTest::failuresAreReported()
     // The capture's jobs are queued before its wait (index 0); the operation's own come after it.
     f.onWait = [&](int index) {
         using enum Fault;
-        if (index == 0 && fault == ReadCutShort)
+        if (index == 0 && fault == CaptureFails)
+            f.sim.injectFault(QmvSimulator::Fault::JobsFail);
+        else if (index == 0 && fault == ReadCutShort)
             f.sim.setJobCapacity(4);
         else if (index == 0 && fault == SourceRefused)
             f.sim.injectFault(QmvSimulator::Fault::RefuseSource);

@@ -98,7 +98,9 @@ void RadioCodeCaptureTest::endsWithoutCode()
 
     QCOMPARE(f.waits, 1);
     QCOMPARE(f.lastRadioCode(), QString());
-    QVERIFY(f.messages.isEmpty());
+    // The QMV's failure is named; the user's own abort needs no words.
+    QCOMPARE(f.messageTexts(), userAborts ? QStringList()
+                                          : QStringList{f.text("DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE")});
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());
 }
