@@ -3,9 +3,9 @@
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
-#include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "device/deviceoperations.h"
+#include "device/qmvversion.h"
 #include "link/qmvports.h"
 
 namespace {
@@ -94,15 +94,12 @@ int RunQmv(const Invocation &invocation)
         QmvUnavailable({QmvOpenFailure::NotFound, {}, {}}, invocation.texts);
     QmvLink link;
     UseQmvPort(link, location);
-    QByteArray version;
-    const bool opened = OpenQmv(link) == QMV_OK;
-    const QmvPortProblem problem = LastOpenProblem(link);
-    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
-    CloseQmv(link);
-    if (!answered)
-        QmvUnavailable(opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : problem, invocation.texts);
+    const QmvVersionAnswer version = AskQmvVersion(link);
+    if (!version.result.done())
+        throw CommandFailure(ExitStatus::DeviceError,
+                             invocation.texts.Outcome(DeviceOperation::Capture, version.result));
     invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"), QStringLiteral("TEXT-QMV_INFO")) + u' '
-                            + QString::fromLatin1(version));
+                            + version.text);
     return ExitStatus::Success;
 }
 

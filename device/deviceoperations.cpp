@@ -1,5 +1,6 @@
 #include "device/deviceoperations.h"
 
+#include "device/qmvversion.h"
 #include "link/qmvcommands.h"
 #include "model/codedlist.h"
 #include "model/radioid.h"
@@ -10,7 +11,6 @@
 #include <functional>
 
 namespace {
-const QByteArray RequiredQmvVersion = "17-1";
 const QByteArray AnyTransmitter = "FFFF";
 
 // The identification block, 0x08-0x2F, which holds the firmware type.
@@ -171,14 +171,14 @@ OperationResult DeviceOperations::JobsRefused() const
     return {IsQmvGone(m_link) ? DeviceOutcome::QmvNotFound : DeviceOutcome::JobNotAccepted};
 }
 
-// The DefineSource_X of a set batch failed with status. Only "no job found" is a refusal: a
-// request that went unanswered may have been carried out, and the QMV then writes the
-// transmitter when its button is pressed.
-OperationResult DeviceOperations::SetJobsNotStarted(int status) const
+// An operation's DefineSource_X failed with status. Only "no job found" is a refusal: a request
+// that went unanswered may have been carried out (a write then changes the transmitter when its
+// button is pressed), which unanswered tells.
+OperationResult DeviceOperations::SourceFailure(int status, DeviceOutcome unanswered) const
 {
     if (status == QMV_NO_SET_GET_JOB_FOUND || IsQmvGone(m_link))
         return JobsRefused();
-    return {DeviceOutcome::WriteUnconfirmed};
+    return {unanswered};
 }
 
 OperationResult DeviceOperations::Ended(WaitEnd end)
@@ -227,10 +227,9 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
     };
     if (!session.Open())
         return fail(OpenFailure());
-    if (CheckQmvVersion(m_link, RequiredQmvVersion) != QMV_OK) {
-        const bool gone = IsQmvGone(m_link);
+    if (const DeviceOutcome version = CheckVersionBeforeCapture(m_link); version != DeviceOutcome::Done) {
         CloseQmv(m_link);
-        return fail({gone ? DeviceOutcome::QmvNotFound : DeviceOutcome::QmvTooOld});
+        return fail({version});
     }
     session.FinishWith([this] { StopRadio(m_link); });
     SetRadioSyncWordMode(m_link, SyncWordMode);
@@ -298,8 +297,8 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QStrin
         for (const Block &block : ReadBlocks)
             GetParameter_X(m_link, JobText(block));
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(radioCode)) != QMV_OK)
-        return JobsRefused();
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(radioCode)); source != QMV_OK)
+        return SourceFailure(source, DeviceOutcome::QmvNoAnswer);
 
     const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, {DeviceOperation::Read, false, {}, true});
     if (end != WaitEnd::JobsDone) {
@@ -392,7 +391,7 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
             return JobsRefused();
     }
     if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
-        return SetJobsNotStarted(source);
+        return SourceFailure(source, DeviceOutcome::WriteUnconfirmed);
 
     OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}));
     written.radioCode = present;
@@ -426,7 +425,7 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
         != QMV_OK)
         return withTransmitter(JobsRefused());
     if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
-        return withTransmitter(SetJobsNotStarted(source));
+        return withTransmitter(SourceFailure(source, DeviceOutcome::WriteUnconfirmed));
 
     OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}));
     if (result.done())

@@ -140,7 +140,7 @@ private:
     OperationResult OpenFailure() const;
     OperationResult ReopenFailure(const OperationResult &capture) const;
     OperationResult JobsRefused() const;
-    OperationResult SetJobsNotStarted(int status) const;
+    OperationResult SourceFailure(int status, DeviceOutcome unanswered) const;
     static OperationResult Ended(WaitEnd end);
 
     QmvLink &m_link;

@@ -22,6 +22,7 @@ OutcomeClass ClassOf(DeviceOutcome outcome)
         return OutcomeClass::QmvUnopened;
     case QmvTooOld:
         return OutcomeClass::QmvUnusable;
+    case QmvNoAnswer:
     case JobNotAccepted:
     case WriteUnconfirmed:
     case JobFailed:

@@ -26,7 +26,8 @@ enum class DeviceOutcome {
     QmvNotFound,        // no QMV, or it vanished during the operation
     QmvAccessDenied,    // the QMV's port exists, but the user may not open it
     QmvBusy,            // the QMV's port is held by another program
-    QmvTooOld,          // the QMV's firmware is too old, or it did not say its version
+    QmvTooOld,          // the QMV reports a firmware older than the programmer needs
+    QmvNoAnswer,        // the QMV gave no proper reply where nothing can have changed the transmitter
     JobNotAccepted,     // the QMV did not take the jobs for the transmitter
     // The QMV did not answer the request that set a write or change of ID going: it may have
     // carried it out, so whether the transmitter was changed is not known.

@@ -13,6 +13,9 @@ constexpr std::array Texts = {
                      "The QMV USB radio interface at %0:s is in use by another program. Close that program "
                      "(a terminal program, ModemManager or a second VANTIRO Programmer) and try again.",
                      1},
+    AddedTexts::Text{"COMMON", "MESSAGE-QMV_DID_NOT_ANSWER",
+                     "The QMV USB radio interface did not answer properly. Check its USB connection and try again.",
+                     0},
     AddedTexts::Text{"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR",
                      "The QMV did not accept the write job. Please try again.",
                      0},

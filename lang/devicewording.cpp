@@ -17,7 +17,7 @@ constexpr DeviceOperation Write = DeviceOperation::Write;
 constexpr DeviceOperation ChangeId = DeviceOperation::ChangeId;
 
 // Looked up from the top: an operation's own row before the Capture rows that every operation
-// shares (the QMV missing, unopenable or too old).
+// shares (the QMV missing, unopenable, too old or not answering).
 constexpr Row Rows[] = {
     {Read, Done, {Status, {"DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"}}},
     {Read, NoTransmitter, {Status, {"DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"}}},
@@ -47,6 +47,7 @@ constexpr Row Rows[] = {
     {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_ACCESS_DENIED_NN"}}},
     {Capture, QmvBusy, {Error, {"COMMON", "MESSAGE-QMV_PORT_BUSY_NN"}}},
     {Capture, QmvTooOld, {Error, {"COMMON", "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE"}}},
+    {Capture, QmvNoAnswer, {Error, {"COMMON", "MESSAGE-QMV_DID_NOT_ANSWER"}}},
     {Capture, JobFailed, {Error, {"DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE"}}},
     {Capture, TimedOut, {Error, {"COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}}},
 };

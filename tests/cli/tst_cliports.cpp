@@ -23,6 +23,8 @@ private slots:
     void qmvPrintsTheVersionText_data();
     void qmvPrintsTheVersionText();
     void qmvMissingIsADeviceError();
+    void qmvIsAskedOnceMore_data();
+    void qmvIsAskedOnceMore();
     void portsMarksTheQmvPortAndSaysWhetherItOpens();
     void portsTellsWhyAPortDoesNotOpen_data();
     void portsTellsWhyAPortDoesNotOpen();
@@ -66,6 +68,32 @@ void CliPorts::qmvMissingIsADeviceError()
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("The QMV USB radio interface was not found."), qPrintable(run.err));
+}
+
+void CliPorts::qmvIsAskedOnceMore_data()
+{
+    QTest::addColumn<int>("lost");  // version replies lost in a row
+    QTest::newRow("one reply lost") << 1;
+    QTest::newRow("two replies lost") << 2;
+}
+
+// One lost reply proves nothing; two in a row are told as what they are.
+void CliPorts::qmvIsAskedOnceMore()
+{
+    QFETCH(int, lost);
+    for (int i = 0; i < lost; ++i)
+        m_simulator.command(QStringLiteral("fault no-reply"));
+
+    const CliRun run = RunCli({QStringLiteral("qmv"), QStringLiteral("--port"), m_port});
+
+    if (lost == 1) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "QMV version: " + QmvVersion + u'\n');
+    } else {
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("did not answer properly"), qPrintable(run.err));
+    }
 }
 
 void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()

@@ -1,6 +1,7 @@
 // The device core on its own: no window, the in-process QMV, and a front end double that polls
 // as fast as the QMV answers and records what it was asked and told.
 #include "device/deviceoperations.h"
+#include "device/qmvversion.h"
 #include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "model/codedlist.h"
@@ -152,6 +153,8 @@ private slots:
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
     void everyOperationSharesTheQmvMessages();
+    void versionIsAskedOnceMore_data();
+    void versionIsAskedOnceMore();
 };
 
 void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
@@ -634,6 +637,45 @@ void DeviceCoreTest::everyOperationSharesTheQmvMessages()
     QCOMPARE(MessageFor(DeviceOperation::Read, UserAborted).text.key, "MESSAGE-USER_ABORTED_READ_OPERATION");
     QCOMPARE(MessageFor(DeviceOperation::ChangeId, UserAborted).presentation, Presentation::Silent);
     QCOMPARE(MessageFor(DeviceOperation::Read, ReadIncomplete).text.key, "MESSAGE-ERROR_READ_DEVICE");
+}
+
+void DeviceCoreTest::versionIsAskedOnceMore_data()
+{
+    using Fault = QmvSimulator::Fault;
+    QTest::addColumn<QList<int>>("faults");  // met by the version queries, in turn
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("answered") << QList<int>{} << Done << 1;
+    QTest::newRow("no reply once") << QList<int>{int(Fault::NoReply)} << Done << 2;
+    QTest::newRow("wrong checksum once") << QList<int>{int(Fault::WrongChecksum)} << Done << 2;
+    QTest::newRow("bare byte once") << QList<int>{int(Fault::BareByte)} << Done << 2;
+    QTest::newRow("spoilt twice") << QList<int>{int(Fault::NoReply), int(Fault::GarbageBeforeStx)} << QmvNoAnswer << 2;
+    QTest::newRow("vanished") << QList<int>{int(Fault::Vanish)} << QmvNotFound << 1;
+    QTest::newRow("busy") << QList<int>{-1} << QmvBusy << 0;
+}
+
+// The one query the About box and vantiro-cli qmv make: opened, asked, closed.
+void DeviceCoreTest::versionIsAskedOnceMore()
+{
+    QFETCH(QList<int>, faults);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(int, asked);
+    Core c;
+    for (const int fault : faults) {
+        if (fault < 0)
+            c.sim.setOpenFailure(QmvOpenFailure::Busy, QStringLiteral("busy"));
+        else
+            c.sim.injectFaultAt("v", QmvSimulator::Fault(fault));
+    }
+
+    const QmvVersionAnswer answer = AskQmvVersion(c.link);
+
+    QCOMPARE(answer.result.outcome, outcome);
+    QCOMPARE(answer.text, outcome == Done ? QStringLiteral("17-1.04.023") : QString());
+    if (outcome == QmvBusy)
+        QCOMPARE(answer.result.values, QStringList{QString::fromLatin1(QmvSimulator::PortName)});
+    QCOMPARE(c.sim.payloads().count("v"), asked);
+    QVERIFY(c.idle());
 }
 
 QTEST_GUILESS_MAIN(DeviceCoreTest)
