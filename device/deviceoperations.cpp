@@ -31,6 +31,9 @@ constexpr Block ProductBitsBlock{1, MemoryMap::ProductBits};
 
 // A misbehaving QMV must not keep a data loop going for ever; a batch brings far fewer records.
 constexpr int MaxRecordsPerBatch = MemoryMap::ImageSize;
+// Captures whose jobs the QMV reports done without bringing their records: after this many the
+// capture ends rather than ask for the button again and again.
+constexpr int MaxRoundsWithoutRecords = 3;
 
 QByteArray JobText(const Block &block)
 {
@@ -181,9 +184,11 @@ OperationResult DeviceOperations::SourceFailure(int status, DeviceOutcome unansw
     return {unanswered};
 }
 
-OperationResult DeviceOperations::Ended(WaitEnd end)
+OperationResult DeviceOperations::Ended(WaitEnd end, DeviceOutcome unanswered)
 {
     switch (end) {
+    case WaitEnd::NoAnswer:
+        return {unanswered};
     case WaitEnd::JobsDone:
         return {DeviceOutcome::Done};
     case WaitEnd::JobsFailed:
@@ -235,7 +240,7 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
     SetRadioSyncWordMode(m_link, SyncWordMode);
 
     const WaitPrompt prompt{operation, true, picture, true};
-    for (;;) {
+    for (int roundsWithoutRecords = 0;;) {
         GetParameter_X(m_link, QByteArray());
         for (const char *job : IdentificationJobs)
             GetParameter_X(m_link, job);
@@ -252,14 +257,20 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
             return fail({DeviceOutcome::JobFailed});
         case WaitEnd::QmvGone:
             return fail({DeviceOutcome::QmvNotFound});
+        case WaitEnd::NoAnswer:
+            return fail({DeviceOutcome::QmvNoAnswer});
         case WaitEnd::JobsDone:
             FetchRecords(data, true);
-            // A transmitter of another firmware type is ignored: the user is asked again.
-            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware(data)) {
+            if (data.Received[MemoryMap::FirmwareType] != MemoryMap::ReceivedMarker) {
+                // The QMV said the jobs were done, yet their records did not come.
+                if (++roundsWithoutRecords >= MaxRoundsWithoutRecords)
+                    return fail({DeviceOutcome::QmvNoAnswer});
+            } else if (HasSupportedFirmware(data)) {
                 OperationResult found{DeviceOutcome::Done};
                 found.radioCode = m_lastRadioCode;
                 return found;
             }
+            // A transmitter of another firmware type is ignored: the user is asked again.
             break;
         case WaitEnd::GaveUp:
             break;
@@ -303,7 +314,7 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QStrin
     const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, {DeviceOperation::Read, false, {}, true});
     if (end != WaitEnd::JobsDone) {
         GetParameter_X(m_link, QByteArray());
-        return Ended(end);
+        return Ended(end, DeviceOutcome::QmvNoAnswer);
     }
     FetchRecords(data, false);
     // A read that stopped short would show the previous configuration's bytes as read values.
@@ -393,7 +404,8 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
         return SourceFailure(source, DeviceOutcome::WriteUnconfirmed);
 
-    OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}));
+    OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}),
+                                    DeviceOutcome::WriteUnconfirmed);
     written.radioCode = present;
     return written;
 }
@@ -427,7 +439,8 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
     if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
         return withTransmitter(SourceFailure(source, DeviceOutcome::WriteUnconfirmed));
 
-    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}));
+    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}),
+                                   DeviceOutcome::WriteUnconfirmed);
     if (result.done())
         result.values = {present, newCode};
     return withTransmitter(result);

@@ -141,7 +141,9 @@ private:
     OperationResult ReopenFailure(const OperationResult &capture) const;
     OperationResult JobsRefused() const;
     OperationResult SourceFailure(int status, DeviceOutcome unanswered) const;
-    static OperationResult Ended(WaitEnd end);
+    // How an operation whose wait ended so ends; unanswered: its outcome when the QMV stopped
+    // giving a job status.
+    static OperationResult Ended(WaitEnd end, DeviceOutcome unanswered);
 
     QmvLink &m_link;
     QString m_lastRadioCode;

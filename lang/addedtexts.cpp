@@ -24,8 +24,8 @@ constexpr std::array Texts = {
                      "done. Please try again.",
                      0},
     AddedTexts::Text{"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED",
-                     "The QMV did not answer, so it is not known whether the transmitter was changed. Read the "
-                     "transmitter to check.",
+                     "The QMV did not answer properly, so it is not known whether the transmitter was changed. "
+                     "Read the transmitter to check.",
                      0},
     AddedTexts::Text{"DEVICE", "MESSAGE-TRANSMITTER_HAS_ID_XXXX_NOT_YYYY",
                      "The activated transmitter has the radio ID code %0:s, the configuration %1:s. "

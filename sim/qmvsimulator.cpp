@@ -246,7 +246,7 @@ void QmvSimulator::handlePayload(const QByteArray &payload)
     }
     if (vanishesAt(payload))
         vanish();
-    else
+    else if (!takeFault(Fault::DropCommand))
         sendReply(answer(payload));
 }
 

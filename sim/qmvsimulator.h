@@ -37,9 +37,11 @@ public:
     // next one at once, with status 04 / 05. Vanish unplugs the QMV when the next command
     // arrives, VanishAtSource when the next DefineSource_X command does, instead of answering it.
     // RefuseSource answers the next DefineSource_X with "no job found" however many jobs wait.
+    // DropCommand loses the next command on its way: it is neither carried out nor answered.
     enum class Fault {
         NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
-        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply, RefuseSource
+        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply, RefuseSource,
+        DropCommand
     };
 
     static constexpr std::chrono::milliseconds TrickleGap{120};

@@ -5,6 +5,7 @@
 #include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "model/codedlist.h"
+#include "link/qmvframe.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
 
@@ -150,6 +151,8 @@ private slots:
     void missingQmvIsToldAndTheLastCodeKept();
     void captureFailureIsTold_data();
     void captureFailureIsTold();
+    void waitsWithoutEndAreBounded_data();
+    void waitsWithoutEndAreBounded();
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
     void everyOperationSharesTheQmvMessages();
@@ -532,6 +535,64 @@ void DeviceCoreTest::captureFailureIsTold()
     QVERIFY(QByteArray(message.text.key) != "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION");
     QCOMPARE(c.operations.LastRadioCode(), QString());
     QCOMPARE(c.sim.transmitterId(0), QByteArray("0042"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::waitsWithoutEndAreBounded_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("qmv");  // how the QMV misbehaves
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<QList<DeviceOutcome>>("told");
+    const QList<DeviceOutcome> noAnswer{QmvNoAnswer};
+    QTest::newRow("capture, done but never a record") << int(DeviceOperation::Read) << "spoils every first record"
+                                                      << NoTransmitter << noAnswer;
+    QTest::newRow("capture, source lost") << int(DeviceOperation::Read) << "drops the capture's source"
+                                          << NoTransmitter << noAnswer;
+    QTest::newRow("read, no status") << int(DeviceOperation::Read) << "no status in the second wait" << QmvNoAnswer
+                                     << QList<DeviceOutcome>();
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Write, "write"}, {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", still waiting") << int(operation) << "no press in the second wait" << TimedOut
+                                               << QList<DeviceOutcome>();
+        QTest::newRow(row + ", no status") << int(operation) << "no status in the second wait" << WriteUnconfirmed
+                                           << QList<DeviceOutcome>();
+    }
+}
+
+// However the QMV keeps a wait going, the operation ends on a bound of its own, with a message
+// that says what happened.
+void DeviceCoreTest::waitsWithoutEndAreBounded()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, qmv);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(QList<DeviceOutcome>, told);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    if (qmv == u"drops the capture's source")
+        c.sim.injectFaultAt("iFFFF", QmvSimulator::Fault::DropCommand);
+    c.front.script = [&](int wait, int tick) -> std::optional<WaitEnd> {
+        if (qmv == u"spoils every first record" && tick == 0)
+            c.sim.injectFaultAt("x", QmvSimulator::Fault::WrongChecksum);
+        else if (qmv == u"no press in the second wait" && wait == 0 && tick == 0)
+            c.sim.setAutoPressDelay(QmvSimulator::Never);
+        else if (qmv == u"no status in the second wait" && wait == 1)
+            c.sim.replaceNextReply(QmvFrameOf("00"));
+        return std::nullopt;
+    };
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QVERIFY(!c.front.endless);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(c.front.told, told);
+    const DeviceOutcome shown = told.isEmpty() ? outcome : told.first();
+    QCOMPARE(MessageFor(told.isEmpty() ? DeviceOperation(operation) : DeviceOperation::Capture, shown).presentation,
+             Presentation::Error);
     QVERIFY(c.idle());
 }
 
