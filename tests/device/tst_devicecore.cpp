@@ -158,6 +158,9 @@ private slots:
     void everyOperationSharesTheQmvMessages();
     void versionIsAskedOnceMore_data();
     void versionIsAskedOnceMore();
+    void recordWithoutAHexRadioIdIsNotUsed_data();
+    void recordWithoutAHexRadioIdIsNotUsed();
+    void versionTextIsShownClean();
 };
 
 void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
@@ -737,6 +740,48 @@ void DeviceCoreTest::versionIsAskedOnceMore()
         QCOMPARE(answer.result.values, QStringList{QString::fromLatin1(QmvSimulator::PortName)});
     QCOMPARE(c.sim.payloads().count("v"), asked);
     QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::recordWithoutAHexRadioIdIsNotUsed_data()
+{
+    QTest::addColumn<QByteArray>("radioId");  // the four characters the record begins with
+    QTest::addColumn<bool>("used");
+    QTest::newRow("letter beyond F") << QByteArray("2B4G") << false;
+    QTest::newRow("blank") << QByteArray(" 2B4") << false;
+    QTest::newRow("sign") << QByteArray("-2B4") << false;
+    QTest::newRow("control character") << QByteArray("2B\x1B" "4") << false;
+    QTest::newRow("lower case") << QByteArray("0042").toLower() << true;
+}
+
+// A record names the transmitter it comes from with four hexadecimal digits; one that does not
+// is spoilt, and none of it is used. Here the capture's first record is such a one.
+void DeviceCoreTest::recordWithoutAHexRadioIdIsNotUsed()
+{
+    QFETCH(QByteArray, radioId);
+    QFETCH(bool, used);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.sim.replaceReplyAt("x", QmvFrameOf(radioId + "0808EEEEEEEEEEEEEEEE"));
+
+    const OperationResult result = c.operations.CaptureRadioCode(c.data);
+
+    QCOMPARE(result.outcome, Done);
+    QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("0042"));
+    QCOMPARE(c.data.Image[0x08], used ? 0xEE : 0);
+    QCOMPARE(c.data.Received[0x08], used ? MemoryMap::ReceivedMarker : 0);
+    QVERIFY(c.idle());
+}
+
+// What the About box and vantiro-cli qmv show of a version text: no control characters.
+void DeviceCoreTest::versionTextIsShownClean()
+{
+    Core c;
+    c.sim.setVersion(QByteArray("17-1\x07\x1B.0\x7F\x85") + QByteArray(1, '\0'));
+
+    const QmvVersionAnswer answer = AskQmvVersion(c.link);
+
+    QCOMPARE(answer.result.outcome, Done);
+    QCOMPARE(answer.text, QStringLiteral("17-1\uFFFD\uFFFD.0\uFFFD\uFFFD\uFFFD"));
 }
 
 QTEST_GUILESS_MAIN(DeviceCoreTest)
