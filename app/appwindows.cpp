@@ -9,7 +9,7 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     frmEdit.AttachAboutBox(*windows.frmAbout);
     windows.frmReceiveRadio = std::make_unique<TfrmReceiveRadio>(frmEdit.JobPollTimer(), frmEdit.State().LangIni, &frmEdit);
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
-    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit.State().CurrentData, frmEdit, &frmEdit);
+    windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
     windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(frmEdit.State(), frmEdit, &frmEdit);
     frmEdit.AttachWriteSeriesDialog(*windows.frmWriteSeries);

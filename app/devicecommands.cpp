@@ -7,6 +7,8 @@
 #include "ui/langmessagedlg.h"
 #include "ui/outcomemessage.h"
 
+#include <QScopeGuard>
+
 namespace {
 const QString Communication = QStringLiteral("COMMUNICATION");
 } // namespace
@@ -20,6 +22,14 @@ DeviceCommands::DeviceCommands(EditorHost &host, ProgrammerState &state, Transmi
 void DeviceCommands::Show(DeviceOperation operation, const OperationResult &result)
 {
     ShowOutcome(m_host, m_state.LangIni, operation, result);
+}
+
+// As the editor shows a configuration, not as typed: a text that was shown needs no check.
+void DeviceCommands::RestoreRadioIdText(const QString &text)
+{
+    m_state.Loading = true;
+    const auto shown = qScopeGuard([this] { m_state.Loading = false; });
+    m_host.SetRadioIdCodeText(text);
 }
 
 void DeviceCommands::GetRadioCode()
@@ -38,12 +48,9 @@ void DeviceCommands::ReadFromDevice()
     const QString radioIdBefore = m_host.RadioIdCodeText();
     const OperationResult result = m_operations.ReadFromDevice(m_state.CurrentData);
     if (!result.done()) {
-        // The editor shows what it showed before, but for a captured radio ID; a read cut short
-        // takes that back too, with the configuration the core put back.
-        if (result.outcome == DeviceOutcome::ReadIncomplete) {
-            m_host.SetRadioIdCodeText(radioIdBefore);
-            m_host.UpdateFormCaption();
-        }
+        // The core put the configuration back; of the transmitter the editor showed only its
+        // radio ID.
+        RestoreRadioIdText(radioIdBefore);
         Show(DeviceOperation::Read, result);
         return;
     }
@@ -72,7 +79,11 @@ void DeviceCommands::WriteToDevice()
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
     request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
     request.writeProductBits = m_host.ProductBitsWriteChecked();
-    Show(DeviceOperation::Write, m_operations.WriteToDevice(m_state.CurrentData, request));
+    // The jobs are built on a copy of the configuration, over the transmitter's identification
+    // that the capture stores: that identification belongs to the transmitter, and a later Save
+    // must write the configuration the user opened, not the last transmitter's bytes.
+    ProgData written = m_state.CurrentData;
+    Show(DeviceOperation::Write, m_operations.WriteToDevice(written, request));
 }
 
 DeviceOperator::IdChange DeviceCommands::ConfirmIdChange(const QString &present, const QString &wanted)

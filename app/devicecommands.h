@@ -28,6 +28,7 @@ public:
 
 private:
     void Show(DeviceOperation operation, const OperationResult &result);
+    void RestoreRadioIdText(const QString &text);
 
     EditorHost &m_host;
     ProgrammerState &m_state;

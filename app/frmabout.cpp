@@ -3,8 +3,7 @@
 
 #include "config/buildinfo.h"
 #include "lang/listini.h"
-#include "link/qmvcommands.h"
-#include "link/qmvlink.h"
+#include "device/qmvversion.h"
 #include "ui/centreover.h"
 #include "ui/modal.h"
 
@@ -13,18 +12,11 @@
 namespace {
 constexpr QSize ClientSize{356, 319};
 
-// The QMV is open only for this one question. A device that opened but could not be configured
-// is released here as well rather than left to the next operation.
+// The QMV is open only for this one question.
 QString QmvVersionText(QmvLink &link, const QString &notFound)
 {
-    QString text = notFound;
-    if (OpenQmv(link) == QMV_OK) {
-        QByteArray version;
-        if (GetQmvVersion(link, version) == QMV_OK)
-            text = QString::fromLatin1(version);
-    }
-    CloseQmv(link);
-    return text;
+    const QmvVersionAnswer answer = AskQmvVersion(link);
+    return answer.result.done() ? answer.text : notFound;
 }
 } // namespace
 

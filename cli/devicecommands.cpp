@@ -13,6 +13,7 @@
 #include "config/defaultconfiguration.h"
 #include "config/programsettings.h"
 #include "device/deviceoperations.h"
+#include "device/qmvversion.h"
 #include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "model/radioid.h"
@@ -165,18 +166,6 @@ private:
     DeviceOperations m_operations;
 };
 
-// The QMV's version text (what the About box shows), asked once; empty, with the reason, when
-// the QMV is missing, cannot be opened or does not answer.
-QByteArray AskQmvVersion(QmvLink &link, const QString &location, QmvPortProblem &problem)
-{
-    QByteArray version;
-    const bool opened = OpenQmv(link) == QMV_OK;
-    problem = opened ? QmvPortProblem{QmvOpenFailure::NotFound, location, {}} : LastOpenProblem(link);
-    const bool answered = opened && GetQmvVersion(link, version) == QMV_OK;
-    CloseQmv(link);
-    return answered ? version : QByteArray();
-}
-
 // Asked again and again within --timeout, the QMV has the time to be plugged in or to settle.
 int RunQmv(const Invocation &invocation)
 {
@@ -186,16 +175,14 @@ int RunQmv(const Invocation &invocation)
     const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
     DeviceSession session(QmvCommand, invocation);
     for (;;) {
-        QmvPortProblem problem;
-        const QByteArray version = AskQmvVersion(session.Link(), location, problem);
-        if (!version.isEmpty()) {
+        const QmvVersionAnswer version = AskQmvVersion(session.Link());
+        if (version.result.done()) {
             if (invocation.options.isSet(JsonOption)) {
-                PrintJson(invocation.terminal, {{QStringLiteral("port"), location},
-                                                {QStringLiteral("version"), QString::fromLatin1(version)}});
+                PrintJson(invocation.terminal, {{QStringLiteral("port"), location}, {QStringLiteral("version"), version.text}});
             } else {
                 invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"),
                                                              QStringLiteral("TEXT-QMV_INFO"))
-                                        + u' ' + QString::fromLatin1(version));
+                                        + u' ' + version.text);
             }
             return ExitStatus::Success;
         }
@@ -205,8 +192,7 @@ int RunQmv(const Invocation &invocation)
             if (timeout)
                 invocation.terminal.Err(invocation.texts.Cli(QStringLiteral("DEVICE-NO_ANSWER_WITHIN_NN_SECONDS"),
                                                              {QString::number(double(timeout->count()) / 1000.0)}));
-            throw CommandFailure(ExitStatus::DeviceError,
-                                 invocation.texts.Outcome(DeviceOperation::Capture, OutcomeOfOpenProblem(problem)));
+            throw CommandFailure(ExitStatus::DeviceError, invocation.texts.Outcome(DeviceOperation::Capture, version.result));
         }
         QEventLoop pause;
         QTimer::singleShot(std::min<std::chrono::milliseconds>(

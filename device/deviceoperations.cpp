@@ -1,16 +1,17 @@
 #include "device/deviceoperations.h"
 
+#include "device/qmvversion.h"
 #include "link/qmvcommands.h"
 #include "model/codedlist.h"
 #include "model/radioid.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <array>
 #include <functional>
 
 namespace {
-const QByteArray RequiredQmvVersion = "17-1";
 const QByteArray AnyTransmitter = "FFFF";
 
 // The identification block, 0x08-0x2F, which holds the firmware type.
@@ -31,6 +32,9 @@ constexpr Block ProductBitsBlock{1, MemoryMap::ProductBits};
 
 // A misbehaving QMV must not keep a data loop going for ever; a batch brings far fewer records.
 constexpr int MaxRecordsPerBatch = MemoryMap::ImageSize;
+// Captures whose jobs the QMV reports done without bringing their records: after this many the
+// capture ends rather than ask for the button again and again.
+constexpr int MaxRoundsWithoutRecords = 3;
 
 QByteArray JobText(const Block &block)
 {
@@ -54,9 +58,31 @@ bool AllReadBlocksReceived(const ProgData &data)
                           [&data](const Block &block) { return BlockReceived(data, block); });
 }
 
+bool IsRadioCode(const QString &text)
+{
+    static const QRegularExpression fourHexDigits(QStringLiteral("^[0-9A-F]{4}$"));
+    return fourHexDigits.match(text).hasMatch();
+}
+
 bool HasSupportedFirmware(const ProgData &data)
 {
     return MemoryMap::IsSupportedFirmware(data.Image[MemoryMap::FirmwareType]);
+}
+
+// Runs a read into data, which keeps what it read only when the read completes (however else it
+// ends, an error raised by a broken language text included): saved, a configuration would
+// otherwise mix a transmitter's identification into the one the user opened.
+OperationResult KeptWhenDone(ProgData &data, const std::function<OperationResult()> &read)
+{
+    const ProgData before = data;
+    bool done = false;
+    const auto restore = qScopeGuard([&] {
+        if (!done)
+            data = before;
+    });
+    const OperationResult result = read();
+    done = result.done();
+    return result;
 }
 
 using JobListFunction = int (*)(QmvLink &, const QByteArray &);
@@ -114,9 +140,14 @@ void DeviceOperations::FetchRecords(ProgData &data, bool rememberSender)
     QByteArray record;
     for (int fetched = 0; fetched < MaxRecordsPerBatch && !IsQmvGone(m_link) && GetData_X(m_link, record) == QMV_OK;
          ++fetched) {
+        // A record that does not name its transmitter with four hex digits is spoilt: none of it
+        // goes into the image, the radio ID field or a site log.
+        const QString sender = ProgData::ReplyRadioId(record).toUpper();
+        if (!IsRadioCode(sender))
+            continue;
         data.StoreDataReply(record, MemoryMap::ReceivedMarker);
         if (rememberSender)
-            m_lastRadioCode = ProgData::ReplyRadioId(record);
+            m_lastRadioCode = sender;
     }
 }
 
@@ -149,15 +180,27 @@ OperationResult DeviceOperations::ReopenFailure(const OperationResult &capture) 
     return failure;
 }
 
-// DefineSource_X refused: by the QMV, or because it is gone.
+// A job or DefineSource_X refused: by the QMV, or because it is gone.
 OperationResult DeviceOperations::JobsRefused() const
 {
     return {IsQmvGone(m_link) ? DeviceOutcome::QmvNotFound : DeviceOutcome::JobNotAccepted};
 }
 
-OperationResult DeviceOperations::Ended(WaitEnd end)
+// An operation's DefineSource_X failed with status. Only "no job found" is a refusal: a request
+// that went unanswered may have been carried out (a write then changes the transmitter when its
+// button is pressed), which unanswered tells.
+OperationResult DeviceOperations::SourceFailure(int status, DeviceOutcome unanswered) const
+{
+    if (status == QMV_NO_SET_GET_JOB_FOUND || IsQmvGone(m_link))
+        return JobsRefused();
+    return {unanswered};
+}
+
+OperationResult DeviceOperations::Ended(WaitEnd end, DeviceOutcome unanswered)
 {
     switch (end) {
+    case WaitEnd::NoAnswer:
+        return {unanswered};
     case WaitEnd::JobsDone:
         return {DeviceOutcome::Done};
     case WaitEnd::JobsFailed:
@@ -201,16 +244,15 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
     };
     if (!session.Open())
         return fail(OpenFailure());
-    if (CheckQmvVersion(m_link, RequiredQmvVersion) != QMV_OK) {
-        const bool gone = IsQmvGone(m_link);
+    if (const DeviceOutcome version = CheckVersionBeforeCapture(m_link); version != DeviceOutcome::Done) {
         CloseQmv(m_link);
-        return fail({gone ? DeviceOutcome::QmvNotFound : DeviceOutcome::QmvTooOld});
+        return fail({version});
     }
     session.FinishWith([this] { StopRadio(m_link); });
     SetRadioSyncWordMode(m_link, SyncWordMode);
 
     const WaitPrompt prompt{operation, true, picture, true};
-    for (;;) {
+    for (int roundsWithoutRecords = 0;;) {
         GetParameter_X(m_link, QByteArray());
         for (const char *job : IdentificationJobs)
             GetParameter_X(m_link, job);
@@ -220,20 +262,27 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
         // a round whose firmware record was lost.
         m_lastRadioCode.clear();
         data.ClearReceived();
-        switch (const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, prompt)) {
-        case WaitEnd::JobsFailed:
+        switch (Wait(JobPoller::State::PollGetJobsStart, prompt)) {
         case WaitEnd::UserAborted:
-            return {DeviceOutcome::NoTransmitter, {}, Ended(end).outcome};
+            return {DeviceOutcome::NoTransmitter, {}, DeviceOutcome::UserAborted};
+        case WaitEnd::JobsFailed:
+            return fail({DeviceOutcome::JobFailed});
         case WaitEnd::QmvGone:
             return fail({DeviceOutcome::QmvNotFound});
+        case WaitEnd::NoAnswer:
+            return fail({DeviceOutcome::QmvNoAnswer});
         case WaitEnd::JobsDone:
             FetchRecords(data, true);
-            // A transmitter of another firmware type is ignored: the user is asked again.
-            if (data.Received[MemoryMap::FirmwareType] == MemoryMap::ReceivedMarker && HasSupportedFirmware(data)) {
+            if (data.Received[MemoryMap::FirmwareType] != MemoryMap::ReceivedMarker) {
+                // The QMV said the jobs were done, yet their records did not come.
+                if (++roundsWithoutRecords >= MaxRoundsWithoutRecords)
+                    return fail({DeviceOutcome::QmvNoAnswer});
+            } else if (HasSupportedFirmware(data)) {
                 OperationResult found{DeviceOutcome::Done};
                 found.radioCode = m_lastRadioCode;
                 return found;
             }
+            // A transmitter of another firmware type is ignored: the user is asked again.
             break;
         case WaitEnd::GaveUp:
             break;
@@ -243,23 +292,25 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
 
 OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
 {
-    const ProgData before = data;
-    data.ClearReceived();
-    OperationResult capture;
-    if (!Choose(data, DeviceOperation::Read,
-                HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
-        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
-    return ReadConfiguration(data, before, m_lastRadioCode, capture);
+    return KeptWhenDone(data, [&] {
+        data.ClearReceived();
+        OperationResult capture;
+        if (!Choose(data, DeviceOperation::Read,
+                    HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
+            return OperationResult{DeviceOutcome::NoTransmitter, {}, capture.capture};
+        return ReadConfiguration(data, m_lastRadioCode, capture);
+    });
 }
 
 OperationResult DeviceOperations::ReadBack(ProgData &data, const QString &radioCode)
 {
-    const ProgData before = data;
-    data.ClearReceived();
-    return ReadConfiguration(data, before, radioCode, {});
+    return KeptWhenDone(data, [&] {
+        data.ClearReceived();
+        return ReadConfiguration(data, radioCode, {});
+    });
 }
 
-OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgData &before, const QString &radioCode,
+OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QString &radioCode,
                                                     const OperationResult &capture)
 {
     LinkSession session(m_link);
@@ -269,20 +320,18 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const ProgDa
         for (const Block &block : ReadBlocks)
             GetParameter_X(m_link, JobText(block));
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(radioCode)) != QMV_OK)
-        return JobsRefused();
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(radioCode)); source != QMV_OK)
+        return SourceFailure(source, DeviceOutcome::QmvNoAnswer);
 
     const WaitEnd end = Wait(JobPoller::State::PollGetJobsStart, {DeviceOperation::Read, false, {}, true});
     if (end != WaitEnd::JobsDone) {
         GetParameter_X(m_link, QByteArray());
-        return Ended(end);
+        return Ended(end, DeviceOutcome::QmvNoAnswer);
     }
     FetchRecords(data, false);
     // A read that stopped short would show the previous configuration's bytes as read values.
-    if (!AllReadBlocksReceived(data)) {
-        data = before;
+    if (!AllReadBlocksReceived(data))
         return {DeviceOutcome::ReadIncomplete};
-    }
     OperationResult read{DeviceOutcome::Done};
     read.radioCode = radioCode;
     return read;
@@ -364,10 +413,11 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
         if (SetParameter_X(m_link, SetJobText(data.Image, block.count, block.address)) != QMV_OK)
             return JobsRefused();
     }
-    if (DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
-        return JobsRefused();
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
+        return SourceFailure(source, DeviceOutcome::WriteUnconfirmed);
 
-    OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}));
+    OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}),
+                                    DeviceOutcome::WriteUnconfirmed);
     written.radioCode = present;
     return written;
 }
@@ -396,11 +446,13 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
         return withTransmitter(OpenFailure());
     if (SetParameter_X(m_link, ProgData::TextToBytes(QStringLiteral("02") + ProgData::ByteToHex(MemoryMap::RadioId)
                                                      + newCode.toUpper()))
-            != QMV_OK
-        || DefineSource_X(m_link, ProgData::TextToBytes(present)) != QMV_OK)
+        != QMV_OK)
         return withTransmitter(JobsRefused());
+    if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(present)); source != QMV_OK)
+        return withTransmitter(SourceFailure(source, DeviceOutcome::WriteUnconfirmed));
 
-    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}));
+    OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}),
+                                   DeviceOutcome::WriteUnconfirmed);
     if (result.done())
         result.values = {present, newCode};
     return withTransmitter(result);

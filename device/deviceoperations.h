@@ -67,18 +67,20 @@ public:
     char SyncWordMode = '1';
 
     // Waits for any transmitter of a supported firmware type and stores its identification block
-    // (0x08-0x2F and its radio code) into data; the result names its radio code. The code is
-    // kept as LastRadioCode: cleared when the user aborted or the QMV reported a failure, kept
-    // when the QMV is missing or too old (those failures the operator hears of at once), so that
-    // an operation goes on with the transmitter of the capture before.
+    // (0x08-0x2F and its radio code) into data; the result names its radio code. Every failure
+    // but the user's abort the operator hears of at once (CaptureFailed). The code is kept as
+    // LastRadioCode: cleared when the user aborted or the QMV failed during the wait, kept when
+    // the QMV is missing or too old, so that an operation goes on with the transmitter of the
+    // capture before.
     // operation: whose capture it is, which titles its wait.
     OperationResult CaptureRadioCode(ProgData &data, DeviceOperation operation = DeviceOperation::Capture,
                                      std::optional<WaitPrompt::Picture> picture = {});
-    // Captures, then reads the transmitter's configuration blocks into data. A read that stops
-    // short of any block (the QMV vanished, records missing) puts data back as it was.
+    // Captures, then reads the transmitter's configuration blocks into data. A read that does
+    // not complete, however it ends, leaves data as it was.
     OperationResult ReadFromDevice(ProgData &data);
     // Reads the configuration blocks of the transmitter with radioCode into data without a
-    // capture (one press), as a read does after its capture; how a write is checked.
+    // capture (one press), as a read does after its capture; how a write is checked. Data
+    // changes only when the read completes.
     OperationResult ReadBack(ProgData &data, const QString &radioCode);
     // Captures, then writes the request's configuration blocks into the transmitter.
     OperationResult WriteToDevice(ProgData &data, const WriteRequest &request);
@@ -132,14 +134,16 @@ private:
     // Stores the data records of a finished get batch; with rememberSender, the radio code of
     // each record becomes LastRadioCode.
     void FetchRecords(ProgData &data, bool rememberSender);
+    // The part of a read after the capture.
+    OperationResult ReadConfiguration(ProgData &data, const QString &radioCode, const OperationResult &capture);
     // Why the link could not be opened, as an outcome with the port's name for its message.
-    // The part of a read after the capture; before is data as it was when the read began.
-    OperationResult ReadConfiguration(ProgData &data, const ProgData &before, const QString &radioCode,
-                                      const OperationResult &capture);
     OperationResult OpenFailure() const;
     OperationResult ReopenFailure(const OperationResult &capture) const;
     OperationResult JobsRefused() const;
-    static OperationResult Ended(WaitEnd end);
+    OperationResult SourceFailure(int status, DeviceOutcome unanswered) const;
+    // How an operation whose wait ended so ends; unanswered: its outcome when the QMV stopped
+    // giving a job status.
+    static OperationResult Ended(WaitEnd end, DeviceOutcome unanswered);
 
     QmvLink &m_link;
     QString m_lastRadioCode;

@@ -22,7 +22,9 @@ OutcomeClass ClassOf(DeviceOutcome outcome)
         return OutcomeClass::QmvUnopened;
     case QmvTooOld:
         return OutcomeClass::QmvUnusable;
+    case QmvNoAnswer:
     case JobNotAccepted:
+    case WriteUnconfirmed:
     case JobFailed:
     case TimedOut:
     case ReadIncomplete:

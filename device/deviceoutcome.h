@@ -16,7 +16,7 @@ enum class DeviceOperation {
 
 enum class DeviceOutcome {
     Done,
-    NoTransmitter,      // the capture ended without a code: aborted, or the QMV reported a failure
+    NoTransmitter,      // the capture ended without a code: aborted, or a failure the operator was told of
     UserAborted,        // the user aborted the operation's own wait
     Stopped,            // the user chose to stop at a question, or was told why already
     RadioIdRefused,     // the configuration's radio ID is one a write refuses
@@ -26,8 +26,12 @@ enum class DeviceOutcome {
     QmvNotFound,        // no QMV, or it vanished during the operation
     QmvAccessDenied,    // the QMV's port exists, but the user may not open it
     QmvBusy,            // the QMV's port is held by another program
-    QmvTooOld,          // the QMV's firmware is too old, or it did not say its version
+    QmvTooOld,          // the QMV reports a firmware older than the programmer needs
+    QmvNoAnswer,        // the QMV gave no proper reply where nothing can have changed the transmitter
     JobNotAccepted,     // the QMV did not take the jobs for the transmitter
+    // The QMV did not answer the request that set a write or change of ID going: it may have
+    // carried it out, so whether the transmitter was changed is not known.
+    WriteUnconfirmed,
     JobFailed,          // the QMV reported that the jobs failed
     TimedOut,           // the QMV gave up waiting, or no transmitter was heard for too long
     ReadIncomplete,     // the data records did not cover every block that was asked for

@@ -14,26 +14,6 @@ std::optional<WaitEnd> JobPoller::TimerTick(QTimer &timer)
     return Tick();
 }
 
-std::optional<WaitEnd> JobPoller::Tick()
-{
-    // A poll cannot start while another transaction waits for its reply.
-    if (IsTransactionRunning(m_link))
-        return std::nullopt;
-    switch (m_state) {
-    case State::PollGetJobsStart:
-        m_statusPollCount = 0;
-        m_state = State::PollGetJobs;
-        return PollGetJobStatus();
-    case State::PollGetJobs:
-        return PollGetJobStatus();
-    case State::PollSetJobs:
-        return PollSetJobStatus();
-    case State::PollIdle:
-        break;
-    }
-    return std::nullopt;
-}
-
 namespace {
 // The status value of a poll answer, or -1 when the poll brought none.
 int StatusValue(int result, const QByteArray &status)
@@ -44,27 +24,36 @@ int StatusValue(int result, const QByteArray &status)
 }
 } // namespace
 
-std::optional<WaitEnd> JobPoller::PollGetJobStatus()
+std::optional<WaitEnd> JobPoller::Tick()
 {
+    // A poll cannot start while another transaction waits for its reply.
+    if (IsTransactionRunning(m_link))
+        return std::nullopt;
     QByteArray status;
-    const int value = StatusValue(PollGetStatus_X(m_link, status), status);
-    if (value == QmvJobStatus::Waiting)
-        return ++m_statusPollCount > MaxWaitingStatuses ? std::optional(WaitEnd::GaveUp) : std::nullopt;
-    return EndFor(value);
+    switch (m_state) {
+    case State::PollGetJobsStart:
+        m_statusPollCount = 0;
+        m_state = State::PollGetJobs;
+        [[fallthrough]];
+    case State::PollGetJobs:
+        return EndFor(StatusValue(PollGetStatus_X(m_link, status), status), MaxWaitingStatuses);
+    case State::PollSetJobs:
+        return EndFor(StatusValue(PollSetParameter_X(m_link, status), status), MaxSetJobWaitingStatuses);
+    case State::PollIdle:
+        break;
+    }
+    return std::nullopt;
 }
 
-std::optional<WaitEnd> JobPoller::PollSetJobStatus()
-{
-    QByteArray status;
-    return EndFor(StatusValue(PollSetParameter_X(m_link, status), status));
-}
-
-std::optional<WaitEnd> JobPoller::EndFor(int status) const
+std::optional<WaitEnd> JobPoller::EndFor(int status, int waitingLimit)
 {
     // A vanished QMV answers no poll again: the wait ends now instead of asking the user to press.
     if (IsQmvGone(m_link))
         return WaitEnd::QmvGone;
     switch (status) {
+    case QmvJobStatus::Waiting:
+        m_pollsWithoutStatus = 0;
+        return ++m_statusPollCount > waitingLimit ? std::optional(WaitEnd::GaveUp) : std::nullopt;
     case QmvJobStatus::Done:
         return WaitEnd::JobsDone;
     case QmvJobStatus::Failed:
@@ -72,6 +61,6 @@ std::optional<WaitEnd> JobPoller::EndFor(int status) const
     case QmvJobStatus::GaveUp:
         return WaitEnd::GaveUp;
     default:
-        return std::nullopt;
+        return ++m_pollsWithoutStatus >= MaxPollsWithoutStatus ? std::optional(WaitEnd::NoAnswer) : std::nullopt;
     }
 }

@@ -12,12 +12,13 @@ enum class WaitEnd {
     JobsFailed = 2,
     UserAborted = 3,
     GaveUp = 5,
-    QmvGone = 6,  // the QMV vanished during the wait
+    QmvGone = 6,   // the QMV vanished during the wait
+    NoAnswer = 7,  // the QMV stopped giving a job status that means anything
 };
 
 // The job poll state machine. While a wait is shown, each tick asks the QMV for the status of the
-// queued jobs and tells whether the wait ends: done, failed, given up (or, for get jobs, more
-// than MaxWaitingStatuses still-waiting answers).
+// queued jobs and tells whether the wait ends: done, failed, given up (or too many still-waiting
+// answers), or no status worth the name for too long.
 class JobPoller
 {
 public:
@@ -28,12 +29,23 @@ public:
         PollGetJobsStart = 300,
         PollGetJobs = 301,
     };
-    static constexpr int MaxWaitingStatuses = 30;
     static constexpr std::chrono::milliseconds Interval{500};
+    // Still-waiting answers after which a wait gives up: for get jobs about 15 s, for set jobs,
+    // which the user sets going with a second press, two minutes.
+    static constexpr int MaxWaitingStatuses = 30;
+    static constexpr int MaxSetJobWaitingStatuses = 240;
+    // Polls in a row without a status the QMV defines (no reply, a spoilt one, an unknown value,
+    // as after a DefineSource_X that never arrived): about ten seconds.
+    static constexpr int MaxPollsWithoutStatus = 20;
 
     explicit JobPoller(QmvLink &link) : m_link(link) {}
 
-    void Start(State state) { m_state = state; }
+    void Start(State state)
+    {
+        m_state = state;
+        m_statusPollCount = 0;
+        m_pollsWithoutStatus = 0;
+    }
     void Stop() { m_state = State::PollIdle; }
     State CurrentState() const { return m_state; }
     bool IsIdle() const { return m_state == State::PollIdle; }
@@ -46,13 +58,14 @@ public:
     std::optional<WaitEnd> TimerTick(QTimer &timer);
 
 private:
-    std::optional<WaitEnd> PollGetJobStatus();
-    std::optional<WaitEnd> PollSetJobStatus();
-    std::optional<WaitEnd> EndFor(int status) const;
+    // status: the polled value, -1 when the poll brought none; waitingLimit: the still-waiting
+    // answers after which the wait gives up.
+    std::optional<WaitEnd> EndFor(int status, int waitingLimit);
 
     QmvLink &m_link;
     State m_state = State::PollIdle;
-    int m_statusPollCount = 0;
+    int m_statusPollCount = 0;  // still-waiting answers
+    int m_pollsWithoutStatus = 0;
 };
 
 // Polls in a state from construction to the end of the scope, however the scope is left.

@@ -24,8 +24,19 @@ constexpr std::array Texts = {
                      "The QMV USB radio interface at %0:s is in use by another program. Close that program "
                      "(a terminal program, ModemManager or a second VANTIRO Programmer) and try again.",
                      1},
+    AddedTexts::Text{"COMMON", "MESSAGE-QMV_DID_NOT_ANSWER",
+                     "The QMV USB radio interface did not answer properly. Check its USB connection and try again.",
+                     0},
     AddedTexts::Text{"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR",
                      "The QMV did not accept the write job. Please try again.",
+                     0},
+    AddedTexts::Text{"DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE",
+                     "The QMV reported that the radio ID code of the transmitter could not be read. Nothing was "
+                     "done. Please try again.",
+                     0},
+    AddedTexts::Text{"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED",
+                     "The QMV did not answer properly, so it is not known whether the transmitter was changed. "
+                     "Read the transmitter to check.",
                      0},
     AddedTexts::Text{"DEVICE", "MESSAGE-TRANSMITTER_HAS_ID_XXXX_NOT_YYYY",
                      "The activated transmitter has the radio ID code %0:s, the configuration %1:s. "

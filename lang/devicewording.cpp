@@ -19,7 +19,7 @@ constexpr DeviceOperation Write = DeviceOperation::Write;
 constexpr DeviceOperation ChangeId = DeviceOperation::ChangeId;
 
 // Looked up from the top: an operation's own row before the Capture rows that every operation
-// shares (the QMV missing, unopenable or too old).
+// shares (the QMV missing, unopenable, too old or not answering).
 constexpr Row Rows[] = {
     {Read, Done, {Status, {"DEVICE", "MESSAGE-READ_FROM_DEVICE_COMPLETE"}}},
     {Read, NoTransmitter, {Status, {"DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"}}},
@@ -36,17 +36,21 @@ constexpr Row Rows[] = {
     {Write, FirmwareMismatch, {Error, {"DEVICE", "MESSAGE-TRANSMITTER_IS_FOR_NN_NOT_MM"}}},
     {Write, ConversionRefused, {Error, {"DEVICE", "MESSAGE_ERROR_CONVERTING_FORM"}}},
     {Write, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {Write, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
     {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
 
     {ChangeId, Done, {Information, {"CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN"}}},
     {ChangeId, AlreadyHasId, {Information, {"CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"}}},
     {ChangeId, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
+    {ChangeId, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
     {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
 
     {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},
     {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_NN_ACCESS_DENIED_NN"}}},
     {Capture, QmvBusy, {Error, {"COMMON", "MESSAGE-QMV_PORT_BUSY_NN"}}},
     {Capture, QmvTooOld, {Error, {"COMMON", "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE"}}},
+    {Capture, QmvNoAnswer, {Error, {"COMMON", "MESSAGE-QMV_DID_NOT_ANSWER"}}},
+    {Capture, JobFailed, {Error, {"DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE"}}},
     {Capture, TimedOut, {Error, {"COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}}},
 };
 

@@ -28,6 +28,19 @@ QByteArray Bare(char byte)
     return QByteArray(1, byte);
 }
 
+// Takes from armed the first entry whose prefix payload begins with.
+template <typename T>
+std::optional<T> TakeArmed(QList<std::pair<QByteArray, T>> &armed, const QByteArray &payload)
+{
+    const auto found = std::find_if(armed.begin(), armed.end(),
+                                    [&payload](const auto &entry) { return payload.startsWith(entry.first); });
+    if (found == armed.end())
+        return std::nullopt;
+    T value = std::move(found->second);
+    armed.erase(found);
+    return value;
+}
+
 } // namespace
 
 QmvSimulator::QmvSimulator(QObject *parent)
@@ -120,6 +133,7 @@ void QmvSimulator::clearFaults()
 {
     m_faults.clear();
     m_armedFaults.clear();
+    m_armedReplies.clear();
     m_recordsBeforeVanish.reset();
     setOpenFailure(QmvOpenFailure::None);
 }
@@ -127,6 +141,11 @@ void QmvSimulator::clearFaults()
 void QmvSimulator::replaceNextReply(const QByteArray &bytes)
 {
     m_scriptedReply = bytes;
+}
+
+void QmvSimulator::replaceReplyAt(const QByteArray &prefix, const QByteArray &bytes)
+{
+    m_armedReplies.append({prefix, bytes});
 }
 
 bool QmvSimulator::press(const QByteArray &radioId)
@@ -237,16 +256,13 @@ void QmvSimulator::injectFaultAt(const QByteArray &prefix, Fault fault)
 void QmvSimulator::handlePayload(const QByteArray &payload)
 {
     m_payloads.append(payload);
-    const auto armed = std::find_if(m_armedFaults.begin(), m_armedFaults.end(),
-                                    [&payload](const auto &entry) { return payload.startsWith(entry.first); });
-    if (armed != m_armedFaults.end()) {
-        const Fault fault = armed->second;
-        m_armedFaults.erase(armed);
-        injectFault(fault);
-    }
+    if (const std::optional<Fault> fault = TakeArmed(m_armedFaults, payload))
+        injectFault(*fault);
+    if (std::optional<QByteArray> reply = TakeArmed(m_armedReplies, payload))
+        m_scriptedReply = std::move(reply);
     if (vanishesAt(payload))
         vanish();
-    else
+    else if (!takeFault(Fault::DropCommand))
         sendReply(answer(payload));
 }
 

@@ -37,9 +37,11 @@ public:
     // next one at once, with status 04 / 05. Vanish unplugs the QMV when the next command
     // arrives, VanishAtSource when the next DefineSource_X command does, instead of answering it.
     // RefuseSource answers the next DefineSource_X with "no job found" however many jobs wait.
+    // DropCommand loses the next command on its way: it is neither carried out nor answered.
     enum class Fault {
         NoReply, WrongChecksum, GarbageBeforeStx, Trickle, TrickleSlow, OverLong, BareByte,
-        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply, RefuseSource
+        LateReply, JobsFail, GiveUp, Vanish, VanishAtSource, StrayBytesFirst, SplitReply, RefuseSource,
+        DropCommand
     };
 
     static constexpr std::chrono::milliseconds TrickleGap{120};
@@ -79,6 +81,8 @@ public:
     void clearFaults();
     // The next command is still carried out, but answered with exactly these bytes (none: no reply).
     void replaceNextReply(const QByteArray &bytes);
+    // The same for the next command beginning with prefix.
+    void replaceReplyAt(const QByteArray &prefix, const QByteArray &bytes);
 
     // Wakes the transmitter with radioId, or the one the source names (the first for "FFFF").
     // False when nothing waits or that transmitter is not the one the jobs are for.
@@ -138,6 +142,7 @@ private:
     QList<Fault> m_faults;
     QList<std::pair<QByteArray, Fault>> m_armedFaults;  // prefix of the command that injects it
     std::optional<QByteArray> m_scriptedReply;
+    QList<std::pair<QByteArray, QByteArray>> m_armedReplies;  // prefix of the command, its reply
     std::optional<int> m_recordsBeforeVanish;
     QList<QByteArray> m_payloads;
     QByteArray m_input;

@@ -22,7 +22,7 @@ void Inject(QmvSimulator &simulator, int)
     simulator.injectFault(fault);
 }
 
-constexpr std::array<NamedFault, 19> Faults = {{
+constexpr std::array<NamedFault, 20> Faults = {{
     {"no-reply", &Inject<Fault::NoReply>},
     {"bad-checksum", &Inject<Fault::WrongChecksum>},
     {"garbage", &Inject<Fault::GarbageBeforeStx>},
@@ -38,6 +38,7 @@ constexpr std::array<NamedFault, 19> Faults = {{
     {"vanish", &Inject<Fault::Vanish>},
     {"vanish-at-source", &Inject<Fault::VanishAtSource>},
     {"refuse-source", &Inject<Fault::RefuseSource>},
+    {"drop", &Inject<Fault::DropCommand>},
     {"vanish-after-records", [](QmvSimulator &simulator, int count) { simulator.vanishAfterRecords(count); }},
     {"busy", [](QmvSimulator &simulator, int) {
          simulator.setOpenFailure(QmvOpenFailure::Busy, QStringLiteral("held by another program (simulated)"));

@@ -2,6 +2,7 @@
 
 #include "device/deviceoperations.h"
 #include "lang/textformat.h"
+#include "model/progdata.h"
 #include "model/radioid.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
@@ -28,7 +29,7 @@ T *named(T *control, const char *name)
 }
 } // namespace
 
-TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, ProgData &data, MessageHost &host, QWidget *parent)
+TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, MessageHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       Panel1(named(new QFrame(this), "Panel1")),
@@ -39,7 +40,6 @@ TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, ProgData &data, Mes
       btnChange(named(new QPushButton(Panel1), "btnChange")),
       btnClose(named(new QPushButton(this), "btnClose")),
       m_operations(operations),
-      m_data(data),
       m_host(host)
 {
     setObjectName(QStringLiteral("frmChangeCode"));
@@ -130,7 +130,10 @@ void TfrmChangeCode::btnChangeClick()
         break;
     }
 
-    ShowOutcome(m_host, DialogTexts, DeviceOperation::ChangeId, m_operations.ChangeIdCode(m_data, field));
+    // The capture's identification of the transmitter is of no use to the configuration being
+    // edited, which a change of ID leaves as it is.
+    ProgData transmitter;
+    ShowOutcome(m_host, DialogTexts, DeviceOperation::ChangeId, m_operations.ChangeIdCode(transmitter, field));
 }
 
 void TfrmChangeCode::btnCloseClick()

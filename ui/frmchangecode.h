@@ -7,7 +7,6 @@
 
 class DeviceOperations;
 class MessageHost;
-class ProgData;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -22,9 +21,7 @@ class TfrmChangeCode : public QDialog
     Q_OBJECT
 
 public:
-    // data: the configuration being edited, into which the capture stores the transmitter's
-    // identification block.
-    TfrmChangeCode(DeviceOperations &operations, ProgData &data, MessageHost &host, QWidget *parent = nullptr);
+    TfrmChangeCode(DeviceOperations &operations, MessageHost &host, QWidget *parent = nullptr);
 
     ListIni DialogTexts;
 
@@ -53,6 +50,5 @@ private:
     ModalResult Message(const QString &text, DialogType type, DialogButtons buttons);
 
     DeviceOperations &m_operations;
-    ProgData &m_data;
     MessageHost &m_host;
 };

@@ -114,6 +114,7 @@ WaitEnd TfrmReceiveRadio::ShowModal()
     case WaitEnd::JobsFailed:
     case WaitEnd::GaveUp:
     case WaitEnd::QmvGone:
+    case WaitEnd::NoAnswer:
         return end;
     case WaitEnd::UserAborted:
         break;

@@ -20,7 +20,7 @@ public:
     QmvPortProblem configure() override { return {QmvOpenFailure::Other, {}, {}}; }
 };
 
-enum class Qmv { Attached, Absent, Silent, HalfOpen };
+enum class Qmv { Attached, Absent, SilentOnce, Silent, HalfOpen };
 
 // What the About box showed while it was open.
 struct ShownAbout
@@ -128,7 +128,9 @@ void AboutBox::shows_program_and_qmv_texts_data()
 
     QTest::newRow("attached") << Qmv::Attached << "QMV is 17-1.04.023" << QList<QByteArray>{"v"};
     QTest::newRow("absent") << Qmv::Absent << "QMV is missing" << QList<QByteArray>{};
-    QTest::newRow("silent") << Qmv::Silent << "QMV is missing" << QList<QByteArray>{"v"};
+    // One lost reply proves nothing: the QMV is asked once more.
+    QTest::newRow("silent once") << Qmv::SilentOnce << "QMV is 17-1.04.023" << QList<QByteArray>{"v", "v"};
+    QTest::newRow("silent") << Qmv::Silent << "QMV is missing" << QList<QByteArray>{"v", "v"};
     QTest::newRow("half-opened") << Qmv::HalfOpen << "QMV is missing" << QList<QByteArray>{};
 }
 
@@ -144,7 +146,11 @@ void AboutBox::shows_program_and_qmv_texts()
         m_window->State().Link.factory = [] { return std::unique_ptr<QmvTransport>(); };
         break;
     case Qmv::Silent:
-        m_sim->injectFault(QmvSimulator::Fault::NoReply);
+        m_sim->injectFaultAt("v", QmvSimulator::Fault::NoReply);
+        m_sim->injectFaultAt("v", QmvSimulator::Fault::NoReply);
+        break;
+    case Qmv::SilentOnce:
+        m_sim->injectFaultAt("v", QmvSimulator::Fault::NoReply);
         break;
     case Qmv::HalfOpen:
         m_window->State().Link.factory = [this] { return std::make_unique<HalfOpenTransport>(m_sim.get()); };
@@ -171,7 +177,8 @@ void AboutBox::shows_program_and_qmv_texts()
 void AboutBox::second_opening_shows_the_contact_once()
 {
     showAbout();
-    m_sim->injectFault(QmvSimulator::Fault::NoReply);
+    m_sim->injectFaultAt("v", QmvSimulator::Fault::NoReply);
+    m_sim->injectFaultAt("v", QmvSimulator::Fault::NoReply);
 
     const ShownAbout shown = showAbout();
 

@@ -29,6 +29,8 @@ private slots:
     void qmvAsksAgainWithinTheTimeout_data();
     void qmvAsksAgainWithinTheTimeout();
     void qmvTracesItsQuestionAndTheAnswer();
+    void qmvIsAskedOnceMore_data();
+    void qmvIsAskedOnceMore();
     void portsMarksTheQmvPortAndSaysWhetherItOpens();
     void jsonForScripts();
     void portsTellsWhyAPortDoesNotOpen_data();
@@ -83,7 +85,6 @@ void CliPorts::qmvAsksAgainWithinTheTimeout_data()
     QTest::addColumn<QString>("err");
 
     const QString notFound = QStringLiteral("The QMV USB radio interface was not found.");
-    QTest::newRow("a lost answer, asked once") << QString() << QString() << 3 << notFound;
     QTest::newRow("a lost answer, asked again") << QString() << "10" << 0 << QString();
     QTest::newRow("no QMV within the time") << "/dev/no-such-qmv" << "0.3" << 3
                                             << "No answer within 0.3 seconds (--timeout): the wait was ended.\n" + notFound;
@@ -122,6 +123,32 @@ void CliPorts::qmvTracesItsQuestionAndTheAnswer()
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].endsWith(" > v"), qPrintable(lines[0]));
     QVERIFY2(lines[1].contains(" < \\x02" + QmvVersion), qPrintable(lines[1]));
+}
+
+void CliPorts::qmvIsAskedOnceMore_data()
+{
+    QTest::addColumn<int>("lost");  // version replies lost in a row
+    QTest::newRow("one reply lost") << 1;
+    QTest::newRow("two replies lost") << 2;
+}
+
+// One lost reply proves nothing; two in a row are told as what they are.
+void CliPorts::qmvIsAskedOnceMore()
+{
+    QFETCH(int, lost);
+    for (int i = 0; i < lost; ++i)
+        m_simulator.command(QStringLiteral("fault no-reply"));
+
+    const CliRun run = RunCli({QStringLiteral("qmv"), QStringLiteral("--port"), m_port});
+
+    if (lost == 1) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "QMV version: " + QmvVersion + u'\n');
+    } else {
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("did not answer properly"), qPrintable(run.err));
+    }
 }
 
 void CliPorts::portsMarksTheQmvPortAndSaysWhetherItOpens()

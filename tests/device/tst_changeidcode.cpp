@@ -73,8 +73,8 @@ void ChangeIdCodeTest::changeSendsOneJobForTheCapturedTransmitter()
     QCOMPARE(f.sim.transmitterId(0), QByteArray("1234"));
     QCOMPARE(f.lastRadioCode(), QStringLiteral("0042"));
     QCOMPARE(f.waitTitles, QStringList(2, f.text("CHANGE_CODE", "TITLE-CHANGE_ID_CODE")));
-    // The capture stores the identification block; the change itself leaves the editor alone.
-    QCOMPARE(f.edit().State().CurrentData.Image[0x10], editorImage[0x10]);
+    // The transmitter's identification stays out of the configuration being edited.
+    QVERIFY(f.edit().State().CurrentData.Image == editorImage);
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 

@@ -1,9 +1,11 @@
 // The device core on its own: no window, the in-process QMV, and a front end double that polls
 // as fast as the QMV answers and records what it was asked and told.
 #include "device/deviceoperations.h"
+#include "device/qmvversion.h"
 #include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "model/codedlist.h"
+#include "link/qmvframe.h"
 #include "link/qmvlink.h"
 #include "sim/qmvsimulator.h"
 #include "tests/common/transfers.h"
@@ -140,10 +142,21 @@ private slots:
     void captureWithoutATransmitterLeavesTheImage();
     void captureJudgesOnlyItsOwnRecords();
     void writeStopsWhenABlockIsNotQueued();
+    void unansweredSourceIsNoRefusal_data();
+    void unansweredSourceIsNoRefusal();
     void missingQmvIsToldAndTheLastCodeKept();
+    void captureFailureIsTold_data();
+    void captureFailureIsTold();
+    void waitsWithoutEndAreBounded_data();
+    void waitsWithoutEndAreBounded();
     void faultAtAnyStepIsReported_data();
     void faultAtAnyStepIsReported();
     void everyOperationSharesTheQmvMessages();
+    void versionIsAskedOnceMore_data();
+    void versionIsAskedOnceMore();
+    void recordWithoutAHexRadioIdIsNotUsed_data();
+    void recordWithoutAHexRadioIdIsNotUsed();
+    void versionTextIsShownClean();
 };
 
 void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
@@ -421,6 +434,52 @@ void DeviceCoreTest::writeStopsWhenABlockIsNotQueued()
     QVERIFY(c.idle());
 }
 
+void DeviceCoreTest::unansweredSourceIsNoRefusal_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("fault");  // met by the operation's DefineSource_X
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<bool>("changed");  // whether the QMV went ahead with the jobs
+    using Fault = QmvSimulator::Fault;
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Write, "write"}, {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", refused") << int(operation) << int(Fault::RefuseSource) << JobNotAccepted << false;
+        QTest::newRow(row + ", no reply") << int(operation) << int(Fault::NoReply) << WriteUnconfirmed << true;
+        QTest::newRow(row + ", garbage") << int(operation) << int(Fault::GarbageBeforeStx) << WriteUnconfirmed << true;
+    }
+}
+
+// The acknowledgement of the request that sets the jobs going is lost: the QMV may well have
+// carried them out, so that is no refusal. The job list is reset all the same.
+void DeviceCoreTest::unansweredSourceIsNoRefusal()
+{
+    QFETCH(int, operation);
+    QFETCH(int, fault);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(bool, changed);
+    Core c;
+    const QByteArray transmitter = TransmitterImage("0042", 25);
+    c.sim.addTransmitter(transmitter);
+    c.sim.injectFaultAt("i0042", QmvSimulator::Fault(fault));
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+    request.convert = [](ImageBytes &image) {
+        image[MemoryMap::RadioTestInterval] = 99;
+        return -1;
+    };
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(ClassOf(result.outcome), OutcomeClass::DeviceFailure);
+    QCOMPARE(MessageFor(DeviceOperation(operation), result.outcome).presentation, Presentation::Error);
+    QCOMPARE(c.sim.transmitterMemory(0) != transmitter, changed);
+    QCOMPARE(c.front.actions.size(), 1);  // no wait for a transmitter the QMV may not be serving
+    QCOMPARE(c.sim.payloads().last(), QByteArray("n"));
+    QVERIFY(c.idle());
+}
+
 void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
 {
     Core c;
@@ -435,6 +494,104 @@ void DeviceCoreTest::missingQmvIsToldAndTheLastCodeKept()
     QCOMPARE(result.outcome, Stopped);
     QCOMPARE(result.capture, QmvNotFound);
     QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("ABCD"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::captureFailureIsTold_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("fault");  // met by the capture
+    QTest::addColumn<DeviceOutcome>("told");
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Read, "read"}, {DeviceOperation::Write, "write"},
+                                          {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", status 04") << int(operation) << int(QmvSimulator::Fault::JobsFail) << JobFailed;
+    }
+}
+
+// The QMV ends the capture with a failure of its own: the operator is told what happened, not
+// left with the words of an abort or with nothing at all.
+void DeviceCoreTest::captureFailureIsTold()
+{
+    QFETCH(int, operation);
+    QFETCH(int, fault);
+    QFETCH(DeviceOutcome, told);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.sim.injectFault(QmvSimulator::Fault(fault));
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QCOMPARE(result.outcome, NoTransmitter);
+    QCOMPARE(result.capture, told);
+    QCOMPARE(c.front.told, QList<DeviceOutcome>{told});
+    const OutcomeMessage message = MessageFor(DeviceOperation::Capture, told);
+    QCOMPARE(message.presentation, Presentation::Error);
+    QVERIFY(message.text.key);
+    QVERIFY(QByteArray(message.text.key) != "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION");
+    QCOMPARE(c.operations.LastRadioCode(), QString());
+    QCOMPARE(c.sim.transmitterId(0), QByteArray("0042"));
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::waitsWithoutEndAreBounded_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("qmv");  // how the QMV misbehaves
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<QList<DeviceOutcome>>("told");
+    const QList<DeviceOutcome> noAnswer{QmvNoAnswer};
+    QTest::newRow("capture, done but never a record") << int(DeviceOperation::Read) << "spoils every first record"
+                                                      << NoTransmitter << noAnswer;
+    QTest::newRow("capture, source lost") << int(DeviceOperation::Read) << "drops the capture's source"
+                                          << NoTransmitter << noAnswer;
+    QTest::newRow("read, no status") << int(DeviceOperation::Read) << "no status in the second wait" << QmvNoAnswer
+                                     << QList<DeviceOutcome>();
+    for (const auto &[operation, name] : {std::pair{DeviceOperation::Write, "write"}, {DeviceOperation::ChangeId, "change ID"}}) {
+        const QByteArray row(name);
+        QTest::newRow(row + ", still waiting") << int(operation) << "no press in the second wait" << TimedOut
+                                               << QList<DeviceOutcome>();
+        QTest::newRow(row + ", no status") << int(operation) << "no status in the second wait" << WriteUnconfirmed
+                                           << QList<DeviceOutcome>();
+    }
+}
+
+// However the QMV keeps a wait going, the operation ends on a bound of its own, with a message
+// that says what happened.
+void DeviceCoreTest::waitsWithoutEndAreBounded()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, qmv);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(QList<DeviceOutcome>, told);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    if (qmv == u"drops the capture's source")
+        c.sim.injectFaultAt("iFFFF", QmvSimulator::Fault::DropCommand);
+    c.front.script = [&](int wait, int tick) -> std::optional<WaitEnd> {
+        if (qmv == u"spoils every first record" && tick == 0)
+            c.sim.injectFaultAt("x", QmvSimulator::Fault::WrongChecksum);
+        else if (qmv == u"no press in the second wait" && wait == 0 && tick == 0)
+            c.sim.setAutoPressDelay(QmvSimulator::Never);
+        else if (qmv == u"no status in the second wait" && wait == 1)
+            c.sim.replaceNextReply(QmvFrameOf("00"));
+        return std::nullopt;
+    };
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.run(DeviceOperation(operation), request);
+
+    QVERIFY(!c.front.endless);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(c.front.told, told);
+    const DeviceOutcome shown = told.isEmpty() ? outcome : told.first();
+    QCOMPARE(MessageFor(told.isEmpty() ? DeviceOperation(operation) : DeviceOperation::Capture, shown).presentation,
+             Presentation::Error);
     QVERIFY(c.idle());
 }
 
@@ -470,7 +627,7 @@ void DeviceCoreTest::faultAtAnyStepIsReported_data()
 
 // A fault of the QMV wherever it strikes ends the operation with its outcome (done, or a message
 // that names what happened), never a wait without end; the link is closed, a read that did not
-// complete leaves the configuration alone, and the next operation works.
+// complete leaves the configuration as it was, and the next operation works.
 void DeviceCoreTest::faultAtAnyStepIsReported()
 {
     QFETCH(int, operation);
@@ -516,11 +673,8 @@ void DeviceCoreTest::faultAtAnyStepIsReported()
     QVERIFY(!c.front.endless);
     QVERIFY(c.idle());
     if (operation == int(DeviceOperation::Read) && !result.done()) {
-        // The capture may have stored the identification block; nothing else may have changed.
-        for (int i = 0; i < MemoryMap::ImageSize; ++i) {
-            if (i < 0x08 || i > 0x31)
-                QVERIFY2(c.data.Image[i] == before.Image[i], qPrintable(QString::number(i, 16)));
-        }
+        QVERIFY(c.data.Image == before.Image);
+        QVERIFY(c.data.Received == before.Received);
     }
 
     // Once the QMV has stopped talking (a trickle may go on for a while), it works again.
@@ -543,6 +697,87 @@ void DeviceCoreTest::everyOperationSharesTheQmvMessages()
     QCOMPARE(MessageFor(DeviceOperation::Read, UserAborted).text.key, "MESSAGE-USER_ABORTED_READ_OPERATION");
     QCOMPARE(MessageFor(DeviceOperation::ChangeId, UserAborted).presentation, Presentation::Silent);
     QCOMPARE(MessageFor(DeviceOperation::Read, ReadIncomplete).text.key, "MESSAGE-ERROR_READ_DEVICE");
+}
+
+void DeviceCoreTest::versionIsAskedOnceMore_data()
+{
+    using Fault = QmvSimulator::Fault;
+    QTest::addColumn<QList<int>>("faults");  // met by the version queries, in turn
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("answered") << QList<int>{} << Done << 1;
+    QTest::newRow("no reply once") << QList<int>{int(Fault::NoReply)} << Done << 2;
+    QTest::newRow("wrong checksum once") << QList<int>{int(Fault::WrongChecksum)} << Done << 2;
+    QTest::newRow("bare byte once") << QList<int>{int(Fault::BareByte)} << Done << 2;
+    QTest::newRow("spoilt twice") << QList<int>{int(Fault::NoReply), int(Fault::GarbageBeforeStx)} << QmvNoAnswer << 2;
+    QTest::newRow("vanished") << QList<int>{int(Fault::Vanish)} << QmvNotFound << 1;
+    QTest::newRow("busy") << QList<int>{-1} << QmvBusy << 0;
+}
+
+// The one query the About box and vantiro-cli qmv make: opened, asked, closed.
+void DeviceCoreTest::versionIsAskedOnceMore()
+{
+    QFETCH(QList<int>, faults);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(int, asked);
+    Core c;
+    for (const int fault : faults) {
+        if (fault < 0)
+            c.sim.setOpenFailure(QmvOpenFailure::Busy, QStringLiteral("busy"));
+        else
+            c.sim.injectFaultAt("v", QmvSimulator::Fault(fault));
+    }
+
+    const QmvVersionAnswer answer = AskQmvVersion(c.link);
+
+    QCOMPARE(answer.result.outcome, outcome);
+    QCOMPARE(answer.text, outcome == Done ? QStringLiteral("17-1.04.023") : QString());
+    if (outcome == QmvBusy)
+        QCOMPARE(answer.result.values, QStringList{QString::fromLatin1(QmvSimulator::PortName)});
+    QCOMPARE(c.sim.payloads().count("v"), asked);
+    QVERIFY(c.idle());
+}
+
+void DeviceCoreTest::recordWithoutAHexRadioIdIsNotUsed_data()
+{
+    QTest::addColumn<QByteArray>("radioId");  // the four characters the record begins with
+    QTest::addColumn<bool>("used");
+    QTest::newRow("letter beyond F") << QByteArray("2B4G") << false;
+    QTest::newRow("blank") << QByteArray(" 2B4") << false;
+    QTest::newRow("sign") << QByteArray("-2B4") << false;
+    QTest::newRow("control character") << QByteArray("2B\x1B" "4") << false;
+    QTest::newRow("lower case") << QByteArray("0042").toLower() << true;
+}
+
+// A record names the transmitter it comes from with four hexadecimal digits; one that does not
+// is spoilt, and none of it is used. Here the capture's first record is such a one.
+void DeviceCoreTest::recordWithoutAHexRadioIdIsNotUsed()
+{
+    QFETCH(QByteArray, radioId);
+    QFETCH(bool, used);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    c.sim.replaceReplyAt("x", QmvFrameOf(radioId + "0808EEEEEEEEEEEEEEEE"));
+
+    const OperationResult result = c.operations.CaptureRadioCode(c.data);
+
+    QCOMPARE(result.outcome, Done);
+    QCOMPARE(c.operations.LastRadioCode(), QStringLiteral("0042"));
+    QCOMPARE(c.data.Image[0x08], used ? 0xEE : 0);
+    QCOMPARE(c.data.Received[0x08], used ? MemoryMap::ReceivedMarker : 0);
+    QVERIFY(c.idle());
+}
+
+// What the About box and vantiro-cli qmv show of a version text: no control characters.
+void DeviceCoreTest::versionTextIsShownClean()
+{
+    Core c;
+    c.sim.setVersion(QByteArray("17-1\x07\x1B.0\x7F\x85") + QByteArray(1, '\0'));
+
+    const QmvVersionAnswer answer = AskQmvVersion(c.link);
+
+    QCOMPARE(answer.result.outcome, Done);
+    QCOMPARE(answer.text, QStringLiteral("17-1\uFFFD\uFFFD.0\uFFFD\uFFFD\uFFFD"));
 }
 
 QTEST_GUILESS_MAIN(DeviceCoreTest)

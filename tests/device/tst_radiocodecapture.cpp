@@ -21,6 +21,8 @@ private slots:
     void endsWithoutCode();
     void missingOrOldQmvKeepsTheLastCode_data();
     void missingOrOldQmvKeepsTheLastCode();
+    void spoiltVersionReplyIsAskedOnceMore_data();
+    void spoiltVersionReplyIsAskedOnceMore();
     void thirtyFirstWaitingStatusAsksAgain();
     void unpluggedQmvEndsTheWait();
     void tickInIdleStateOnlyStopsTheTimer();
@@ -98,7 +100,9 @@ void RadioCodeCaptureTest::endsWithoutCode()
 
     QCOMPARE(f.waits, 1);
     QCOMPARE(f.lastRadioCode(), QString());
-    QVERIFY(f.messages.isEmpty());
+    // The QMV's failure is named; the user's own abort needs no words.
+    QCOMPARE(f.messageTexts(), userAborts ? QStringList()
+                                          : QStringList{f.text("DEVICE", "MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE")});
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());
 }
@@ -110,7 +114,6 @@ void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode_data()
     QTest::newRow("missing") << QByteArray() << "MESSAGE-QMV_NOT_FOUND";
     QTest::newRow("16-1") << QByteArray("16-1.04.023") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
     QTest::newRow("17-2") << QByteArray("17-2.04.023") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
-    QTest::newRow("ten characters") << QByteArray("17-1.04.02") << "MESSAGE-PLEASE_UPGRADE_QMV_FIRMWARE";
 }
 
 void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode()
@@ -131,6 +134,51 @@ void RadioCodeCaptureTest::missingOrOldQmvKeepsTheLastCode()
     QCOMPARE(f.lastRadioCode(), QStringLiteral("ABCD"));
     QCOMPARE(f.sim.payloads(), version.isEmpty() ? Payloads() : Payloads{"v"});
     QCOMPARE(f.waits, 0);
+    QVERIFY(f.linkClosedAndPollingStopped());
+}
+
+void RadioCodeCaptureTest::spoiltVersionReplyIsAskedOnceMore_data()
+{
+    using Fault = QmvSimulator::Fault;
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("spoilt");  // replies in a row that meet the fault
+    QTest::newRow("no reply once") << QByteArray("17-1.04.023") << int(Fault::NoReply) << 1;
+    QTest::newRow("wrong checksum once") << QByteArray("17-1.04.023") << int(Fault::WrongChecksum) << 1;
+    QTest::newRow("garbage once") << QByteArray("17-1.04.023") << int(Fault::GarbageBeforeStx) << 1;
+    QTest::newRow("bare byte once") << QByteArray("17-1.04.023") << int(Fault::BareByte) << 1;
+    QTest::newRow("no reply twice") << QByteArray("17-1.04.023") << int(Fault::NoReply) << 2;
+    QTest::newRow("wrong checksum twice") << QByteArray("17-1.04.023") << int(Fault::WrongChecksum) << 2;
+    QTest::newRow("over-long twice") << QByteArray("17-1.04.023") << int(Fault::OverLong) << 2;
+    // A version text of another length is not one the QMV can mean.
+    QTest::newRow("ten characters") << QByteArray("17-1.04.02") << -1 << 2;
+}
+
+// A missing or spoilt version reply proves nothing about the QMV's firmware: it is asked once
+// more, and a second failure is told as what it is.
+void RadioCodeCaptureTest::spoiltVersionReplyIsAskedOnceMore()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(int, fault);
+    QFETCH(int, spoilt);
+    DeviceFixture f;
+    f.addTransmitter(DeviceFixture::transmitterImage("ABCD", 25));
+    f.captureFirst(DeviceFixture::autoPressDelay);
+    f.sim.setVersion(version);
+    for (int i = 0; i < spoilt && fault >= 0; ++i)
+        f.sim.injectFaultAt("v", QmvSimulator::Fault(fault));
+
+    f.edit().btnGetRadioCodeClick();
+
+    QCOMPARE(f.sim.payloads().count("v"), 2);
+    if (spoilt == 1) {
+        QCOMPARE(f.messageTexts(), QStringList());
+        QCOMPARE(f.waits, 1);
+    } else {
+        QCOMPARE(f.messageTexts(), QStringList{f.text("COMMON", "MESSAGE-QMV_DID_NOT_ANSWER")});
+        QCOMPARE(f.waits, 0);
+    }
+    QCOMPARE(f.lastRadioCode(), QStringLiteral("ABCD"));
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 

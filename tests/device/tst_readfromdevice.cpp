@@ -78,8 +78,8 @@ void ReadFromDeviceTest::waitOutcomes_data()
     QTest::newRow("abort") << DeviceFixture::UserAborts << "" << "DEVICE/MESSAGE-USER_ABORTED_READ_OPERATION";
 }
 
-// A failed read wait keeps what the capture stored, refreshes no field but the radio ID, and
-// resets the job list twice.
+// A failed read wait leaves the editor and its configuration as they were (the radio ID the
+// capture showed goes back too), and resets the job list twice.
 void ReadFromDeviceTest::waitOutcomes()
 {
     QFETCH(int, fault);
@@ -88,16 +88,18 @@ void ReadFromDeviceTest::waitOutcomes()
     DeviceFixture f;
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     const QString interval = f.field("edtRadioTestAlarmInterval")->text();
+    const QString radioId = f.field("edtRadioIdCode")->text();
+    const ProgData before = f.edit().State().CurrentData;
     f.endSecondWaitWith(fault);
 
     f.edit().mnuCommReadFromDeviceClick();
 
     QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{f.textAt(messageKey)});
     QCOMPARE(f.statusText(), f.textAt(statusKey));
-    QCOMPARE(f.field("edtRadioIdCode")->text(), QStringLiteral("0042"));
+    QCOMPARE(f.field("edtRadioIdCode")->text(), radioId);
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
-    QCOMPARE(f.edit().State().CurrentData.Received[MemoryMap::RadioTestInterval], 0);
-    QCOMPARE(f.edit().State().CurrentData.Received[MemoryMap::FirmwareType], 2);
+    QVERIFY(f.edit().State().CurrentData.Image == before.Image);
+    QVERIFY(f.edit().State().CurrentData.Received == before.Received);
     QCOMPARE(f.edit().State().CurrentData.Origin, ProgData::OriginNew);
     QVERIFY(f.linkClosedAndPollingStopped());
     const Payloads payloads = f.sim.payloads();
@@ -111,15 +113,15 @@ void ReadFromDeviceTest::abortedCaptureLeavesTheEditorAlone()
     f.addTransmitter(DeviceFixture::transmitterImage("0042", 25));
     f.sim.setAutoPressDelay(QmvSimulator::Never);
     f.onWait = [&](int) { f.abortWaitAfter(std::chrono::milliseconds(100)); };
-    const ImageBytes before = f.edit().State().CurrentData.Image;
     f.edit().State().CurrentData.Received.fill(2);
+    const ProgData before = f.edit().State().CurrentData;
 
     f.edit().mnuCommReadFromDeviceClick();
 
     QCOMPARE(f.statusText(), f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION"));
     QVERIFY(f.messages.isEmpty());
-    QVERIFY(f.edit().State().CurrentData.Image == before);
-    QVERIFY(f.edit().State().CurrentData.Received == ImageBytes{});
+    QVERIFY(f.edit().State().CurrentData.Image == before.Image);
+    QVERIFY(f.edit().State().CurrentData.Received == before.Received);
     QCOMPARE(f.lastRadioCode(), QString());
     QCOMPARE(f.sim.payloads().last(), QByteArray("s0"));
     QVERIFY(f.linkClosedAndPollingStopped());

@@ -110,7 +110,9 @@ void WriteToDeviceTest::writeChangesExactlyTheWrittenBlocks()
             written[i] = true;
     }
     const QByteArray after = f.sim.transmitterMemory(0);
-    const ImageBytes &image = f.edit().State().CurrentData.Image;
+    // What the editor shows; the configuration itself stays as it was.
+    ImageBytes image = f.edit().State().CurrentData.Image;
+    QCOMPARE(f.edit().FormToMemory(image), EditorMapping::Converted);
     for (int i = 0; i < MemoryMap::ImageSize; ++i) {
         const auto expected = static_cast<char>(written[i] ? image[i] : static_cast<std::uint8_t>(before.at(i)));
         QVERIFY2(after.at(i) == expected, qPrintable(QString::number(i, 16)));
