@@ -242,33 +242,35 @@ std::optional<std::uint16_t> RadioIdOfField(QStringView field)
 
 std::variant<Log, FileProblem> Read(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8);
+    // Stateless: a character cut off at the end is an error, not one that waits for more bytes.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return FileProblem{FileProblem::Kind::NotUtf8};
 
+    // The delimiter is the one with which the first line is a site log's header.
     const qsizetype lineEnd = text.indexOf(u'\n');
     const QStringView firstLine = lineEnd < 0 ? QStringView(text) : QStringView(text).first(lineEnd);
-    std::optional<SiteLogLayout> layout;
     QChar delimiter;
     for (const QChar candidate : {u',', u';', u'\t'}) {
         delimiter = candidate;
-        if ((layout = SiteLogLayout::FromHeader(Csv::Parse(firstLine, delimiter).records.value(0), delimiter,
-                                                LineEndOf(text))))
+        if (SiteLogLayout::FromHeader(Csv::Parse(firstLine, delimiter).records.value(0), delimiter, {}))
             break;
     }
+    const Csv::Table table = Csv::Parse(text, delimiter);
+    const std::optional<SiteLogLayout> layout =
+        SiteLogLayout::FromHeader(table.records.value(0), delimiter, LineEndOf(text));
     if (!layout)
         return FileProblem{FileProblem::Kind::NotASiteLog, 1};
+    // Anything appended after an open quote would become part of its field.
+    if (table.unclosedQuote)
+        return FileProblem{FileProblem::Kind::CutShort, table.lines.constLast()};
 
-    const Csv::Table table = Csv::Parse(text, delimiter);
     Log log{*layout, {}, !table.lastUnended};
     for (qsizetype i = 1; i < table.records.size(); ++i) {
         const QStringList &record = table.records.at(i);
         const qsizetype line = table.lines.at(i);
         const bool last = i == table.records.size() - 1;
-        // Anything appended after an open quote would become part of its field.
-        if (last && table.unclosedQuote)
-            return FileProblem{FileProblem::Kind::CutShort, line};
         if (Csv::IsBlank(record))
             continue;
         if (last && table.lastUnended && record.size() < layout->HeaderFields())

@@ -137,6 +137,8 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
                                                  << QStringList() << refused(Kind::FieldsMissing, 2);
     QTest::newRow("Windows-1252") << Header + "\r\nt,r,,0x0041,,,,,Flur S\xFC" "d,,,,,,\r\n" << Unreadable
                                   << QStringList() << refused(Kind::NotUtf8, 0);
+    QTest::newRow("UTF-8 cut off in a character") << Bom + Header + "\r\nt,r,,0x0041,,,,,Flur S\xC3"
+                                                  << Unreadable << QStringList() << refused(Kind::NotUtf8, 0);
     QTest::newRow("another CSV") << QByteArray("Name,Phone\r\n") << NotASiteLog << QStringList()
                                  << refused(Kind::NotASiteLog, 1);
     QTest::newRow("a column twice") << Header + ",Location\r\n" << NotASiteLog << QStringList()
