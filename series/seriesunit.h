@@ -48,8 +48,6 @@ struct SeriesUnit
     QString firmwareType;
     QString firmwareVersion;
     QString location;
-    // Its serial number was in the site log already, and it was programmed again.
-    bool again = false;
     // Stopped when it was not to be programmed again.
     OperationResult written;
     Verification verification;

@@ -49,13 +49,10 @@ public:
         unit.configurationFile = m_series.m_settings.configurationFile;
         unit.unsavedChanges = m_series.m_settings.unsavedChanges;
         const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber);
-        if (earlier) {
-            if (!m_series.m_front.ProgramAgain(unit, *earlier)) {
-                declined = true;
-                unit.location = earlier->location;
-                return;
-            }
-            unit.again = true;
+        if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
+            declined = true;
+            unit.location = earlier->location;
+            return;
         }
         const QString typed = m_series.m_front.TakeLocation();
         const bool planned = m_next && !earlier && !m_next->location.isEmpty();

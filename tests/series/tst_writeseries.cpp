@@ -447,7 +447,6 @@ void WriteSeriesTest::transmitterPressedAgainKeepsItsId()
     QCOMPARE(b.unit().radioIdAfter, QStringLiteral("0301"));
     const QByteArray secondWritten = b.sim.transmitterMemory(1);
     const SeriesUnit again = b.unit();
-    QVERIFY(again.again);
     QVERIFY(again.Succeeded());
     QCOMPARE(again.radioIdBefore, QStringLiteral("0300"));
     QCOMPARE(again.radioIdGiven, QStringLiteral("0300"));
