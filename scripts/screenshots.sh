@@ -160,8 +160,9 @@ sim_waiting() { # pattern
 }
 # The series waits for any transmitter: the next unit's capture has queued its jobs.
 capture_waiting() { sim_waiting 'get jobs 5 status 02;.*source FFFF'; }
-# The unit's write waits for transmitter $1.
+# The unit's write waits for transmitter $1, its read-back for transmitter $1 under its new ID.
 write_waiting() { sim_waiting "set jobs [0-9]* status 02;.*source $1"; }
+read_back_waiting() { sim_waiting "get jobs [0-9]* status 02;.*source $1"; }
 
 # Three transmitters with assigned radio IDs from 0101, each read back, a location typed ahead for
 # each; the picture is taken at the third one's write prompt, which shows it on the bench.
@@ -175,26 +176,35 @@ take_series() {
     series_keys alt+o
     series_type "${series_locations[0]}"
     series_keys alt+s
-    local i id
+    local i id new
     for i in "${!series_ids[@]}"; do
         id=${series_ids[i]}
+        new=$(printf %04X $((0x0101 + i)))
         await "capture of unit $((i + 1))" capture_waiting
         if ((i > 0)); then
             series_keys alt+o
             series_type "${series_locations[i]}"
         fi
         polls=0
-        if ((i == ${#series_ids[@]} - 1)); then
-            await "capture of $id" pressed "$id" $(($(presses_of "$id") + 1))
-            await "write prompt of $id" write_waiting "$id"
-            shoot "$out/write-series.png" dialog_window
-        fi
-        await "capture, write and read-back of $id" pressed "$id" $(($(presses_of "$id") + 3))
+        await "capture of $id" pressed "$id" $(($(presses_of "$id") + 1))
+        await "write prompt of $id" write_waiting "$id"
+        ((i < ${#series_ids[@]} - 1)) || shoot "$out/write-series.png" dialog_window
+        polls=0
+        await "write of $id" pressed "$id" $(($(presses_of "$id") + 1))
+        await "read-back of $new" read_back_waiting "$new"
+        polls=0
+        await "read-back of $new" pressed "$new" $(($(presses_of "$new") + 1))
     done
     await "end of the third unit" capture_waiting
     series_keys alt+f
-    series_keys Escape
-    await "series dialog closed" main_window_only
+    polls=0
+    await "series dialog closed" series_closed
+}
+
+# Escape, typed once a second, closes the series dialog once the series has finished.
+series_closed() {
+    ((++polls % 10 == 0)) && { series_keys Escape || true; }
+    main_window_only >/dev/null
 }
 
 mkfifo "$work/sim-in"

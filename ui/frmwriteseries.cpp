@@ -106,13 +106,13 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     assign->addWidget(edtStartId);
     assign->addStretch();
     settings->addLayout(assign, 1, 0, 1, 3);
-    settings->addWidget(rbPlannedIds, 2, 0);
-    settings->addWidget(edtPlanFile, 2, 1);
-    settings->addWidget(btnChoosePlanFile, 2, 2);
-    settings->addWidget(cbReadBack, 3, 0, 1, 3);
-    settings->addWidget(lblLogFile, 4, 0);
-    settings->addWidget(edtLogFile, 4, 1);
-    settings->addWidget(btnChooseLogFile, 4, 2);
+    settings->addWidget(rbPlannedIds, 2, 0, 1, 3);
+    settings->addWidget(edtPlanFile, 3, 1);
+    settings->addWidget(btnChoosePlanFile, 3, 2);
+    settings->addWidget(cbReadBack, 4, 0, 1, 3);
+    settings->addWidget(lblLogFile, 5, 0);
+    settings->addWidget(edtLogFile, 5, 1);
+    settings->addWidget(btnChooseLogFile, 5, 2);
     settings->setColumnStretch(1, 1);
     lblLogFile->setBuddy(edtLogFile);
 
@@ -609,6 +609,8 @@ QString TfrmWriteSeries::TakeLocation()
 
 void TfrmWriteSeries::UnitAnswered(const SeriesUnit &unit)
 {
+    // The next ID is this unit's now.
+    lblNextId->clear();
     QString radioId = unit.radioIdBefore;
     if (!unit.radioIdGiven.isEmpty() && unit.radioIdGiven != unit.radioIdBefore)
         radioId += Arrow + unit.radioIdGiven;
