@@ -300,8 +300,8 @@ void WriteSeriesTest::failedUnitIsLoggedAndTheSeriesGoesOn()
     QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0200"));
 }
 
-// The QMV takes only two of the write's three jobs (it answers the third with "no free job",
-// which a write does not report), so the equipment type stays as it was.
+// A memory cell that keeps its old value through a write: the write succeeded, the read-back
+// finds the first address that differs.
 void WriteSeriesTest::readBackFindsAPlantedMismatch()
 {
     Bench b(2);

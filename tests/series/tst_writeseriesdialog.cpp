@@ -150,6 +150,12 @@ struct SeriesFixture
     {
         script.when([this, rows] { return this->rows() == rows; }, [this] { dialog.btnFinish->click(); });
     }
+    // The counter without its time per unit, and what it should read for these numbers.
+    QString counted() const { return dialog.lblCounter->text().section(u':', 0, -2); }
+    QString counting(const char *written, const char *verified, const char *failed) const
+    {
+        return text("LABEL-COUNTER_NN_NN_NN_NN", {written, verified, failed, "?"}).section(u':', 0, -2);
+    }
     void countFrom(const QString &start)
     {
         dialog.rbAssignIds->setChecked(true);
@@ -321,8 +327,7 @@ void WriteSeriesDialogTest::pauseOrAbortWithoutTransmitterIsNoUnit()
     QCOMPARE(s.cell(3, Number), QStringLiteral("2"));
     QCOMPARE(s.logRows().size(), 2);
     QCOMPARE(s.dialog.lblAction->text(), s.text("LABEL-FINISHED_NN_NN", {"2", "0"}));
-    QCOMPARE(s.dialog.lblCounter->text().left(s.dialog.lblCounter->text().lastIndexOf(u':')),
-             s.text("LABEL-COUNTER_NN_NN_NN_NN", {"2", "0", "0", "<time>"}).section(u':', 0, -2));
+    QCOMPARE(s.counted(), s.counting("2", "0", "0"));
 }
 
 // The disk is full when the first transmitter's row is written: the transmitter is written with
@@ -395,7 +400,7 @@ void WriteSeriesDialogTest::benchShowsTheTransmitterAndKnowsItAgain()
     QCOMPARE(s.cell(2, Number), QStringLiteral("3"));
     QCOMPARE(s.cell(2, RadioId), QStringLiteral("0100"));
     QCOMPARE(s.f.sim.transmitterId(0), QByteArray("0100"));
-    QVERIFY(s.dialog.lblCounter->text().startsWith(s.text("LABEL-COUNTER_NN_NN_NN_NN", {"3", "0", "0", "x"}).section(u'x', 0, 0)));
+    QCOMPARE(s.counted(), s.counting("3", "0", "0"));
     const QList<QStringList> rows = s.logRows();
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(2).at(ColRadioIdGiven), QStringLiteral("0x0100"));
