@@ -377,9 +377,7 @@ void FileCommands::DropFiles(const QStringList &paths)
 
 bool FileCommands::CheckUnsavedChanges()
 {
-    ProgData &current = m_state.CurrentData;
-    m_host.ConvertFormToMemory(current.CheckImage);
-    if (!current.IsUnchanged()) {
+    if (m_host.HoldsUnsavedChanges(m_state.CurrentData)) {
         const ModalResult answer = m_host.LangMessageDlg(Text("MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"),
                                                          DialogType::Information,
                                                          DialogButton::Yes | DialogButton::No | DialogButton::Cancel);

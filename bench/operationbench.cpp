@@ -8,10 +8,15 @@
 #include "device/polledwait.h"
 #include "link/qmvlink.h"
 #include "link/serialtransport.h"
+#include "model/codedlist.h"
+#include "series/sitelog.h"
+#include "series/writeseries.h"
 #include "sim/qmvsimprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,17 +25,20 @@
 namespace {
 
 constexpr int DefaultRounds = 5;
+constexpr int SeriesUnits = 10;
 constexpr std::chrono::milliseconds Floor = 2 * JobPoller::Interval;
 const QString PressAfter = QStringLiteral("0.1");
 
-// Waits as the window does, polling every JobPoller::Interval; asks and tells nothing.
-class SilentFrontEnd : public TransmitterWait, public DeviceOperator
+// Waits as the window does, polling every JobPoller::Interval; asks and tells nothing, and
+// programs a transmitter of the series again whenever it comes back.
+class SilentFrontEnd : public TransmitterWait, public DeviceOperator, public SeriesFrontEnd
 {
 public:
     WaitEnd WaitForTransmitter(const WaitPrompt &, JobPoller &poller) override { return PolledWait(poller).Run(); }
     bool ConfirmNewId(const QString &, const QString &) override { return true; }
     void TransmitterChosen(DeviceOperation, const QString &) override {}
     void CaptureFailed(const OperationResult &) override {}
+    bool ProgramAgain(const SeriesUnit &, const LoggedUnit &) override { return true; }
 };
 
 struct Operation
@@ -43,6 +51,80 @@ double MedianMs(std::vector<double> times)
 {
     std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
     return times[times.size() / 2];
+}
+
+void PrintTimes(const char *name, const std::vector<double> &times)
+{
+    const double median = MedianMs(times);
+    const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+    std::printf("%-10s median %7.1f ms (%7.1f to %7.1f)   floor %5lld ms   above the floor %6.1f ms\n", name, median,
+                *fastest, *slowest, static_cast<long long>(Floor.count()), median - double(Floor.count()));
+}
+
+// A transmitter of firmware type 25 with its own radio ID and serial number.
+QByteArray TransmitterImage(int n)
+{
+    QByteArray image(MemoryMap::ImageSize, '\0');
+    image[MemoryMap::FirmwareType] = 25;
+    image[MemoryMap::RadioId + 1] = static_cast<char>(0x40 + n);
+    image[MemoryMap::SerialNumber + 2] = static_cast<char>(n + 1);
+    return image;
+}
+
+// A series of SeriesUnits units, IDs counted up from 0100, over a qmv-sim of its own whose two
+// transmitters take turns (so that from the third unit on each one comes back and is
+// programmed again), a site log in a temporary folder. False when a unit did not succeed.
+bool MeasureSeries()
+{
+    QTemporaryDir folder;
+    QStringList arguments{QStringLiteral("--auto-press"), PressAfter};
+    for (int n = 0; n < 2; ++n) {
+        QFile file(folder.filePath(QStringLiteral("transmitter%1.vantiro").arg(n)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(TransmitterImage(n)) != MemoryMap::ImageSize)
+            return false;
+        arguments << QStringLiteral("--transmitter") << file.fileName();
+    }
+    QmvSimProcess simulator;
+    const QString port = simulator.start(arguments);
+    if (port.isEmpty()) {
+        std::fprintf(stderr, "operation-bench: qmv-sim did not start: %s\n", qPrintable(simulator.error()));
+        return false;
+    }
+    QmvLink link;
+    link.factory = [port] { return std::make_unique<SerialQmvTransport>(port); };
+    SiteLog log;
+    if (log.Open(folder.filePath(QStringLiteral("site.csv"))) != SiteLog::Opened::Ready) {
+        std::fprintf(stderr, "operation-bench: the site log cannot be written: %s\n", qPrintable(log.Error()));
+        return false;
+    }
+    SeriesSettings settings;
+    settings.newIds = RadioIdPool::CountingFrom(0x0100);
+    settings.image[MemoryMap::FirmwareType] = 25;
+    settings.firmwareType = 25;
+    settings.convert = [](ImageBytes &) { return -1; };
+    const CodedLists lists;
+    SilentFrontEnd front;
+    WriteSeries series(link, lists, front, front, log, settings);
+
+    std::vector<double> times;
+    bool ok = true;
+    QElapsedTimer all;
+    all.start();
+    for (int unit = 0; unit < SeriesUnits; ++unit) {
+        QElapsedTimer clock;
+        clock.start();
+        const SeriesStep step = series.Run();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!step.unit || !step.unit->Succeeded() || !step.unit->logged) {
+            std::fprintf(stderr, "operation-bench: series unit %d did not succeed\n", unit + 1);
+            ok = false;
+        }
+    }
+    const double total = double(all.nsecsElapsed()) / 1e6;
+    std::printf("series of %d units over %s, two transmitters taking turns, %.1f ms per unit in all\n", SeriesUnits,
+                qPrintable(port), total / SeriesUnits);
+    PrintTimes("unit", times);
+    return ok;
 }
 
 } // namespace
@@ -93,11 +175,7 @@ int main(int argc, char *argv[])
                 ok = false;
             }
         }
-        const double median = MedianMs(times);
-        const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
-        std::printf("%-10s median %7.1f ms (%7.1f to %7.1f)   floor %5lld ms   above the floor %6.1f ms\n",
-                    operation.name, median, *fastest, *slowest, static_cast<long long>(Floor.count()),
-                    median - double(Floor.count()));
+        PrintTimes(operation.name, times);
     }
-    return ok ? 0 : 1;
+    return MeasureSeries() && ok ? 0 : 1;
 }

@@ -43,4 +43,25 @@ NewCodeCheck CheckNewCode(const QString &code)
     return NewCodeCheck::Valid;
 }
 
+std::optional<std::uint16_t> CodeOf(QStringView text)
+{
+    if (text.size() != Zero.size())
+        return std::nullopt;
+    std::uint16_t code = 0;
+    for (QChar c : text) {
+        const int digit = QStringView(u"0123456789ABCDEF").indexOf(c.toUpper());
+        if (digit < 0)
+            return std::nullopt;
+        code = static_cast<std::uint16_t>(code * 16 + digit);
+    }
+    if (code < Lowest || code > Highest)
+        return std::nullopt;
+    return code;
+}
+
+QString TextOf(std::uint16_t code)
+{
+    return QString::number(code, 16).rightJustified(Zero.size(), u'0').toUpper();
+}
+
 } // namespace RadioId

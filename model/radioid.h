@@ -2,6 +2,10 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
 
 // The rules for a radio ID code text, side by side: what may be typed into a radio ID field,
 // which codes the editor refuses, which a write refuses and which the change-ID dialog takes as
@@ -29,4 +33,12 @@ enum class NewCodeCheck {
     OutOfRange,         // "0000" or "FFFF" in any case: the range message with LowestText, HighestText
 };
 NewCodeCheck CheckNewCode(const QString &code);
+
+// A transmitter's radio ID code as a number: four hexadecimal digits in any letter case from
+// LowestText to HighestText; nothing for any other text. What a file or a start value names.
+inline constexpr std::uint16_t Lowest = 0x0001;
+inline constexpr std::uint16_t Highest = 0xFFFE;
+std::optional<std::uint16_t> CodeOf(QStringView text);
+// The four upper-case hexadecimal digits of a code.
+QString TextOf(std::uint16_t code);
 } // namespace RadioId

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program: the main window in English and German after
 # Read from device (radio ID filled in), the wait dialog of that read, and the Write series dialog
-# after three transmitters, each in a real X window under Xvfb, with the QMV simulator as the device.
+# at the third transmitter's write prompt, each in a real X window under Xvfb, with the QMV
+# simulator as the device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
@@ -18,6 +19,7 @@ await_s=30
 await_watch=()
 radio_id=2B4C
 series_ids=(2B4C 2B4D 2B4E) # the simulator's transmitters, pressed in this order by the series
+series_serials=("" 74566 74567) # each its own serial number; the first keeps the default configuration's
 series_locations=("Room 12, bed 1" "Room 12, bed 2" "Room 14")
 
 die() { echo "screenshots: $*" >&2; exit 1; }
@@ -143,52 +145,79 @@ pressed() {
     [ "$(presses_of "$1")" -ge "$2" ]
 }
 
-# The series waits for any transmitter: the next unit's capture has queued its jobs. Asks the
-# simulator for its status and judges only answers that came after the last one judged.
+# The simulator's jobs wait as the pattern says. Asks the simulator for its status and judges only
+# answers that came after the last one judged.
 status_lines=0
-capture_waiting() {
+sim_waiting() { # pattern
     local lines
     lines=$(grep -c '^version ' "$work/sim.log" || true)
     if ((lines > status_lines)); then
         status_lines=$lines
-        grep '^version ' "$work/sim.log" | tail -n 1 | grep -q 'get jobs 5 status 02;.*source FFFF' && return 0
+        grep '^version ' "$work/sim.log" | tail -n 1 | grep -q "$1" && return 0
     fi
     echo status >&3
     return 1
 }
+# The series waits for any transmitter: the next unit's capture has queued its jobs.
+capture_waiting() { sim_waiting 'get jobs 5 status 02;.*source FFFF'; }
+# The unit's write waits for transmitter $1, its read-back for transmitter $1 under its new ID.
+write_waiting() { sim_waiting "set jobs [0-9]* status 02;.*source $1"; }
+read_back_waiting() { sim_waiting "get jobs [0-9]* status 02;.*source $1"; }
 
-# Three transmitters with assigned radio IDs from 0101, a location typed ahead for each.
+# Three transmitters with assigned radio IDs from 0101, each read back, a location typed ahead for
+# each; the picture is taken at the third one's write prompt, which shows it on the bench.
 take_series() {
     polls=0
     await "series dialog after Ctrl+Shift+W" series_dialog_opened
     series_keys Down Tab # from keeping the IDs to assigning them, then into the start ID
     series_type 0101
-    series_keys alt+l
+    series_keys alt+r alt+l
     series_type "$work/site-log.csv"
     series_keys alt+o
     series_type "${series_locations[0]}"
     series_keys alt+s
-    local i id
+    local i id new
     for i in "${!series_ids[@]}"; do
         id=${series_ids[i]}
+        new=$(printf %04X $((0x0101 + i)))
         await "capture of unit $((i + 1))" capture_waiting
         if ((i > 0)); then
             series_keys alt+o
             series_type "${series_locations[i]}"
         fi
         polls=0
-        await "capture and write of $id" pressed "$id" $(($(presses_of "$id") + 2))
+        await "capture of $id" pressed "$id" $(($(presses_of "$id") + 1))
+        await "write prompt of $id" write_waiting "$id"
+        ((i < ${#series_ids[@]} - 1)) || shoot "$out/write-series.png" dialog_window
+        polls=0
+        await "write of $id" pressed "$id" $(($(presses_of "$id") + 1))
+        await "read-back of $new" read_back_waiting "$new"
+        polls=0
+        await "read-back of $new" pressed "$new" $(($(presses_of "$new") + 1))
     done
     await "end of the third unit" capture_waiting
     series_keys alt+f
-    shoot "$out/write-series.png" dialog_window
-    series_keys Escape
-    await "series dialog closed" main_window_only
+    polls=0
+    await "series dialog closed" series_closed
+}
+
+# Escape, typed once a second, closes the series dialog once the series has finished.
+series_closed() {
+    ((++polls % 10 == 0)) && { series_keys Escape || true; }
+    main_window_only >/dev/null
 }
 
 mkfifo "$work/sim-in"
 transmitters=()
-for id in "${series_ids[@]}"; do transmitters+=(--transmitter "$root/data/Default_VANTIRO.vantiro:$id"); done
+for i in "${!series_ids[@]}"; do
+    configuration=$root/data/Default_VANTIRO.vantiro
+    if [ -n "${series_serials[i]}" ]; then
+        configuration=$work/transmitter-$i.vantiro
+        "$bin/vantiro-cli" set "$root/data/Default_VANTIRO.vantiro" "serial_number=${series_serials[i]}" \
+            --output "$configuration" >/dev/null || die "no transmitter with serial number ${series_serials[i]}"
+    fi
+    transmitters+=(--transmitter "$configuration:${series_ids[i]}")
+done
 "$bin/qmv-sim" "${transmitters[@]}" --link "$work/qmv" <"$work/sim-in" >"$work/sim.log" 2>&1 &
 pids+=($!)
 exec 3>"$work/sim-in" # the simulator's input stays open until the end

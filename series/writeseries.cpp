@@ -1,191 +1,202 @@
 #include "series/writeseries.h"
 
-#include "lang/devicewording.h"
-#include "lang/listini.h"
-#include "lang/textformat.h"
 #include "model/editorfields.h"
+#include "series/crc32.h"
+#include "series/sitelog.h"
+
+#include <algorithm>
 
 namespace {
-constexpr int NoId = 0x0000;
-constexpr int AnyId = 0xFFFF;
-constexpr int IdCount = 0x10000;
-
-QString IdText(int id)
-{
-    return QString::number(id, 16).rightJustified(4, u'0').toUpper();
-}
-
 // A type's name from its coded list, or its code when the list has none.
 QString TypeName(const QString &name, std::uint8_t code)
 {
     return name.isEmpty() ? QString::number(code) : name;
 }
 
-QString IsoTime(const QDateTime &time)
+// The transmitter's identification as the editor shows it.
+void Identify(const ImageBytes &image, const CodedLists &lists, SeriesUnit &unit)
 {
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+    EditorFields fields;
+    EditorMapping::ImageToFields(image, lists, fields);
+    unit.serialNumber = fields[u"serial_number"].text;
+    unit.productType = TypeName(fields[u"product_type"].text, image[MemoryMap::ProductType]);
+    unit.firmwareType = TypeName(fields[u"firmware_type"].text, image[MemoryMap::FirmwareType]);
+    unit.firmwareVersion = fields[u"firmware_version"].text;
+}
+
+std::uint32_t ChecksumOf(const ImageBytes &image)
+{
+    return Crc32(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
 }
 } // namespace
 
-RadioIdPool::RadioIdPool(const QString &start, const QStringList &used) : m_start(start.toInt(nullptr, 16))
+// One turn of the series as the device core meets it: the transmitter that answers becomes the
+// unit, which the series then decides about before anything is written.
+class WriteSeries::Turn final : public DeviceOperator
 {
-    for (const QString &id : used)
-        MarkUsed(id);
-}
-
-bool RadioIdPool::IsStart(const QString &text)
-{
-    const QString id = SiteLog::RadioIdOfField(text);
-    return !id.isEmpty() && id == text.toUpper() && id != IdText(NoId) && id != IdText(AnyId);
-}
-
-QString RadioIdPool::Next() const
-{
-    for (int step = 0; step < IdCount; ++step) {
-        const int id = (m_start + step) % IdCount;
-        if (id != NoId && id != AnyId && !m_used.contains(id))
-            return IdText(id);
+public:
+    Turn(WriteSeries &series, const ProgData &data, const std::optional<RadioIdAssignment> &next)
+        : m_series(series), m_data(data), m_next(next)
+    {
     }
-    return {};
-}
 
-void RadioIdPool::MarkUsed(const QString &id)
-{
-    bool ok = false;
-    const int value = id.toInt(&ok, 16);
-    if (ok)
-        m_used.insert(value);
-}
-
-WriteSeries::WriteSeries(QmvLink &link, const ListIni &texts, const QStringList &productTypes,
-                         const QStringList &firmwareTypes, TransmitterWait &wait, SiteLog &log, SeriesSettings settings)
-    : m_texts(texts), m_productTypes(productTypes), m_firmwareTypes(firmwareTypes), m_log(log),
-      m_settings(std::move(settings)), m_operations(link, firmwareTypes, wait, *this)
-{
-    if (!m_settings.firstRadioId.isEmpty())
-        m_ids.emplace(m_settings.firstRadioId, log.RadioIdsAfter());
-}
-
-QString WriteSeries::Text(const char *key) const
-{
-    return m_texts.GetText(QStringLiteral("WRITE_SERIES"), QLatin1String(key));
-}
-
-SeriesUnit WriteSeries::Run(const std::function<QString()> &location)
-{
-    SeriesUnit unit;
-    std::optional<QString> assigned;
-    if (m_ids) {
-        assigned = m_ids->Next();
-        if (assigned->isEmpty()) {
-            unit.problem = SeriesUnit::Problem::NoFreeRadioId;
-            return unit;
+    void TransmitterChosen(DeviceOperation, const QString &radioCode) override
+    {
+        SeriesUnit &unit = this->unit.emplace();
+        unit.radioIdBefore = radioCode;
+        // The capture stored the transmitter's identification; the conversion overwrites it.
+        Identify(m_data.Image, m_series.m_lists, unit);
+        unit.configurationFile = m_series.m_settings.configurationFile;
+        unit.unsavedChanges = m_series.m_settings.unsavedChanges;
+        const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber);
+        if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
+            declined = true;
+            unit.location = earlier->location;
+            return;
         }
+        const QString typed = m_series.m_front.TakeLocation();
+        const bool planned = m_next && !earlier && !m_next->location.isEmpty();
+        unit.location = planned ? m_next->location : typed;
+        if (unit.location.isEmpty() && earlier)
+            unit.location = earlier->location;
+        if (m_next)
+            unit.radioIdGiven = earlier && !earlier->radioId.isEmpty() ? earlier->radioId : m_next->radioId;
+        m_series.m_front.UnitAnswered(unit);
     }
 
-    WriteRequest request;
-    request.idPolicy = assigned ? WriteRequest::IdPolicy::Change : WriteRequest::IdPolicy::Keep;
-    // Keeping the ID there is nothing to compare the transmitter's with, and nothing to refuse.
-    request.radioIdText = assigned.value_or(QString());
-    request.firmwareType = m_settings.firmwareType;
-    request.firmwareTypeText = m_settings.firmwareTypeText;
-    request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
-    request.convert = [this, &assigned](ImageBytes &image) {
-        const int converted = m_settings.convert(image);
-        if (converted == EditorMapping::Converted && assigned)
-            ProgData::TextToRadioId(*assigned, &image[MemoryMap::RadioId]);
+    void CaptureFailed(const OperationResult &result) override { captureFailure = result; }
+
+    // The request's conversion: the configuration, with the ID given; nothing for a unit declined.
+    int Convert(ImageBytes &image)
+    {
+        if (declined)
+            return 0;
+        captured = image;
+        const int converted = m_series.m_settings.convert(image);
+        if (converted == EditorMapping::Converted && unit && !unit->radioIdGiven.isEmpty())
+            ProgData::TextToRadioId(unit->radioIdGiven, &image[MemoryMap::RadioId]);
         return converted;
-    };
+    }
+
+    std::optional<SeriesUnit> unit;
+    std::optional<OperationResult> captureFailure;
+    bool declined = false;
+    ImageBytes captured{};  // the image as the capture left it, before the conversion
+
+private:
+    WriteSeries &m_series;
+    const ProgData &m_data;
+    const std::optional<RadioIdAssignment> &m_next;
+};
+
+WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait &wait, SeriesFrontEnd &front,
+                         SiteLog &log, SeriesSettings settings)
+    : m_link(link), m_lists(lists), m_wait(wait), m_front(front), m_log(log), m_settings(std::move(settings))
+{
+}
+
+WriteSeries::~WriteSeries() = default;
+
+std::optional<RadioIdAssignment> WriteSeries::Next() const
+{
+    return m_settings.newIds ? m_settings.newIds->Next(m_log.Contents()) : std::nullopt;
+}
+
+SeriesStep WriteSeries::Run()
+{
+    SeriesStep step;
+    if (!m_log.AppendWaiting()) {
+        step.pause = SeriesStep::Pause::LogNotWritten;
+        return step;
+    }
+    const std::optional<RadioIdAssignment> next = Next();
+    if (m_settings.newIds && !next) {
+        step.pause = SeriesStep::Pause::NoFreeRadioId;
+        return step;
+    }
 
     ProgData data;
     data.Image = m_settings.image;
-    // Each unit captures its own transmitter; it never goes on with the one before.
-    m_operations.ForgetTransmitter();
-    m_captureFailure.reset();
-    m_unit = &unit;
-    m_data = &data;
-    m_location = &location;
-    const OperationResult written = m_operations.WriteToDevice(data, request);
-    m_unit = nullptr;
-    m_data = nullptr;
-    m_location = nullptr;
+    Turn turn(*this, data, next);
+    WriteRequest request;
+    request.idPolicy = next ? WriteRequest::IdPolicy::Change : WriteRequest::IdPolicy::Keep;
+    request.radioIdText = next ? next->radioId : QString();
+    request.firmwareType = m_settings.firmwareType;
+    request.firmwareTypeText = m_settings.firmwareTypeText;
+    request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
+    request.convert = [&turn](ImageBytes &image) { return turn.Convert(image); };
+    // A unit's operations of its own: each unit captures its own transmitter.
+    DeviceOperations operations(m_link, m_lists.FirmwareTypeList, m_wait, turn);
+    const OperationResult written = operations.WriteToDevice(data, request);
 
-    const QString before = unit.line.radioIdBefore;
-    // As the write decides whether it writes the ID.
-    const bool changeId = assigned && *assigned != before;
-    unit.line.radioIdAfter = written.done() && changeId ? *assigned : before;
-    Ending ending = Ended(DeviceOperation::Write, written);
-    if (written.done() && m_settings.readBack)
-        ending = Verify(data, request, changeId, unit.line.radioIdAfter);
-
-    unit.time = clock();
-    unit.line.time = IsoTime(unit.time);
-    unit.line.result = ending.text;
-    unit.line.configurationFile = m_settings.configurationFile;
-    unit.succeeded = ending.succeeded;
-    if (ending.qmvUnavailable)
-        unit.problem = SeriesUnit::Problem::QmvUnavailable;
-    if (unit.HasTransmitter()) {
-        if (m_ids)
-            m_ids->MarkUsed(unit.line.radioIdAfter);
-        if (!m_log.Append(unit.line))
-            unit.problem = SeriesUnit::Problem::LogNotWritten;
+    if (!turn.unit) {
+        // A capture that failed on the QMV says so, rather than that no transmitter answered.
+        step.operation = turn.captureFailure ? DeviceOperation::Capture : DeviceOperation::Write;
+        step.ended = turn.captureFailure.value_or(written);
+        if (IsQmvUnavailable(step.ended.outcome))
+            step.pause = SeriesStep::Pause::QmvUnavailable;
+        return step;
     }
-    return unit;
+
+    SeriesUnit &unit = *turn.unit;
+    unit.written = turn.declined && written.outcome == DeviceOutcome::ConversionRefused
+                       ? OperationResult{DeviceOutcome::Stopped}
+                       : written;
+    // As the write decides whether it writes the ID.
+    const bool idWritten = next && next->radioId != unit.radioIdBefore;
+    if (next && !idWritten)
+        unit.radioIdGiven = unit.radioIdBefore;
+    switch (unit.Write()) {
+    case WriteState::Written: {
+        unit.radioIdAfter = idWritten ? unit.radioIdGiven : unit.radioIdBefore;
+        // What the transmitter holds now, as far as the series knows: what its capture fetched,
+        // and the blocks written over it.
+        ProgData held;
+        held.Image = turn.captured;
+        for (const MemoryBlock &block : DeviceOperations::WrittenBlocks(request, idWritten))
+            std::copy_n(data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
+        unit.crc32 = ChecksumOf(held.Image);
+        if (m_settings.readBack)
+            Verify(operations, held, data.Image, DeviceOperations::WrittenBlocks(request, idWritten), unit);
+        break;
+    }
+    case WriteState::NotWritten:
+        unit.radioIdAfter = unit.radioIdBefore;
+        break;
+    case WriteState::Unknown:
+        break;
+    }
+    unit.time = clock();
+    unit.logged = m_log.Append(unit);
+    if (!unit.logged)
+        step.pause = SeriesStep::Pause::LogNotWritten;
+    else if (IsQmvUnavailable(unit.written.outcome) || IsQmvUnavailable(unit.verification.result.outcome))
+        step.pause = SeriesStep::Pause::QmvUnavailable;
+    step.unit = std::move(unit);
+    return step;
 }
 
-WriteSeries::Ending WriteSeries::Ended(DeviceOperation operation, const OperationResult &result) const
+void WriteSeries::Verify(DeviceOperations &operations, const ProgData &held, const ImageBytes &written,
+                         const QList<MemoryBlock> &blocks, SeriesUnit &unit)
 {
-    // A capture that failed on the QMV says so, rather than that no transmitter answered.
-    const bool captureFailed = m_captureFailure && !result.done();
-    const OperationResult &shown = captureFailed ? *m_captureFailure : result;
-    Ending ending;
-    ending.succeeded = result.done();
-    ending.text = OutcomeText(m_texts, captureFailed ? DeviceOperation::Capture : operation, shown);
-    ending.qmvUnavailable = IsQmvUnavailable(shown.outcome) || IsQmvUnavailable(result.outcome);
-    return ending;
-}
-
-WriteSeries::Ending WriteSeries::Verify(const ProgData &written, const WriteRequest &request, bool changeId,
-                                        const QString &radioCode)
-{
-    ProgData back = written;
-    const OperationResult read = m_operations.ReadBack(back, radioCode);
-    if (!read.done())
-        return Ended(DeviceOperation::Read, read);
-    for (const MemoryBlock &block : DeviceOperations::WrittenBlocks(request, changeId)) {
+    ProgData back = held;
+    const OperationResult read = operations.ReadBack(back, unit.radioIdAfter);
+    // Afterwards only the ID the transmitter answers with is known.
+    unit.radioIdAfter.clear();
+    if (!read.done()) {
+        unit.verification = {Verification::State::NotVerified, -1, read};
+        return;
+    }
+    unit.radioIdAfter = ProgData::RadioIdToText(&back.Image[MemoryMap::RadioId]);
+    unit.crc32 = ChecksumOf(back.Image);
+    for (const MemoryBlock &block : blocks) {
         for (int address = block.address; address < block.address + block.count; ++address) {
             const auto i = static_cast<std::size_t>(address);
-            if (back.Image[i] != written.Image[i])
-                return {false, FormatText(Text("RESULT-READ_BACK_DIFFERS_AT_NN"),
-                                          {QStringLiteral("0x") + ProgData::ByteToHex(static_cast<std::uint8_t>(address))}),
-                        false};
+            if (back.Image[i] != written[i]) {
+                unit.verification = {Verification::State::Differs, address, read};
+                return;
+            }
         }
     }
-    return {true, Text("RESULT-WRITTEN_AND_VERIFIED"), false};
-}
-
-void WriteSeries::TransmitterChosen(DeviceOperation, const QString &radioCode)
-{
-    if (!m_unit)
-        return;
-    // The write's conversion overwrites the transmitter's identification with the editor's.
-    SiteLog::Line &line = m_unit->line;
-    const ImageBytes &image = m_data->Image;
-    CodedLists lists;
-    lists.ProductTypeList = m_productTypes;
-    lists.FirmwareTypeList = m_firmwareTypes;
-    EditorFields fields;
-    EditorMapping::ImageToFields(image, lists, fields);
-    line.radioIdBefore = radioCode;
-    line.serialNumber = fields[u"serial_number"].text;
-    line.productType = TypeName(fields[u"product_type"].text, image[MemoryMap::ProductType]);
-    line.firmwareType = TypeName(fields[u"firmware_type"].text, image[MemoryMap::FirmwareType]);
-    line.firmwareVersion = fields[u"firmware_version"].text;
-    line.location = (*m_location)();
-}
-
-void WriteSeries::CaptureFailed(const OperationResult &result)
-{
-    m_captureFailure = result;
+    unit.verification = {Verification::State::Verified, -1, read};
 }

@@ -1,114 +1,99 @@
 #pragma once
 
 #include "device/deviceoperations.h"
-#include "series/sitelog.h"
+#include "series/radioidpool.h"
+#include "series/seriesunit.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class ListIni;
+struct CodedLists;
+struct LoggedUnit;
+class SiteLog;
 
-// The radio IDs a series assigns: counting up in hexadecimal from a start value, skipping 0000,
-// FFFF and every ID in use.
-class RadioIdPool
+// The technician at the bench, as a series meets them. A front end that does not answer a
+// question gives the careful answer.
+class SeriesFrontEnd
 {
 public:
-    // start: four hex digits, neither 0000 nor FFFF; used: IDs in any letter case.
-    RadioIdPool(const QString &start, const QStringList &used);
+    // A transmitter whose serial number the site log holds answered: program it again? It then
+    // keeps the radio ID the log knows.
+    virtual bool ProgramAgain(const SeriesUnit & /*unit*/, const LoggedUnit & /*earlier*/) { return false; }
+    // The location typed for the transmitter that answered just now.
+    virtual QString TakeLocation() { return {}; }
+    // The unit's transmitter answered; it is written as unit says once it is pressed again.
+    virtual void UnitAnswered(const SeriesUnit & /*unit*/) {}
 
-    // Four hex digits, neither 0000 nor FFFF.
-    static bool IsStart(const QString &text);
-
-    // The first free ID from the start on, past FFFE going on at 0001; empty when none is free.
-    QString Next() const;
-    void MarkUsed(const QString &id);
-
-private:
-    int m_start;
-    QSet<int> m_used;
+protected:
+    ~SeriesFrontEnd() = default;
 };
 
 // What every unit of a series writes.
 struct SeriesSettings
 {
-    QString firstRadioId;  // assign IDs from this one on; empty: every transmitter keeps its own
+    std::optional<RadioIdPool> newIds;  // none: every transmitter keeps its own
     bool readBack = false;
     ImageBytes image{};    // the image each unit's configuration is converted into
     int firmwareType = 0;  // the configuration's, with its name
     QString firmwareTypeText;
     // The editor's fields into the image: -1 when converted, else the failing position.
     std::function<int(ImageBytes &image)> convert;
-    QString configurationFile;  // name part, empty when the configuration has none
+    QString configurationFile;  // full path; empty when the configuration has no file
+    bool unsavedChanges = false;
 };
 
-// How one transmitter of a series ended.
-struct SeriesUnit
+// What one turn of a series brought, and what the series waits for before the next.
+struct SeriesStep
 {
-    enum class Problem {
+    enum class Pause {
         None,
-        QmvUnavailable,  // missing, vanished, not openable or too old: wait for the user
-        LogNotWritten,   // the site log failed: no further unit
-        NoFreeRadioId,   // every ID is in use: no further unit
+        QmvUnavailable,  // missing, vanished, not openable or too old: until the user acts
+        LogNotWritten,   // the site log refused a row (SiteLog::Error): until it can be written
+        NoFreeRadioId,   // every new ID is in use: no further unit
     };
 
-    QDateTime time;
-    SiteLog::Line line;  // what the list and the site log show
-    bool succeeded = false;
-    Problem problem = Problem::None;
-
-    // A transmitter answered the capture; only such units are logged.
-    bool HasTransmitter() const { return !line.radioIdBefore.isEmpty(); }
+    // A transmitter answered the capture.
+    std::optional<SeriesUnit> unit;
+    // Without a unit: how the turn ended, in the words of operation.
+    DeviceOperation operation = DeviceOperation::Write;
+    OperationResult ended;
+    Pause pause = Pause::None;
 };
 
-// Writes one configuration into one transmitter after another: each unit is a write (capture,
-// then write) that never asks, optionally followed by a read-back that compares the written
-// blocks, and ends with its line in the site log. The questions a single write asks are answered
-// by the settings: the ID is kept or the next free one assigned, and a transmitter of another
-// firmware type fails the unit.
-class WriteSeries : public DeviceOperator
+// Writes one configuration into one transmitter after another. Each turn is a write (capture,
+// then write) whose questions the settings answer (the ID is kept or the next free one given; a
+// transmitter of another firmware type fails), optionally followed by a read-back that compares
+// the written blocks, and ends with the unit's row in the site log. A transmitter the log knows
+// is programmed again only when the front end says so, and keeps its ID.
+class WriteSeries
 {
 public:
-    WriteSeries(QmvLink &link, const ListIni &texts, const QStringList &productTypes,
-                const QStringList &firmwareTypes, TransmitterWait &wait, SiteLog &log, SeriesSettings settings);
+    WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait &wait, SeriesFrontEnd &front, SiteLog &log,
+                SeriesSettings settings);
+    ~WriteSeries();
 
-    // Programs the next transmitter that is pressed. location is asked for once that transmitter
-    // has answered the capture.
-    SeriesUnit Run(const std::function<QString()> &location);
+    // Appends the rows still waiting, then programs the next transmitter that is pressed.
+    SeriesStep Run();
+    // The ID (and planned location) the next new transmitter gets; nothing when IDs are kept or
+    // none is free.
+    std::optional<RadioIdAssignment> Next() const;
 
     std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
-    void TransmitterChosen(DeviceOperation operation, const QString &radioCode) override;
-    void CaptureFailed(const OperationResult &result) override;
-
 private:
-    // How a unit's operations ended, as the list and the log say it.
-    struct Ending
-    {
-        bool succeeded = false;
-        QString text;
-        bool qmvUnavailable = false;
-    };
+    class Turn;
 
-    Ending Ended(DeviceOperation operation, const OperationResult &result) const;
-    Ending Verify(const ProgData &written, const WriteRequest &request, bool changeId, const QString &radioCode);
-    QString Text(const char *key) const;
+    // Reads the blocks back into a copy of held and compares the written ones with written.
+    void Verify(DeviceOperations &operations, const ProgData &held, const ImageBytes &written,
+                const QList<MemoryBlock> &blocks, SeriesUnit &unit);
 
-    const ListIni &m_texts;
-    const QStringList &m_productTypes;
-    const QStringList &m_firmwareTypes;
+    QmvLink &m_link;
+    const CodedLists &m_lists;
+    TransmitterWait &m_wait;
+    SeriesFrontEnd &m_front;
     SiteLog &m_log;
     SeriesSettings m_settings;
-    std::optional<RadioIdPool> m_ids;
-    DeviceOperations m_operations;
-
-    // The unit in progress, while it runs.
-    SeriesUnit *m_unit = nullptr;
-    const ProgData *m_data = nullptr;
-    const std::function<QString()> *m_location = nullptr;
-    std::optional<OperationResult> m_captureFailure;
 };

@@ -33,6 +33,15 @@ public:
     virtual bool DeliveryDateWriteChecked() const = 0;
     virtual bool ProductBitsWriteChecked() const = 0;
 
+    // Whether the fields hold changes that data's last load or save does not, as the check before
+    // leaving compares them; changes nothing.
+    bool HoldsUnsavedChanges(const ProgData &data)
+    {
+        ImageBytes check = data.CheckImage;
+        ConvertFormToMemory(check);
+        return check != data.SavedImage;
+    }
+
 protected:
     ~EditorHost() = default;
 };

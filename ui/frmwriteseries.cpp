@@ -1,21 +1,21 @@
 #include "ui/frmwriteseries.h"
 
-#include "lang/devicewording.h"
-
 #include "device/polledwait.h"
-
+#include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
-#include "link/qmvlink.h"
 #include "model/editorfields.h"
+#include "model/radioid.h"
+#include "series/regularfile.h"
+#include "series/siteplan.h"
+#include "ui/editorhost.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
-#include "ui/editorhost.h"
-#include "ui/programmerstate.h"
 #include "ui/modal.h"
-#include "series/writeseries.h"
+#include "ui/programmerstate.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -33,8 +33,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <variant>
+
 namespace {
-constexpr QSize InitialSize(940, 560);
+constexpr QSize InitialSize(980, 620);
 constexpr int StartIdWidth = 60;
 const QString Series = QStringLiteral("WRITE_SERIES");
 
@@ -44,12 +47,6 @@ T *named(T *control, const char *name)
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
-
-bool IsRefusedStartId(const QString &text)
-{
-    return text == QStringLiteral("0000") || text.toUpper() == QStringLiteral("FFFF");
-}
-
 } // namespace
 
 TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWidget *parent)
@@ -58,6 +55,9 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
       rbKeepIds(named(new QRadioButton(gbxSettings), "rbKeepIds")),
       rbAssignIds(named(new QRadioButton(gbxSettings), "rbAssignIds")),
       edtStartId(named(new QLineEdit(gbxSettings), "edtStartId")),
+      rbPlannedIds(named(new QRadioButton(gbxSettings), "rbPlannedIds")),
+      edtPlanFile(named(new QLineEdit(gbxSettings), "edtPlanFile")),
+      btnChoosePlanFile(named(new QPushButton(gbxSettings), "btnChoosePlanFile")),
       cbReadBack(named(new QCheckBox(gbxSettings), "cbReadBack")),
       lblLogFile(named(new QLabel(gbxSettings), "lblLogFile")),
       edtLogFile(named(new QLineEdit(gbxSettings), "edtLogFile")),
@@ -65,14 +65,18 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
       gbxTransmitter(named(new QGroupBox(this), "gbxTransmitter")),
       lblLocation(named(new QLabel(gbxTransmitter), "lblLocation")),
       edtLocation(named(new QLineEdit(gbxTransmitter), "edtLocation")),
+      lblNextId(named(new QLabel(gbxTransmitter), "lblNextId")),
+      lblTransmitter(named(new QLabel(gbxTransmitter), "lblTransmitter")),
       lblAction(named(new QLabel(gbxTransmitter), "lblAction")),
       btnAbortUnit(named(new QPushButton(gbxTransmitter), "btnAbortUnit")),
+      lblCounter(named(new QLabel(this), "lblCounter")),
       lvUnits(named(new QTreeWidget(this), "lvUnits")),
       btnStart(named(new QPushButton(this), "btnStart")),
       btnRetry(named(new QPushButton(this), "btnRetry")),
       btnFinish(named(new QPushButton(this), "btnFinish")),
       btnClose(named(new QPushButton(this), "btnClose")),
       sdlgLogFile(named(new QFileDialog(this), "sdlgLogFile")),
+      odlgPlanFile(named(new QFileDialog(this), "odlgPlanFile")),
       m_state(state),
       m_editor(editor)
 {
@@ -90,22 +94,32 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     assign->addWidget(edtStartId);
     assign->addStretch();
     settings->addLayout(assign, 1, 0, 1, 3);
-    settings->addWidget(cbReadBack, 2, 0, 1, 3);
-    settings->addWidget(lblLogFile, 3, 0);
-    settings->addWidget(edtLogFile, 3, 1);
-    settings->addWidget(btnChooseLogFile, 3, 2);
+    settings->addWidget(rbPlannedIds, 2, 0, 1, 3);
+    settings->addWidget(edtPlanFile, 3, 1);
+    settings->addWidget(btnChoosePlanFile, 3, 2);
+    settings->addWidget(cbReadBack, 4, 0, 1, 3);
+    settings->addWidget(lblLogFile, 5, 0);
+    settings->addWidget(edtLogFile, 5, 1);
+    settings->addWidget(btnChooseLogFile, 5, 2);
     settings->setColumnStretch(1, 1);
     lblLogFile->setBuddy(edtLogFile);
 
     lblLocation->setBuddy(edtLocation);
-    lblAction->setWordWrap(true);
+    for (QLabel *label : {lblNextId, lblTransmitter, lblAction})
+        label->setWordWrap(true);
     btnAbortUnit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     auto *transmitter = new QGridLayout(gbxTransmitter);
     transmitter->addWidget(lblLocation, 0, 0);
     transmitter->addWidget(edtLocation, 0, 1, 1, 2);
-    transmitter->addWidget(lblAction, 1, 0, 1, 2);
-    transmitter->addWidget(btnAbortUnit, 1, 2);
+    transmitter->addWidget(lblNextId, 1, 0, 1, 3);
+    transmitter->addWidget(lblTransmitter, 2, 0, 1, 3);
+    transmitter->addWidget(lblAction, 3, 0, 1, 2);
+    transmitter->addWidget(btnAbortUnit, 3, 2);
     transmitter->setColumnStretch(1, 1);
+
+    QFont counterFont = lblCounter->font();
+    counterFont.setBold(true);
+    lblCounter->setFont(counterFont);
 
     lvUnits->setColumnCount(ColumnCount);
     lvUnits->setRootIsDecorated(false);
@@ -114,8 +128,9 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     lvUnits->setSelectionMode(QAbstractItemView::NoSelection);
     lvUnits->header()->setStretchLastSection(true);
 
-    // Enter in the location field must not start, finish or abort anything.
-    for (QPushButton *button : {btnChooseLogFile, btnAbortUnit, btnStart, btnRetry, btnFinish, btnClose})
+    // Enter in the location field must not start, finish or abort anything; only in a pause
+    // does it mean Retry.
+    for (QPushButton *button : {btnChoosePlanFile, btnChooseLogFile, btnAbortUnit, btnStart, btnRetry, btnFinish, btnClose})
         button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnStart);
@@ -127,6 +142,7 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gbxSettings);
     layout->addWidget(gbxTransmitter);
+    layout->addWidget(lblCounter);
     layout->addWidget(lvUnits, 1);
     layout->addLayout(buttons);
 
@@ -134,6 +150,9 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     sdlgLogFile->setOption(QFileDialog::DontConfirmOverwrite);  // the log is appended to
     sdlgLogFile->setAcceptMode(QFileDialog::AcceptSave);
     sdlgLogFile->setDefaultSuffix(QStringLiteral("csv"));
+    odlgPlanFile->setOption(QFileDialog::DontUseNativeDialog);
+    odlgPlanFile->setAcceptMode(QFileDialog::AcceptOpen);
+    odlgPlanFile->setFileMode(QFileDialog::ExistingFile);
 
     const auto command = [this](void (TfrmWriteSeries::*handler)()) {
         return [this, handler] { m_editor.RunCommand([this, handler] { (this->*handler)(); }); };
@@ -144,8 +163,10 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     connect(btnAbortUnit, &QPushButton::clicked, this, &TfrmWriteSeries::btnAbortUnitClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmWriteSeries::reject);
     connect(btnChooseLogFile, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnChooseLogFileClick));
+    connect(btnChoosePlanFile, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnChoosePlanFileClick));
     connect(edtStartId, &QLineEdit::textChanged, this, command(&TfrmWriteSeries::edtStartIdChange));
-    connect(rbAssignIds, &QRadioButton::toggled, this, &TfrmWriteSeries::UpdateControls);
+    for (QRadioButton *choice : {rbAssignIds, rbPlannedIds})
+        connect(choice, &QRadioButton::toggled, this, &TfrmWriteSeries::UpdateControls);
     UpdateControls();
 }
 
@@ -179,6 +200,8 @@ void TfrmWriteSeries::FormShow()
     gbxSettings->setTitle(Text("GROUP-SETTINGS"));
     rbKeepIds->setText(Text("RADIO-KEEP_IDS"));
     rbAssignIds->setText(Text("RADIO-ASSIGN_IDS"));
+    rbPlannedIds->setText(Text("RADIO-PLANNED_IDS"));
+    btnChoosePlanFile->setText(Text("BUTTON-CHOOSE_PLAN_FILE"));
     cbReadBack->setText(Text("CHECK-READ_BACK"));
     lblLogFile->setText(Text("LABEL-LOG_FILE"));
     btnChooseLogFile->setText(Text("BUTTON-CHOOSE_LOG_FILE"));
@@ -186,19 +209,26 @@ void TfrmWriteSeries::FormShow()
     lblLocation->setText(Text("LABEL-LOCATION"));
     lblAction->setText(Text("LABEL-CHOOSE_AND_START"));
     btnAbortUnit->setText(Common("BUTTON-ABORT"));
-    lvUnits->setHeaderLabels({Text("COLUMN-TIME"), Text("COLUMN-RADIO_ID"), Text("COLUMN-SERIAL_NUMBER"),
-                              Text("COLUMN-PRODUCT_TYPE"), Text("COLUMN-FIRMWARE"), Text("COLUMN-LOCATION"),
-                              Text("COLUMN-RESULT")});
+    lvUnits->setHeaderLabels({Text("COLUMN-NUMBER"), Text("COLUMN-TIME"), Text("COLUMN-RADIO_ID"),
+                              Text("COLUMN-SERIAL_NUMBER"), Text("COLUMN-PRODUCT_TYPE"), Text("COLUMN-FIRMWARE"),
+                              Text("COLUMN-LOCATION"), Text("COLUMN-WRITE"), Text("COLUMN-VERIFICATION")});
     btnStart->setText(Text("BUTTON-START"));
-    btnRetry->setText(Common("BUTTON-RETRY"));
+    btnRetry->setText(Text("BUTTON-RETRY"));
     btnFinish->setText(Text("BUTTON-FINISH"));
     btnClose->setText(Common("BUTTON-CLOSE"));
     sdlgLogFile->setWindowTitle(Text("TITLE-CHOOSE_LOG_FILE"));
     sdlgLogFile->setNameFilter(Text("FILTER-LOG_FILE"));
+    odlgPlanFile->setWindowTitle(Text("TITLE-CHOOSE_PLAN_FILE"));
+    odlgPlanFile->setNameFilter(Text("FILTER-PLAN_FILE"));
     lvUnits->clear();
+    m_unlogged.clear();
     edtLocation->clear();
+    lblNextId->clear();
+    lblTransmitter->clear();
+    m_tally = {};
+    ShowTally();
     UpdateControls();
-    (rbAssignIds->isChecked() ? rbAssignIds : rbKeepIds)->setFocus();
+    (rbAssignIds->isChecked() ? rbAssignIds : rbPlannedIds->isChecked() ? rbPlannedIds : rbKeepIds)->setFocus();
 }
 
 void TfrmWriteSeries::UpdateControls()
@@ -206,8 +236,16 @@ void TfrmWriteSeries::UpdateControls()
     const bool running = Running();
     gbxSettings->setEnabled(!running);
     edtStartId->setEnabled(rbAssignIds->isChecked());
+    edtPlanFile->setEnabled(rbPlannedIds->isChecked());
+    btnChoosePlanFile->setEnabled(rbPlannedIds->isChecked());
+    // Rows that wait for the log belong to that log.
+    edtLogFile->setEnabled(m_log.Waiting() == 0);
+    btnChooseLogFile->setEnabled(m_log.Waiting() == 0);
+    // The plan says where each transmitter goes.
+    edtLocation->setEnabled(!rbPlannedIds->isChecked());
     btnStart->setEnabled(!running);
     btnRetry->setVisible(running && m_pauseLoop);
+    btnRetry->setDefault(running && m_pauseLoop);
     btnFinish->setEnabled(running);
     btnClose->setEnabled(!running);
     btnAbortUnit->setEnabled(m_wait != nullptr);
@@ -215,9 +253,9 @@ void TfrmWriteSeries::UpdateControls()
 
 void TfrmWriteSeries::edtStartIdChange()
 {
-    if (!IsRefusedStartId(edtStartId->text()))
+    if (!RadioId::IsOutOfEditorRange(edtStartId->text().toUpper()))
         return;
-    Message(FormatText(Common("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"), {QStringLiteral("0001"), QStringLiteral("FFFE")}));
+    Message(FormatText(Common("MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"), {RadioId::LowestText, RadioId::HighestText}));
     edtStartId->clear();
 }
 
@@ -230,23 +268,72 @@ void TfrmWriteSeries::btnChooseLogFileClick()
         edtLogFile->setText(sdlgLogFile->selectedFiles().constFirst());
 }
 
-bool TfrmWriteSeries::Prepare()
+void TfrmWriteSeries::btnChoosePlanFileClick()
 {
-    if (rbAssignIds->isChecked() && !RadioIdPool::IsStart(edtStartId->text())) {
-        Message(m_state.LangIni.GetText(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
-        edtStartId->setFocus();
-        return false;
+    const QString current = edtPlanFile->text();
+    odlgPlanFile->setDirectory(QFileInfo(current.isEmpty() ? edtLogFile->text() : current).absolutePath());
+    if (Modal::exec(*odlgPlanFile) == QDialog::Accepted && !odlgPlanFile->selectedFiles().isEmpty())
+        edtPlanFile->setText(odlgPlanFile->selectedFiles().constFirst());
+}
+
+std::optional<RadioIdPool> TfrmWriteSeries::ReadPlan()
+{
+    if (edtPlanFile->text().isEmpty())
+        btnChoosePlanFileClick();
+    const QString path = edtPlanFile->text();
+    if (path.isEmpty())
+        return std::nullopt;
+    QString error;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, error);
+    if (!bytes) {
+        Message(FormatText(Text("MESSAGE-CANNOT_READ_PLAN_NN_NN"), {path, error}));
+        return std::nullopt;
+    }
+    auto plan = ReadSitePlan(*bytes);
+    if (const FileProblem *problem = std::get_if<FileProblem>(&plan)) {
+        Message(ProblemText(path, *problem, "MESSAGE-PLAN_UNREADABLE_NN_NN"));
+        return std::nullopt;
+    }
+    return RadioIdPool::Planned(std::get<QList<PlannedUnit>>(std::move(plan)));
+}
+
+std::optional<SeriesSettings> TfrmWriteSeries::Prepare()
+{
+    SeriesSettings settings;
+    if (rbAssignIds->isChecked()) {
+        const std::optional<std::uint16_t> start = RadioId::CodeOf(edtStartId->text());
+        if (!start) {
+            Message(m_state.LangIni.GetText(QStringLiteral("CHANGE_CODE"), QStringLiteral("MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS")));
+            edtStartId->setFocus();
+            return std::nullopt;
+        }
+        settings.newIds = RadioIdPool::CountingFrom(*start);
+    } else if (rbPlannedIds->isChecked()) {
+        if (!(settings.newIds = ReadPlan()))
+            return std::nullopt;
     }
     // The same refusal a single write gives, before any transmitter is pressed.
-    ImageBytes trial = m_state.CurrentData.Image;
+    const ProgData &configuration = m_state.CurrentData;
+    ImageBytes trial = configuration.Image;
     if (const int converted = m_editor.FormToMemory(trial); converted != EditorMapping::Converted) {
         Message(OutcomeText(m_state.LangIni, DeviceOperation::Write,
                             {DeviceOutcome::ConversionRefused, {QString::number(converted)}}));
-        return false;
+        return std::nullopt;
     }
     if (edtLogFile->text().isEmpty())
         btnChooseLogFileClick();
-    return !edtLogFile->text().isEmpty() && OpenLog();
+    if (edtLogFile->text().isEmpty() || !OpenLog())
+        return std::nullopt;
+
+    settings.readBack = cbReadBack->isChecked();
+    settings.image = configuration.Image;
+    settings.firmwareTypeText = m_editor.FirmwareTypeText();
+    settings.firmwareType = CodedList::CodeOfText(m_state.FirmwareTypeList, settings.firmwareTypeText);
+    settings.convert = [this](ImageBytes &image) { return m_editor.FormToMemory(image); };
+    if (configuration.Origin == ProgData::OriginLoaded || configuration.Origin == ProgData::OriginSaved)
+        settings.configurationFile = QFileInfo(configuration.FileName).absoluteFilePath();
+    settings.unsavedChanges = m_editor.HoldsUnsavedChanges(configuration);
+    return settings;
 }
 
 bool TfrmWriteSeries::OpenLog()
@@ -256,7 +343,8 @@ bool TfrmWriteSeries::OpenLog()
     case SiteLog::Opened::Ready:
         return true;
     case SiteLog::Opened::NotASiteLog:
-        Message(FormatText(Text("MESSAGE-NOT_A_SITE_LOG_NN"), {path}));
+    case SiteLog::Opened::Unreadable:
+        Message(ProblemText(path, m_log.Problem(), "MESSAGE-LOG_UNREADABLE_NN_NN"));
         break;
     case SiteLog::Opened::CannotWrite:
         Message(FormatText(Text("MESSAGE-CANNOT_WRITE_LOG_NN_NN"), {path, m_log.Error()}));
@@ -267,24 +355,15 @@ bool TfrmWriteSeries::OpenLog()
 
 void TfrmWriteSeries::btnStartClick()
 {
-    if (Running() || !Prepare())
+    if (Running())
         return;
-    const ProgData &configuration = m_state.CurrentData;
-    SeriesSettings settings;
-    settings.firstRadioId = rbAssignIds->isChecked() ? edtStartId->text().toUpper() : QString();
-    settings.readBack = cbReadBack->isChecked();
-    settings.image = configuration.Image;
-    settings.firmwareTypeText = m_editor.FirmwareTypeText();
-    settings.firmwareType = CodedList::CodeOfText(m_state.FirmwareTypeList, settings.firmwareTypeText);
-    settings.convert = [this](ImageBytes &image) { return m_editor.FormToMemory(image); };
-    if (configuration.Origin == ProgData::OriginLoaded || configuration.Origin == ProgData::OriginSaved)
-        settings.configurationFile = QFileInfo(configuration.FileName).fileName();
-    m_series = std::make_unique<WriteSeries>(m_state.Link, m_state.LangIni,
-                                             m_state.ProductTypeList, m_state.FirmwareTypeList, *this, m_log,
-                                             std::move(settings));
+    std::optional<SeriesSettings> settings = Prepare();
+    if (!settings)
+        return;
+    m_series = std::make_unique<WriteSeries>(m_state.Link, m_state, *this, *this, m_log, std::move(*settings));
     m_finishRequested = false;
-    m_written = 0;
-    m_failed = 0;
+    m_tally = {};
+    ShowTally();
 
     // However the series ends (a broken language text raises an error), the dialog is usable again.
     struct SeriesEnd
@@ -295,6 +374,7 @@ void TfrmWriteSeries::btnStartClick()
             dialog.m_series.reset();
             dialog.m_log.Close();
             dialog.gbxTransmitter->setTitle(dialog.Text("GROUP-NEXT_TRANSMITTER"));
+            dialog.lblNextId->clear();
             dialog.UpdateControls();
             if (dialog.m_closeRequested)
                 dialog.done(QDialog::Rejected);
@@ -303,62 +383,65 @@ void TfrmWriteSeries::btnStartClick()
     } end{*this};
     UpdateControls();
     RunSeries();
-    lblAction->setText(FormatText(Text("LABEL-FINISHED_NN_NN"), {QString::number(m_written), QString::number(m_failed)}));
+    lblAction->setText(FormatText(Text("LABEL-FINISHED_NN_NN"), {QString::number(m_tally.written), QString::number(m_tally.failed)}));
+    if (m_log.Waiting() > 0)
+        Message(FormatText(Text("MESSAGE-ROWS_WAITING_NN_NN"), {QString::number(m_log.Waiting()), m_log.Path()}));
 }
 
 void TfrmWriteSeries::RunSeries()
 {
+    bool logRefused = false;  // the user has been told
     while (!m_finishRequested) {
         m_abortUnit = false;
-        gbxTransmitter->setTitle(FormatText(Text("GROUP-TRANSMITTER_NN"), {QString::number(m_written + m_failed + 1)}));
-        const SeriesUnit unit = m_series->Run([this] { return TakeLocation(); });
-        // Finishing while waiting for the next transmitter's first press leaves nothing to list.
-        if (unit.HasTransmitter() || (!m_finishRequested && unit.problem != SeriesUnit::Problem::NoFreeRadioId))
-            ListUnit(unit);
-        switch (unit.problem) {
-        case SeriesUnit::Problem::None:
+        gbxTransmitter->setTitle(FormatText(Text("GROUP-TRANSMITTER_NN"), {QString::number(m_tally.units + 1)}));
+        ShowNext();
+        lblTransmitter->clear();
+        QElapsedTimer turn;
+        turn.start();
+        const SeriesStep step = m_series->Run();
+        if (m_log.Waiting() == 0)
+            MarkLogged();
+        if (step.unit)
+            ListUnit(*step.unit, turn.elapsed());
+        QString event;
+        switch (step.pause) {
+        case SeriesStep::Pause::None:
+            // Finishing while waiting for the next transmitter's first press is no event.
+            if (!step.unit && !m_finishRequested)
+                ListEvent(OutcomeText(m_state.LangIni, step.operation, step.ended));
             break;
-        case SeriesUnit::Problem::QmvUnavailable:
-            if (!m_finishRequested && !Pause(unit.line.result))
+        case SeriesStep::Pause::QmvUnavailable:
+            event = step.unit ? OutcomeText(m_state.LangIni, DeviceOperation::Write, step.unit->written)
+                              : OutcomeText(m_state.LangIni, step.operation, step.ended);
+            if (!step.unit)
+                ListEvent(event);
+            if (!m_finishRequested && !Pause(event + u' ' + Text("LABEL-QMV_UNAVAILABLE")))
                 return;
             break;
-        case SeriesUnit::Problem::LogNotWritten:
-            Message(FormatText(Text("MESSAGE-CANNOT_WRITE_LOG_NN_NN"), {m_log.Path(), m_log.Error()}));
-            return;
-        case SeriesUnit::Problem::NoFreeRadioId:
-            Message(Text("MESSAGE-NO_FREE_RADIO_ID"));
+        case SeriesStep::Pause::LogNotWritten:
+            event = FormatText(Text("MESSAGE-LOG_NOT_WRITTEN_NN_NN"), {m_log.Path(), m_log.Error()});
+            if (!std::exchange(logRefused, true))
+                Message(event);
+            if (!Pause(event))
+                return;
+            break;
+        case SeriesStep::Pause::NoFreeRadioId:
+            Message(rbPlannedIds->isChecked()
+                        ? Text("MESSAGE-PLAN_COMPLETE")
+                        : FormatText(Text("MESSAGE-NO_FREE_RADIO_ID_NN_NN"), {RadioId::LowestText, RadioId::HighestText}));
             return;
         }
     }
 }
 
-void TfrmWriteSeries::ListUnit(const SeriesUnit &unit)
-{
-    const SiteLog::Line &line = unit.line;
-    (unit.succeeded ? m_written : m_failed)++;
-    QString radioId = line.radioIdBefore;
-    if (line.radioIdAfter != line.radioIdBefore)
-        radioId += QStringLiteral(" \u2192 ") + line.radioIdAfter;
-    const QString firmware = line.firmwareVersion.isEmpty() ? line.firmwareType
-                                                            : line.firmwareType + u' ' + line.firmwareVersion;
-    auto *item = new QTreeWidgetItem(lvUnits, {unit.time.toString(QStringLiteral("HH:mm:ss")), radioId,
-                                               line.serialNumber, line.productType, firmware, line.location,
-                                               line.result});
-    item->setToolTip(ColResult, line.result);
-    if (!unit.succeeded)
-        item->setForeground(ColResult, QColor(Qt::darkRed));
-    for (int column = 0; column < ColResult; ++column)
-        lvUnits->resizeColumnToContents(column);
-    lvUnits->scrollToItem(item);
-}
-
 bool TfrmWriteSeries::Pause(const QString &reason)
 {
-    lblAction->setText(reason + u' ' + Text("LABEL-QMV_UNAVAILABLE"));
+    lblAction->setText(reason);
     QEventLoop loop;
     m_pauseLoop = &loop;
     m_retry = false;
     UpdateControls();
+    btnRetry->setFocus();
     loop.exec();
     m_pauseLoop = nullptr;
     UpdateControls();
@@ -370,6 +453,15 @@ QString TfrmWriteSeries::TakeLocation()
     const QString location = edtLocation->text().trimmed();
     edtLocation->clear();
     return location;
+}
+
+bool TfrmWriteSeries::ProgramAgain(const SeriesUnit &unit, const LoggedUnit &earlier)
+{
+    const QString logged = earlier.radioId.isEmpty() ? QStringLiteral("?") : earlier.radioId;
+    return m_editor.LangMessageDlg(FormatText(Text("MESSAGE-PROGRAM_AGAIN_NN_NN_NN_NN"),
+                                              {unit.serialNumber, unit.radioIdBefore, logged, earlier.location}),
+                                   DialogType::Confirmation, DialogButton::Yes | DialogButton::No)
+           == ModalResult::Yes;
 }
 
 WaitEnd TfrmWriteSeries::WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller)

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "device/transmitterwait.h"
-#include "model/progdata.h"
 #include "series/sitelog.h"
+#include "series/writeseries.h"
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class ListIni;
 class EditorHost;
 class QCheckBox;
 class PolledWait;
@@ -22,22 +20,25 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
-class WriteSeries;
+class QTreeWidgetItem;
 struct ProgrammerState;
-struct SeriesUnit;
 
 // Communication > Write series: writes the editor's configuration into one transmitter after
 // another until the user finishes, lists each one and logs it in the site log. The dialog waits
-// for the transmitters itself: its status area says what to press and Escape aborts the unit in
-// progress, while the location of the next transmitter can be typed. Its texts come from the
-// main window's language at each show.
-class TfrmWriteSeries : public QDialog, public TransmitterWait
+// for the transmitters itself: its status area says what to press and shows the transmitter that
+// answered before its second press, Escape aborts the unit in progress, and the location of the
+// next transmitter can be typed meanwhile. A counter of the units written, verified and failed
+// stays in view. Its texts come from the main window's language at each show.
+class TfrmWriteSeries : public QDialog, public TransmitterWait, public SeriesFrontEnd
 {
     Q_OBJECT
 
 public:
-    // List columns.
-    enum Column { ColTime, ColRadioId, ColSerialNumber, ColProductType, ColFirmware, ColLocation, ColResult, ColumnCount };
+    // List columns. A row without a number is an event of the series, not a transmitter.
+    enum Column {
+        ColNumber, ColTime, ColRadioId, ColSerialNumber, ColProductType, ColFirmware, ColLocation, ColWrite,
+        ColVerification, ColumnCount
+    };
 
     // state: the main window's, whose configuration the series writes; editor: the window that
     // converts its fields into that configuration.
@@ -45,6 +46,9 @@ public:
     ~TfrmWriteSeries() override;
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
+    bool ProgramAgain(const SeriesUnit &unit, const LoggedUnit &earlier) override;
+    QString TakeLocation() override;
+    void UnitAnswered(const SeriesUnit &unit) override;
 
     // From the start of a series to its end, pauses included.
     bool Running() const { return m_series != nullptr; }
@@ -53,6 +57,9 @@ public:
     QRadioButton *rbKeepIds;
     QRadioButton *rbAssignIds;
     QLineEdit *edtStartId;
+    QRadioButton *rbPlannedIds;
+    QLineEdit *edtPlanFile;
+    QPushButton *btnChoosePlanFile;
     QCheckBox *cbReadBack;
     QLabel *lblLogFile;
     QLineEdit *edtLogFile;
@@ -60,14 +67,18 @@ public:
     QGroupBox *gbxTransmitter;
     QLabel *lblLocation;
     QLineEdit *edtLocation;
+    QLabel *lblNextId;
+    QLabel *lblTransmitter;
     QLabel *lblAction;
     QPushButton *btnAbortUnit;
+    QLabel *lblCounter;
     QTreeWidget *lvUnits;
     QPushButton *btnStart;
     QPushButton *btnRetry;
     QPushButton *btnFinish;
     QPushButton *btnClose;
     QFileDialog *sdlgLogFile;
+    QFileDialog *odlgPlanFile;
 
 public slots:
     void FormShow();
@@ -76,6 +87,7 @@ public slots:
     void btnFinishClick();
     void btnAbortUnitClick();
     void btnChooseLogFileClick();
+    void btnChoosePlanFileClick();
     void edtStartIdChange();
     // Escape: aborts the unit in progress; closes the dialog only when no series runs.
     void reject() override;
@@ -85,18 +97,36 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the counter shows.
+    struct Tally
+    {
+        int units = 0;
+        int written = 0;
+        int verified = 0;
+        int failed = 0;
+        qint64 milliseconds = 0;  // of the units' turns, from the first press to the log
+    };
+
     QString Text(const char *key) const;
     QString Common(const char *key) const;
     void Message(const QString &text);
+    QString ProblemText(const QString &path, const FileProblem &problem, const char *messageKey) const;
     void UpdateControls();
-    // True when the series may start: a valid start ID, a log file, a convertible configuration.
-    bool Prepare();
+    // The settings of a series, or nothing (having said why) when it may not start: a valid start
+    // ID or site plan, a log file, a convertible configuration.
+    std::optional<SeriesSettings> Prepare();
+    std::optional<RadioIdPool> ReadPlan();
     bool OpenLog();
     void RunSeries();
-    void ListUnit(const SeriesUnit &unit);
+    void ShowNext();
+    void ShowTally();
+    void ListUnit(const SeriesUnit &unit, qint64 milliseconds);
+    void ShowUnitCells(QTreeWidgetItem &item, const SeriesUnit &unit);
+    void ListEvent(const QString &text);
+    // The rows that waited for the log are in it now.
+    void MarkLogged();
     // Waits for Retry (true) or Finish.
     bool Pause(const QString &reason);
-    QString TakeLocation();
     void EndWait(WaitEnd end);
 
     ProgrammerState &m_state;
@@ -105,10 +135,10 @@ private:
     std::unique_ptr<WriteSeries> m_series;
     PolledWait *m_wait = nullptr;        // while a wait runs
     QEventLoop *m_pauseLoop = nullptr;   // while the series waits for Retry or Finish
+    QList<std::pair<QTreeWidgetItem *, SeriesUnit>> m_unlogged;
+    Tally m_tally;
     bool m_retry = false;
     bool m_abortUnit = false;
     bool m_finishRequested = false;
     bool m_closeRequested = false;
-    int m_written = 0;
-    int m_failed = 0;
 };

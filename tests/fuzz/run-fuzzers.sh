@@ -11,7 +11,7 @@ src=$(cd "$1" && pwd)
 build=$2
 findings=${3:-}
 seconds=${FUZZ_SECONDS:-15}
-read -ra targets <<<"${FUZZ_TARGETS:-fuzz_listini fuzz_textformat fuzz_progdata fuzz_qmvframe}"
+read -ra targets <<<"${FUZZ_TARGETS:-fuzz_listini fuzz_textformat fuzz_progdata fuzz_qmvframe fuzz_sitelog}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

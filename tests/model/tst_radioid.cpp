@@ -24,24 +24,27 @@ void RadioIdRules::rulesSideBySide_data()
     QTest::addColumn<bool>("editorRefuses");
     QTest::addColumn<bool>("writeRefuses");
     QTest::addColumn<NewCodeCheck>("newCode");
+    QTest::addColumn<int>("code");  // as a file names it; -1: none
 
     using enum NewCodeCheck;
-    QTest::newRow("ordinary code") << "2B4C" << "2B4C" << false << false << Valid;
-    QTest::newRow("lower case typed upper") << "2b4c" << "2B4C" << false << false << Valid;
-    QTest::newRow("lowest and highest") << "0001" << "0001" << false << false << Valid;
-    QTest::newRow("FFFE") << "FFFE" << "FFFE" << false << false << Valid;
-    QTest::newRow("four zeros") << "0000" << "0000" << true << true << OutOfRange;
-    QTest::newRow("FFFF") << "FFFF" << "FFFF" << true << true << OutOfRange;
+    QTest::newRow("ordinary code") << "2B4C" << "2B4C" << false << false << Valid << 0x2B4C;
+    QTest::newRow("lower case typed upper") << "2b4c" << "2B4C" << false << false << Valid << 0x2B4C;
+    QTest::newRow("lowest and highest") << "0001" << "0001" << false << false << Valid << 0x0001;
+    QTest::newRow("FFFE") << "FFFE" << "FFFE" << false << false << Valid << 0xFFFE;
+    QTest::newRow("four zeros") << "0000" << "0000" << true << true << OutOfRange << -1;
+    QTest::newRow("FFFF") << "FFFF" << "FFFF" << true << true << OutOfRange << -1;
     // Pasted text is not upper-cased: the editor lets it through, a write and the dialog do not.
-    QTest::newRow("ffff pasted") << "ffff" << "FFFF" << false << true << OutOfRange;
-    QTest::newRow("fFfF pasted") << "fFfF" << "FFFF" << false << true << OutOfRange;
-    QTest::newRow("three zeros") << "000" << "000" << false << true << NotFourCharacters;
-    QTest::newRow("two zeros") << "00" << "00" << false << true << NotFourCharacters;
-    QTest::newRow("one zero") << "0" << "0" << false << true << NotFourCharacters;
-    QTest::newRow("empty") << "" << "" << false << false << NotFourCharacters;
-    QTest::newRow("short code") << "1A" << "1A" << false << false << NotFourCharacters;
-    QTest::newRow("five zeros") << "00000" << "00000" << false << false << NotFourCharacters;
-    QTest::newRow("non-hex dropped") << "G-1 2" << "12" << false << false << NotFourCharacters;
+    QTest::newRow("ffff pasted") << "ffff" << "FFFF" << false << true << OutOfRange << -1;
+    QTest::newRow("fFfF pasted") << "fFfF" << "FFFF" << false << true << OutOfRange << -1;
+    QTest::newRow("three zeros") << "000" << "000" << false << true << NotFourCharacters << -1;
+    QTest::newRow("two zeros") << "00" << "00" << false << true << NotFourCharacters << -1;
+    QTest::newRow("one zero") << "0" << "0" << false << true << NotFourCharacters << -1;
+    QTest::newRow("empty") << "" << "" << false << false << NotFourCharacters << -1;
+    QTest::newRow("short code") << "1A" << "1A" << false << false << NotFourCharacters << -1;
+    QTest::newRow("five zeros") << "00000" << "00000" << false << false << NotFourCharacters << -1;
+    QTest::newRow("non-hex dropped") << "G-1 2" << "12" << false << false << NotFourCharacters << -1;
+    QTest::newRow("four characters, not hex") << "12G4" << "124" << false << false << Valid << -1;
+    QTest::newRow("full-width digits") << "\uFF11234" << "234" << false << false << Valid << -1;
 }
 
 void RadioIdRules::rulesSideBySide()
@@ -51,6 +54,7 @@ void RadioIdRules::rulesSideBySide()
     QFETCH(bool, editorRefuses);
     QFETCH(bool, writeRefuses);
     QFETCH(NewCodeCheck, newCode);
+    QFETCH(int, code);
 
     QString field;
     for (QChar key : text) {
@@ -61,6 +65,10 @@ void RadioIdRules::rulesSideBySide()
     QCOMPARE(RadioId::IsOutOfEditorRange(text), editorRefuses);
     QCOMPARE(RadioId::IsRefusedForWrite(text), writeRefuses);
     QCOMPARE(RadioId::CheckNewCode(text), newCode);
+    const std::optional<std::uint16_t> parsed = RadioId::CodeOf(text);
+    QCOMPARE(parsed ? int(*parsed) : -1, code);
+    if (parsed)
+        QCOMPARE(RadioId::TextOf(*parsed), text.toUpper());
 }
 
 QTEST_APPLESS_MAIN(RadioIdRules)

@@ -1,0 +1,32 @@
+#include "series/regularfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+QString NotARegularFile(const QFileInfo &info)
+{
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("not a regular file");
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, QString &error)
+{
+    error = NotARegularFile(QFileInfo(path));
+    if (!error.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "device/deviceoutcome.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Whether a write's transmitter may hold the configuration now.
+enum class WriteState {
+    Written,     // the QMV reported the set jobs done
+    NotWritten,  // nothing reached the transmitter
+    Unknown,     // it may or may not have been changed
+};
+
+// The one place that judges an operation's end for the site log and the radio IDs in use.
+WriteState WriteStateOf(const OperationResult &written);
+
+// How the read-back after a write ended.
+struct Verification
+{
+    enum class State {
+        NotAsked,     // no read-back: it was not asked for, or the write did not succeed
+        Verified,     // every written byte read back as written
+        Differs,      // address is the first that did not
+        NotVerified,  // the read-back did not come through: result says how it ended
+    };
+
+    State state = State::NotAsked;
+    int address = -1;
+    OperationResult result;
+};
+
+// One transmitter of a series: it answered the capture and was written, or was tried.
+struct SeriesUnit
+{
+    QDateTime time;
+    QString radioIdBefore;  // four hex digits, as the capture found it
+    // The ID the series gives it (counted up or planned); empty when it keeps its own.
+    QString radioIdGiven;
+    // Only what is known afterwards: the ID read back when verified, else the ID written when
+    // the write succeeded, the ID before when nothing was written; empty when unknown.
+    QString radioIdAfter;
+    QString serialNumber;
+    QString productType;  // names from the coded lists, or the codes when a list has none
+    QString firmwareType;
+    QString firmwareVersion;
+    QString location;
+    // Stopped when it was not to be programmed again.
+    OperationResult written;
+    Verification verification;
+    // Of the 256 bytes it holds after a write: as read back, or as written when not verified.
+    std::optional<std::uint32_t> crc32;
+    QString configurationFile;  // full path; empty when the configuration has no file
+    bool unsavedChanges = false;  // the editor held changes not saved to that file
+    bool logged = false;          // its row is on the disk
+
+    WriteState Write() const { return WriteStateOf(written); }
+    // Written, and verified when a read-back was asked for.
+    bool Succeeded() const;
+};

@@ -1,0 +1,291 @@
+#include "series/sitelogformat.h"
+
+#include "model/radioid.h"
+#include "series/csv.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+using namespace SiteLogFormat;
+
+const QString Hex = QStringLiteral("0x");
+const QString NotWritten = QStringLiteral("not written");
+
+QString Cell(const QStringList &row, Column column)
+{
+    return row.value(column).trimmed();
+}
+
+// The fixed words of an outcome, as the Write and Verification columns give a reason.
+QString OutcomeWords(DeviceOutcome outcome)
+{
+    using enum DeviceOutcome;
+    switch (outcome) {
+    case Done:
+        return QStringLiteral("done");
+    case NoTransmitter:
+        return QStringLiteral("no transmitter");
+    case UserAborted:
+        return QStringLiteral("aborted");
+    case Stopped:
+        return QStringLiteral("not programmed again");
+    case RadioIdRefused:
+        return QStringLiteral("radio ID refused");
+    case IdDiffers:
+        return QStringLiteral("other radio ID");
+    case FirmwareMismatch:
+        return QStringLiteral("other firmware type");
+    case ConversionRefused:
+        return QStringLiteral("configuration not convertible");
+    case QmvNotFound:
+        return QStringLiteral("QMV not found");
+    case QmvAccessDenied:
+        return QStringLiteral("QMV not permitted");
+    case QmvBusy:
+        return QStringLiteral("QMV busy");
+    case QmvTooOld:
+        return QStringLiteral("QMV too old");
+    case JobNotAccepted:
+        return QStringLiteral("job not accepted");
+    case JobFailed:
+        return QStringLiteral("job failed");
+    case TimedOut:
+        return QStringLiteral("timed out");
+    case ReadIncomplete:
+        return QStringLiteral("read incomplete");
+    case AlreadyHasId:
+        return QStringLiteral("already has the ID");
+    case QmvNoAnswer:
+        return QStringLiteral("QMV did not answer");
+    case WriteUnconfirmed:
+        return QStringLiteral("QMV did not confirm");
+    }
+    return QString::number(int(outcome));
+}
+
+QString WriteCell(const SeriesUnit &unit)
+{
+    switch (unit.Write()) {
+    case WriteState::Written:
+        return QStringLiteral("written");
+    case WriteState::NotWritten:
+        return NotWritten + QStringLiteral(": ") + OutcomeWords(unit.written.outcome);
+    case WriteState::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown: ") + OutcomeWords(unit.written.outcome);
+}
+
+QString VerificationCell(const Verification &verification)
+{
+    switch (verification.state) {
+    case Verification::State::NotAsked:
+        break;
+    case Verification::State::Verified:
+        return QStringLiteral("verified");
+    case Verification::State::Differs:
+        return QStringLiteral("differs at 0x") + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
+    case Verification::State::NotVerified:
+        return QStringLiteral("not verified: ") + OutcomeWords(verification.result.outcome);
+    }
+    return {};
+}
+
+QString IsoTime(const QDateTime &time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString LineEndOf(QStringView text)
+{
+    const qsizetype lf = text.indexOf(u'\n');
+    return lf >= 0 && (lf == 0 || text[lf - 1] != u'\r') ? QStringLiteral("\n") : QStringLiteral("\r\n");
+}
+} // namespace
+
+bool SiteLogContents::Add(const QStringList &row, QString *bad)
+{
+    std::optional<std::uint16_t> ids[2];
+    const Column columns[2] = {ColRadioIdAfter, ColRadioIdGiven};
+    for (int i = 0; i < 2; ++i) {
+        const QString cell = Cell(row, columns[i]);
+        if (cell.isEmpty())
+            continue;
+        ids[i] = RadioIdOfField(cell);
+        if (!ids[i]) {
+            if (bad)
+                *bad = cell;
+            return false;
+        }
+    }
+    const auto &[after, given] = ids;
+    // An ID given to a transmitter stays in use once the write may have reached it.
+    const bool givenInUse = given && !Cell(row, ColWrite).startsWith(NotWritten);
+    if (after)
+        m_used.insert(*after);
+    if (givenInUse)
+        m_used.insert(*given);
+    if (const QString serial = Cell(row, ColSerialNumber); !serial.isEmpty()) {
+        const std::optional<std::uint16_t> known = after ? after : givenInUse ? given : std::nullopt;
+        m_bySerial.insert(serial, {known ? RadioId::TextOf(*known) : QString(), Cell(row, ColLocation)});
+    }
+    return true;
+}
+
+std::optional<LoggedUnit> SiteLogContents::Find(const QString &serialNumber) const
+{
+    const auto found = m_bySerial.constFind(serialNumber.trimmed());
+    if (found == m_bySerial.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+SiteLogLayout::SiteLogLayout() : m_delimiter(u','), m_lineEnd(QStringLiteral("\r\n")), m_headerFields(ColumnCount)
+{
+    for (qsizetype column = 0; column < ColumnCount; ++column)
+        m_positions.append(column);
+}
+
+std::optional<SiteLogLayout> SiteLogLayout::FromHeader(const QStringList &header, QChar delimiter, const QString &lineEnd)
+{
+    SiteLogLayout layout;
+    layout.m_delimiter = delimiter;
+    layout.m_lineEnd = lineEnd;
+    layout.m_headerFields = header.size();
+    qsizetype next = header.size();  // where the columns the header lacks go
+    for (qsizetype column = 0; column < ColumnCount; ++column) {
+        const QString &name = Names().at(column);
+        const auto matches = [&name](const QString &field) { return field.trimmed().compare(name, Qt::CaseInsensitive) == 0; };
+        const auto found = std::find_if(header.begin(), header.end(), matches);
+        if (found != header.end() && std::find_if(found + 1, header.end(), matches) != header.end())
+            return std::nullopt;
+        if (found == header.end() && column < EarliestColumnCount)
+            return std::nullopt;
+        layout.m_positions[column] = found != header.end() ? found - header.begin() : next++;
+    }
+    return layout;
+}
+
+QString SiteLogLayout::Header() const
+{
+    return Line(Names());
+}
+
+QString SiteLogLayout::Line(const QStringList &row) const
+{
+    QStringList record(*std::max_element(m_positions.begin(), m_positions.end()) + 1);
+    for (qsizetype column = 0; column < ColumnCount; ++column)
+        record[m_positions.at(column)] = row.value(column);
+    return Csv::Line(record, m_delimiter, m_lineEnd);
+}
+
+QStringList SiteLogLayout::RowOf(const QStringList &record) const
+{
+    QStringList row;
+    row.reserve(ColumnCount);
+    for (const qsizetype position : m_positions)
+        row.append(record.value(position));
+    return row;
+}
+
+qsizetype SiteLogLayout::FieldsNeeded() const
+{
+    return m_positions.at(ColRadioIdAfter) + 1;
+}
+
+namespace SiteLogFormat {
+
+const QStringList &Names()
+{
+    static const QStringList names = {
+        QStringLiteral("Time"),          QStringLiteral("Result"),
+        QStringLiteral("Radio ID before"), QStringLiteral("Radio ID after"),
+        QStringLiteral("Serial number"), QStringLiteral("Product type"),
+        QStringLiteral("Firmware type"), QStringLiteral("Firmware version"),
+        QStringLiteral("Location"),      QStringLiteral("Configuration file"),
+        QStringLiteral("Write"),         QStringLiteral("Verification"),
+        QStringLiteral("CRC-32"),        QStringLiteral("Radio ID given"),
+        QStringLiteral("Unsaved changes"),
+    };
+    return names;
+}
+
+QStringList RowOf(const SeriesUnit &unit)
+{
+    QStringList row(ColumnCount);
+    row[ColTime] = IsoTime(unit.time);
+    row[ColWrite] = WriteCell(unit);
+    row[ColVerification] = VerificationCell(unit.verification);
+    row[ColResult] = row[ColVerification].isEmpty() ? row[ColWrite] : row[ColWrite] + QStringLiteral(", ") + row[ColVerification];
+    row[ColRadioIdBefore] = RadioIdField(unit.radioIdBefore);
+    row[ColRadioIdAfter] = RadioIdField(unit.radioIdAfter);
+    row[ColSerialNumber] = unit.serialNumber;
+    row[ColProductType] = unit.productType;
+    row[ColFirmwareType] = unit.firmwareType;
+    row[ColFirmwareVersion] = unit.firmwareVersion;
+    row[ColLocation] = unit.location;
+    row[ColConfigurationFile] = unit.configurationFile;
+    if (unit.crc32)
+        row[ColChecksum] = Hex + QString::number(*unit.crc32, 16).rightJustified(8, u'0').toUpper();
+    row[ColRadioIdGiven] = RadioIdField(unit.radioIdGiven);
+    row[ColUnsavedChanges] = unit.unsavedChanges ? QStringLiteral("yes") : QStringLiteral("no");
+    return row;
+}
+
+QString RadioIdField(const QString &radioId)
+{
+    return radioId.isEmpty() ? QString() : Hex + radioId;
+}
+
+std::optional<std::uint16_t> RadioIdOfField(QStringView field)
+{
+    return RadioId::CodeOf(field.startsWith(Hex, Qt::CaseInsensitive) ? field.mid(Hex.size()) : field);
+}
+
+std::variant<Log, FileProblem> Read(QByteArrayView bytes)
+{
+    // Stateless: a character cut off at the end is an error, not one that waits for more bytes.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return FileProblem{FileProblem::Kind::NotUtf8};
+
+    // The delimiter is the one with which the first line is a site log's header.
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    const QStringView firstLine = lineEnd < 0 ? QStringView(text) : QStringView(text).first(lineEnd);
+    QChar delimiter;
+    for (const QChar candidate : {u',', u';', u'\t'}) {
+        delimiter = candidate;
+        if (SiteLogLayout::FromHeader(Csv::Parse(firstLine, delimiter).records.value(0), delimiter, {}))
+            break;
+    }
+    const Csv::Table table = Csv::Parse(text, delimiter);
+    const std::optional<SiteLogLayout> layout =
+        SiteLogLayout::FromHeader(table.records.value(0), delimiter, LineEndOf(text));
+    if (!layout)
+        return FileProblem{FileProblem::Kind::NotASiteLog, 1};
+    // Anything appended after an open quote would become part of its field.
+    if (table.unclosedQuote)
+        return FileProblem{FileProblem::Kind::CutShort, table.lines.constLast()};
+
+    Log log{*layout, {}, !table.lastUnended};
+    for (qsizetype i = 1; i < table.records.size(); ++i) {
+        const QStringList &record = table.records.at(i);
+        const qsizetype line = table.lines.at(i);
+        const bool last = i == table.records.size() - 1;
+        if (Csv::IsBlank(record))
+            continue;
+        if (last && table.lastUnended && record.size() < layout->HeaderFields())
+            return FileProblem{FileProblem::Kind::CutShort, line};
+        if (record.size() < layout->FieldsNeeded())
+            return FileProblem{FileProblem::Kind::FieldsMissing, line};
+        QString bad;
+        if (!log.contents.Add(layout->RowOf(record), &bad))
+            return FileProblem{FileProblem::Kind::BadRadioId, line, bad};
+    }
+    return log;
+}
+
+} // namespace SiteLogFormat

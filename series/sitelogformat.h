@@ -1,0 +1,140 @@
+#pragma once
+
+#include "series/seriesunit.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+// The site log's text: a CSV file with a fixed English header that programs can rely on and one
+// row per transmitter. Its outcome columns hold fixed English words too ("written", "not written:
+// timed out", "differs at 0x60"), whatever language the program speaks: programs filter on them,
+// and technicians who speak different languages append to the same log. Radio IDs are written as
+// 0x and four hex digits, since a spreadsheet would read 0042 as the number 42 and 1E10 as ten
+// billion.
+//
+// The log is outside input: it may have been saved by a spreadsheet with another delimiter, quotes
+// around every field, without the byte-order mark, with LF line ends or with columns of its own.
+// Columns are found by their names, so a log begun by an earlier version (which knew fewer) is
+// read and appended to: the columns its header lacks follow its last one. A log that cannot be
+// understood in full is refused, never read in part.
+
+// What keeps a file of outside input (a site log, a site plan) from being used.
+struct FileProblem
+{
+    enum class Kind {
+        NotUtf8,           // the bytes are not UTF-8 text
+        NotASiteLog,       // the first line is not a site log's header
+        FieldsMissing,     // the line lacks a column that is needed
+        BadRadioId,        // value stands where a radio ID code belongs
+        CutShort,          // the last line breaks off
+        DuplicateRadioId,  // a site plan names value twice
+        NoEntries,         // a site plan names no radio ID code
+    };
+
+    Kind kind;
+    qsizetype line = 0;  // from 1; 0: the file as a whole
+    QString value = {};
+};
+
+// A transmitter the log knows by its serial number: the ID it was last given or found with
+// (empty when that is unknown) and where it was fitted.
+struct LoggedUnit
+{
+    QString radioId;
+    QString location;
+};
+
+// The radio IDs a log's rows hold in use and the transmitters it knows.
+class SiteLogContents
+{
+public:
+    // Registers a row (in SiteLogFormat's column order). False, with the cell in bad, when a
+    // radio ID column holds something other than a radio ID code; nothing is registered then.
+    bool Add(const QStringList &row, QString *bad = nullptr);
+
+    bool IsUsed(std::uint16_t radioId) const { return m_used.contains(radioId); }
+    qsizetype UsedCount() const { return m_used.size(); }
+    std::optional<LoggedUnit> Find(const QString &serialNumber) const;
+
+private:
+    QSet<std::uint16_t> m_used;
+    QHash<QString, LoggedUnit> m_bySerial;
+};
+
+// Where a file puts each column, and how it separates fields and ends lines.
+class SiteLogLayout
+{
+public:
+    // A new log's: every column in order, commas, CR LF.
+    SiteLogLayout();
+    // The layout a header record names; nothing when it lacks a column of the earliest layout or
+    // names one twice.
+    static std::optional<SiteLogLayout> FromHeader(const QStringList &header, QChar delimiter, const QString &lineEnd);
+
+    QString Header() const;
+    // A row (in SiteLogFormat's column order) as this file's line; its own columns stay empty.
+    QString Line(const QStringList &row) const;
+    // A record of this file as a row; missing cells are empty.
+    QStringList RowOf(const QStringList &record) const;
+    // How many fields a record must have to hold the Radio ID after.
+    qsizetype FieldsNeeded() const;
+    qsizetype HeaderFields() const { return m_headerFields; }
+    QString LineEnd() const { return m_lineEnd; }
+
+private:
+    QChar m_delimiter;
+    QString m_lineEnd;
+    QList<qsizetype> m_positions;  // of each column in a record of the file
+    qsizetype m_headerFields;
+};
+
+namespace SiteLogFormat {
+
+enum Column {
+    ColTime,    // ISO 8601 with the offset from UTC
+    ColResult,  // ColWrite and ColVerification in one, for readers of the earliest layout
+    ColRadioIdBefore,
+    ColRadioIdAfter,
+    ColSerialNumber,
+    ColProductType,
+    ColFirmwareType,
+    ColFirmwareVersion,
+    ColLocation,
+    ColConfigurationFile,
+    // Columns added later; every log has the ones above.
+    ColWrite,
+    ColVerification,
+    ColChecksum,
+    ColRadioIdGiven,
+    ColUnsavedChanges,
+    ColumnCount
+};
+inline constexpr int EarliestColumnCount = ColWrite;
+
+// The column names, in order.
+const QStringList &Names();
+QStringList RowOf(const SeriesUnit &unit);
+
+// "0x" and the four digits; empty for an empty ID.
+QString RadioIdField(const QString &radioId);
+// The code in a radio ID field: 0x and four hex digits, or the four digits alone; any letter case.
+std::optional<std::uint16_t> RadioIdOfField(QStringView field);
+
+struct Log
+{
+    SiteLogLayout layout;
+    SiteLogContents contents;
+    bool endsWithLineEnd = true;
+};
+// Reads a whole log; bytes must not be empty.
+std::variant<Log, FileProblem> Read(QByteArrayView bytes);
+
+} // namespace SiteLogFormat

@@ -1,0 +1,322 @@
+// The site log and the site plan as outside input: what spreadsheets make of them, and what is
+// refused. The radio IDs a series gives from them.
+#include "model/radioid.h"
+#include "series/crc32.h"
+#include "series/radioidpool.h"
+#include "series/seriesunit.h"
+#include "series/sitelog.h"
+#include "series/siteplan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SiteLog::Opened)
+Q_DECLARE_METATYPE(FileProblem::Kind)
+
+namespace {
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+const QByteArray EarlierHeader = "Time,Result,Radio ID before,Radio ID after,Serial number,Product type,Firmware type,"
+                                 "Firmware version,Location,Configuration file";
+const QByteArray Header = EarlierHeader + ",Write,Verification,CRC-32,Radio ID given,Unsaved changes";
+
+// A unit given 0x0777, written and verified.
+SeriesUnit Unit()
+{
+    SeriesUnit unit;
+    unit.time = QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200);
+    unit.radioIdBefore = QStringLiteral("0042");
+    unit.radioIdGiven = QStringLiteral("0777");
+    unit.radioIdAfter = QStringLiteral("0777");
+    unit.serialNumber = QStringLiteral("5;5");
+    unit.location = QStringLiteral("Hall");
+    unit.verification.state = Verification::State::Verified;
+    unit.crc32 = 0x1234ABCD;
+    unit.unsavedChanges = true;
+    return unit;
+}
+const QByteArray UnitFields[] = {"2024-05-17T09:30:00+02:00", "\"written, verified\"", "0x0042", "0x0777", "5;5", "",
+                                 "", "", "Hall", "", "written", "verified", "0x1234ABCD", "0x0777", "yes"};
+
+// The unit's row with the fields in the order given (-1: an empty field of the file's own).
+QByteArray UnitLine(QList<int> order, char delimiter = ',', const QByteArray &lineEnd = "\r\n")
+{
+    QByteArrayList fields;
+    for (int i : order)
+        fields.append(i < 0 ? QByteArray() : UnitFields[i]);
+    QByteArray line = fields.join(delimiter) + lineEnd;
+    if (delimiter == ';')
+        line.replace("\"written, verified\"", "written, verified").replace("5;5", "\"5;5\"");
+    return line;
+}
+const QList<int> AllColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Used(const SiteLogContents &contents, const QStringList &candidates)
+{
+    QStringList used;
+    for (const QString &id : candidates) {
+        if (contents.IsUsed(*RadioId::CodeOf(id)))
+            used.append(id);
+    }
+    return used;
+}
+
+} // namespace
+
+class SiteLogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logsAsSpreadsheetsSaveThem_data();
+    void logsAsSpreadsheetsSaveThem();
+    void hundredThousandRows();
+    void serialNumbersRememberTheirIds();
+    void sitePlans_data();
+    void sitePlans();
+    void radioIdPool_data();
+    void radioIdPool();
+    void crc32CheckValue();
+};
+
+void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
+{
+    QTest::addColumn<QByteArray>("existing");  // "<folder>": a folder; null: no file
+    QTest::addColumn<SiteLog::Opened>("opened");
+    QTest::addColumn<QStringList>("used");     // of 0041, 0042, 0101, 0102
+    QTest::addColumn<QByteArray>("appended");  // after one unit's row; refused: what the problem says
+
+    using enum SiteLog::Opened;
+    const QByteArray row = UnitLine(AllColumns);
+    QTest::newRow("new file") << QByteArray() << Ready << QStringList() << Bom + Header + "\r\n" + row;
+    QTest::newRow("empty file") << QByteArray("") << Ready << QStringList() << Bom + Header + "\r\n" + row;
+    const QByteArray earlier = Bom + EarlierHeader + "\r\nt,done,0x0041,0x0101,1,P,F,v1,\"Hall, east\",a.vantiro\r\n";
+    QTest::newRow("earlier version's log") << earlier << Ready << QStringList{"0101"} << earlier + row;
+    const QByteArray given = Bom + Header + "\r\nt,r,0x0041,,1,P,F,v1,L,c,unknown: x,,,0x0101,no\r\n"
+                             + "t,r,0x0042,0x0042,2,P,F,v1,L,c,not written: job failed,,,0x0102,no\r\n";
+    QTest::newRow("IDs given: in use unless not written") << given << Ready << QStringList{"0042", "0101"} << given + row;
+    // As LibreOffice saves it: semicolons, every field quoted, LF, no byte-order mark.
+    QByteArray semicolons = Header;
+    semicolons.replace(',', "\";\"").prepend('"').append("\"\n");
+    semicolons += "\"t\";\"r\";\"0x0041\";\"0x0102\";\"1\";\"\";\"\";\"\";\"Room 1; left\";\"\";\"\";\"\";\"\";\"\";\"\"\n";
+    QTest::newRow("semicolons, quotes, LF, no BOM") << semicolons << Ready << QStringList{"0102"}
+                                                   << semicolons + UnitLine(AllColumns, ';', "\n");
+    const QByteArray reordered = "Notes,Radio ID after,Time,Result,Radio ID before,Serial number,Product type,Firmware type,"
+                                 "Firmware version,Location,Configuration file\r\nmine,0x0101,t,r,,,,,,,\r\n";
+    QTest::newRow("columns of its own, reordered")
+        << reordered << Ready << QStringList{"0101"}
+        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    const QByteArray unended = Bom + Header + "\r\nt,r,0x0001,0x0041,,,,,,,written,,,,no";
+    QTest::newRow("last line without line end") << unended << Ready << QStringList{"0041"} << unended + "\r\n" + row;
+    const QByteArray blank = Bom + Header + "\r\n\r\n,,,,,,,,,,,,,,\r\nt,r,,0x0041,,,,,,,,,,,\r\n";
+    QTest::newRow("blank lines") << blank << Ready << QStringList{"0041"} << blank + row;
+
+    // Refused: the problem as kind, line and value.
+    const auto refused = [](FileProblem::Kind kind, int line, const QByteArray &value = {}) {
+        return QByteArray::number(int(kind)) + ' ' + QByteArray::number(line) + ' ' + value;
+    };
+    using Kind = FileProblem::Kind;
+    QTest::newRow("last line cut short") << Bom + Header + "\r\nt,r,,0x0041,,,,,,,,,,,\r\nt,r,0x0001,0x01"
+                                         << Unreadable << QStringList() << refused(Kind::CutShort, 3);
+    QTest::newRow("quote open at the end") << Bom + Header + "\r\nt,r,,0x0041,,,,,\"Hall,\r\n"
+                                           << Unreadable << QStringList() << refused(Kind::CutShort, 2);
+    QTest::newRow("radio ID made a number") << Bom + Header + "\r\nt,r,,0x0041,,,,,,,,,,,\r\nt,r,,513,,,,,,,,,,,\r\n"
+                                            << Unreadable << QStringList() << refused(Kind::BadRadioId, 3, "513");
+    QTest::newRow("radio ID given FFFF") << Bom + Header + "\r\nt,r,,,,,,,,,written,,,0xFFFF,no\r\n"
+                                         << Unreadable << QStringList() << refused(Kind::BadRadioId, 2, "0xFFFF");
+    QTest::newRow("line without radio ID after") << Bom + Header + "\r\nt,r,0x0041\r\n" << Unreadable
+                                                 << QStringList() << refused(Kind::FieldsMissing, 2);
+    QTest::newRow("Windows-1252") << Header + "\r\nt,r,,0x0041,,,,,Flur S\xFC" "d,,,,,,\r\n" << Unreadable
+                                  << QStringList() << refused(Kind::NotUtf8, 0);
+    QTest::newRow("UTF-8 cut off in a character") << Bom + Header + "\r\nt,r,,0x0041,,,,,Flur S\xC3"
+                                                  << Unreadable << QStringList() << refused(Kind::NotUtf8, 0);
+    QTest::newRow("another CSV") << QByteArray("Name,Phone\r\n") << NotASiteLog << QStringList()
+                                 << refused(Kind::NotASiteLog, 1);
+    QTest::newRow("a column twice") << Header + ",Location\r\n" << NotASiteLog << QStringList()
+                                                     << refused(Kind::NotASiteLog, 1);
+    QTest::newRow("folder") << QByteArray("<folder>") << CannotWrite << QStringList() << QByteArray();
+}
+
+// A log is read in full or refused: a refused one is left as it was, and nothing of it counts.
+void SiteLogTest::logsAsSpreadsheetsSaveThem()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(SiteLog::Opened, opened);
+    QFETCH(QStringList, used);
+    QFETCH(QByteArray, appended);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("site.csv"));
+    if (existing == "<folder>") {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("site.csv")));
+    } else if (!existing.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(existing);
+    }
+
+    SiteLog log;
+    QCOMPARE(log.Open(path), opened);
+    QCOMPARE(Used(log.Contents(), {"0041", "0042", "0101", "0102"}), used);
+    if (opened != SiteLog::Opened::Ready) {
+        if (opened == SiteLog::Opened::CannotWrite) {
+            QVERIFY(!log.Error().isEmpty());
+        } else {
+            const FileProblem &problem = log.Problem();
+            QCOMPARE(QByteArray::number(int(problem.kind)) + ' ' + QByteArray::number(problem.line) + ' '
+                         + problem.value.toUtf8(),
+                     appended);
+        }
+        QVERIFY(!log.Append(Unit()));
+        QCOMPARE(existing == "<folder>" ? QByteArray("<folder>") : ReadFile(path), existing);
+        return;
+    }
+    QVERIFY(log.Append(Unit()));
+    QCOMPARE(ReadFile(path), appended);
+    QVERIFY(log.Contents().IsUsed(0x0777));
+    QCOMPARE(log.Contents().Find(QStringLiteral("5;5"))->radioId, QStringLiteral("0777"));
+
+    // Read again, the appended row counts as the others.
+    log.Close();
+    QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
+    QVERIFY(log.Contents().IsUsed(0x0777));
+}
+
+void SiteLogTest::hundredThousandRows()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("site.csv"));
+    QByteArray bytes = Header + "\r\n";
+    constexpr int Rows = 100000;
+    for (int i = 1; i <= Rows; ++i) {
+        const QByteArray id = "0x" + QByteArray::number(i % 0xFFFE + 1, 16).rightJustified(4, '0');
+        bytes += "2024-05-17T09:30:00+02:00,written,0x0042," + id + ',' + QByteArray::number(i)
+                 + ",VANTIRO Push Button,Standard transmitter (25),v2.1,\"Room " + QByteArray::number(i)
+                 + ", bed 1\",/site/ward.vantiro,written,,0x00000000," + id + ",no\r\n";
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    SiteLog log;
+    QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
+    QCOMPARE(log.Contents().UsedCount(), qsizetype(0xFFFE));
+    QCOMPARE(log.Contents().Find(QStringLiteral("99999"))->location, QStringLiteral("Room 99999, bed 1"));
+    QVERIFY(!RadioIdPool::CountingFrom(0x0100).Next(log.Contents()));
+}
+
+// The ID a transmitter the log knows keeps: the one after, else the one given when the write may
+// have reached it; the last row of a serial number counts.
+void SiteLogTest::serialNumbersRememberTheirIds()
+{
+    SiteLogContents contents;
+    const auto row = [](const char *after, const char *serial, const char *write, const char *given) {
+        QStringList fields(SiteLogFormat::ColumnCount);
+        fields[SiteLogFormat::ColRadioIdAfter] = QString::fromLatin1(after);
+        fields[SiteLogFormat::ColSerialNumber] = QString::fromLatin1(serial);
+        fields[SiteLogFormat::ColWrite] = QString::fromLatin1(write);
+        fields[SiteLogFormat::ColRadioIdGiven] = QString::fromLatin1(given);
+        fields[SiteLogFormat::ColLocation] = QStringLiteral("L");
+        return fields;
+    };
+    QVERIFY(contents.Add(row("0x0101", "1", "written", "0x0101")));
+    QVERIFY(contents.Add(row("", "2", "unknown: x", "0x0102")));
+    QVERIFY(contents.Add(row("0x0042", "3", "not written: job failed", "0x0103")));
+    QVERIFY(contents.Add(row("0x0201", "1", "written", "0x0201")));
+    QString bad;
+    QVERIFY(!contents.Add(row("0x12", "4", "written", ""), &bad));
+    QCOMPARE(bad, QStringLiteral("0x12"));
+    QCOMPARE(contents.Find(QStringLiteral("1"))->radioId, QStringLiteral("0201"));
+    QCOMPARE(contents.Find(QStringLiteral(" 2 "))->radioId, QStringLiteral("0102"));
+    QCOMPARE(contents.Find(QStringLiteral("3"))->radioId, QStringLiteral("0042"));
+    QVERIFY(!contents.Find(QStringLiteral("4")));
+    QVERIFY(!contents.IsUsed(0x0103));
+}
+
+void SiteLogTest::sitePlans_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("plan");  // "location=ID"; a refusal: "!kind line value"
+
+    QTest::newRow("header, commas, quotes") << QByteArray("Location,Radio ID\r\n\"Room 12, bed 1\",0x0201\r\nHall,0202\r\n")
+                                            << QStringList{"Room 12, bed 1=0201", "Hall=0202"};
+    QTest::newRow("semicolons, Windows-1252, no header")
+        << QByteArray("Flur S\xFC" "d;0a01\n;\nKeller;0x0A02;extra\n") << QStringList{"Flur Süd=0A01", "Keller=0A02"};
+    QTest::newRow("tabs, UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFRaum\t0101\n") << QStringList{"Raum=0101"};
+    QTest::newRow("code not hexadecimal") << QByteArray("A,0101\nB,01G1\n") << QStringList{"!3 2 01G1"};
+    QTest::newRow("code twice") << QByteArray("A,0101\nB,0x0101\n") << QStringList{"!5 2 0x0101"};
+    QTest::newRow("no code column") << QByteArray("A,0101\nB\n") << QStringList{"!2 2 "};
+    QTest::newRow("nothing planned") << QByteArray("Location,Radio ID\n") << QStringList{"!6 0 "};
+    QTest::newRow("quote open at the end") << QByteArray("A,0101\n\"B,0102\n") << QStringList{"!4 2 "};
+}
+
+void SiteLogTest::sitePlans()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, plan);
+    const auto read = ReadSitePlan(bytes);
+    QStringList got;
+    if (const FileProblem *problem = std::get_if<FileProblem>(&read)) {
+        got.append(QStringLiteral("!%1 %2 %3").arg(int(problem->kind)).arg(problem->line).arg(problem->value));
+    } else {
+        for (const PlannedUnit &planned : std::get<QList<PlannedUnit>>(read))
+            got.append(planned.location + u'=' + RadioId::TextOf(planned.radioId));
+    }
+    QCOMPARE(got, plan);
+}
+
+void SiteLogTest::radioIdPool_data()
+{
+    QTest::addColumn<int>("start");  // -1: the plan C=0101, A=0100, B=0103
+    QTest::addColumn<QStringList>("used");
+    QTest::addColumn<QStringList>("expected");  // "" once none is free
+
+    QTest::newRow("counts up in hex") << 0x0009 << QStringList() << QStringList({"0009", "000A", "000B"});
+    QTest::newRow("skips used") << 0x00FE << QStringList({"00FF", "0100"}) << QStringList({"00FE", "0101", "0102"});
+    QTest::newRow("past FFFE to 0001") << 0xFFFE << QStringList() << QStringList({"FFFE", "0001", "0002"});
+    QTest::newRow("plan in its order") << -1 << QStringList{"0100"} << QStringList({"0101", "0103", ""});
+}
+
+void SiteLogTest::radioIdPool()
+{
+    QFETCH(int, start);
+    QFETCH(QStringList, used);
+    QFETCH(QStringList, expected);
+    const RadioIdPool pool = start < 0 ? RadioIdPool::Planned({{QStringLiteral("C"), 0x0101}, {QStringLiteral("A"), 0x0100},
+                                                                {QStringLiteral("B"), 0x0103}})
+                                       : RadioIdPool::CountingFrom(std::uint16_t(start));
+    SiteLogContents contents;
+    const auto use = [&contents](const QString &id) {
+        QStringList row(SiteLogFormat::ColumnCount);
+        row[SiteLogFormat::ColRadioIdAfter] = id;
+        contents.Add(row);
+    };
+    for (const QString &id : used)
+        use(id);
+    QStringList given;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const std::optional<RadioIdAssignment> next = pool.Next(contents);
+        given.append(next ? next->radioId : QString());
+        if (next)
+            use(next->radioId);
+    }
+    QCOMPARE(given, expected);
+}
+
+void SiteLogTest::crc32CheckValue()
+{
+    QCOMPARE(Crc32("123456789"), 0xCBF43926u);
+    QCOMPARE(Crc32(""), 0u);
+}
+
+QTEST_GUILESS_MAIN(SiteLogTest)
+#include "tst_sitelog.moc"

@@ -1,0 +1,636 @@
+// The series dialog of the running program: its own waits with the real poll timer, the in-process
+// QMV with several transmitters, and once the real serial path with qmv-sim.
+#include "tests/device/devicefixture.h"
+
+#include "lang/textformat.h"
+#include "link/serialtransport.h"
+#include "sim/qmvsimprocess.h"
+#include "ui/frmwriteseries.h"
+#include "series/csv.h"
+#include "series/sitelogformat.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
+namespace {
+
+// A series runs inside the Start button's click, so a test acts on it from steps: each runs once
+// its condition holds, in order, checked every few milliseconds. A series that outlives the
+// limit is finished and the script counts as failed.
+class Script : public QObject
+{
+public:
+    static constexpr std::chrono::milliseconds TickInterval{5};
+    static constexpr std::chrono::seconds Limit{30};
+
+    Script(TfrmWriteSeries &dialog) : m_dialog(dialog)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Script::tick);
+        m_limit.setSingleShot(true);
+        connect(&m_limit, &QTimer::timeout, this, [this] {
+            limitReached = true;
+            m_dialog.btnFinish->click();
+        });
+    }
+
+    void when(std::function<bool()> condition, std::function<void()> action)
+    {
+        m_steps.append({std::move(condition), std::move(action)});
+    }
+
+    // Clicks Start and returns when the series has ended.
+    void run()
+    {
+        m_timer.start(TickInterval);
+        m_limit.start(Limit);
+        m_dialog.btnStart->click();
+        m_timer.stop();
+        m_limit.stop();
+    }
+
+    bool done() const { return m_steps.isEmpty() && !limitReached; }
+    bool limitReached = false;
+
+private:
+    void tick()
+    {
+        if (m_busy || m_steps.isEmpty() || !m_steps.constFirst().first())
+            return;
+        m_busy = true;
+        m_steps.takeFirst().second();
+        m_busy = false;
+    }
+
+    TfrmWriteSeries &m_dialog;
+    QList<std::pair<std::function<bool()>, std::function<void()>>> m_steps;
+    QTimer m_timer;
+    QTimer m_limit;
+    bool m_busy = false;
+};
+
+// The default configuration of transmitter n: radio ID id and a serial number of its own.
+QByteArray SeriesTransmitter(const QByteArray &id, int n)
+{
+    QByteArray image = DeviceFixture::transmitterImage(id, 25);
+    const int serial = 100000 + n;
+    image[MemoryMap::SerialNumber] = static_cast<char>(serial >> 16);
+    image[MemoryMap::SerialNumber + 1] = static_cast<char>(serial >> 8);
+    image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
+    return image;
+}
+
+// Sets the file-size limit until lifted; writing past it fails with EFBIG, as a full disk does.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+    }
+    ~FileSizeLimit() { lift(); }
+    void set(qint64 bytes)
+    {
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void lift() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+struct SeriesFixture
+{
+    DeviceFixture f;
+    TfrmWriteSeries &dialog = *f.windows.frmWriteSeries;
+    QTemporaryDir folder;
+    QString logPath = folder.filePath(QStringLiteral("site.csv"));
+    Script script{dialog};
+
+    explicit SeriesFixture(int transmitters)
+    {
+        for (int n = 0; n < transmitters; ++n)
+            f.addTransmitter(SeriesTransmitter(QByteArray::number(0x42 + n, 16).rightJustified(4, '0'), n));
+        dialog.show();
+        dialog.edtLogFile->setText(logPath);
+    }
+
+    QString text(const char *key) const { return f.text("WRITE_SERIES", key); }
+    QString text(const char *key, const QStringList &values) const { return FormatText(text(key), values); }
+    // A wait of the series runs and asks for this press.
+    bool waitingFor(const char *key)
+    {
+        return dialog.btnAbortUnit->isEnabled() && dialog.lblAction->text() == f.text("DEVICE", key);
+    }
+    bool waitingForCapture() { return waitingFor("LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"); }
+    bool waitingForWrite() { return waitingFor("LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION"); }
+    // Rows of the list: units and events.
+    int rows() const { return dialog.lvUnits->topLevelItemCount(); }
+    QString cell(int row, int column) const { return dialog.lvUnits->topLevelItem(row)->text(column); }
+    // An event's row: its text after the time, nothing in the unit's columns.
+    bool isEvent(int row, const QString &text) const
+    {
+        return cell(row, TfrmWriteSeries::ColNumber).endsWith(QStringLiteral("  ") + text) && cell(row, TfrmWriteSeries::ColRadioId).isEmpty();
+    }
+    void finishAfter(int rows)
+    {
+        script.when([this, rows] { return this->rows() == rows; }, [this] { dialog.btnFinish->click(); });
+    }
+    // The counter without its time per unit, and what it should read for these numbers.
+    QString counted() const { return dialog.lblCounter->text().section(u':', 0, -2); }
+    QString counting(const char *written, const char *verified, const char *failed) const
+    {
+        return text("LABEL-COUNTER_NN_NN_NN_NN", {written, verified, failed, "?"}).section(u':', 0, -2);
+    }
+    void countFrom(const QString &start)
+    {
+        dialog.rbAssignIds->setChecked(true);
+        QTest::keyClicks(dialog.edtStartId, start);
+    }
+
+    QList<QStringList> logRows() const
+    {
+        QFile file(logPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return Csv::Parse(QString::fromUtf8(file.readAll()), u',').records.mid(1);
+    }
+};
+
+using namespace SiteLogFormat;
+constexpr int Number = TfrmWriteSeries::ColNumber;
+constexpr int RadioId = TfrmWriteSeries::ColRadioId;
+constexpr int Location = TfrmWriteSeries::ColLocation;
+constexpr int Written = TfrmWriteSeries::ColWrite;
+constexpr int ReadBack = TfrmWriteSeries::ColVerification;
+
+} // namespace
+
+class WriteSeriesDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void unitsFollowEachOtherAndEscapeAbortsOnlyOne();
+    void vanishedQmvPausesTheSeriesUntilRetry();
+    void pauseOrAbortWithoutTransmitterIsNoUnit();
+    void lostRowPausesTheSeriesUntilTheLogTakesIt();
+    void benchShowsTheTransmitterAndKnowsItAgain();
+    void plannedIdsShowTheNextLocation();
+    void seriesDoesNotStartOnBadInput_data();
+    void seriesDoesNotStartOnBadInput();
+    void startIdRefusesZeroAndAnyAsTyped();
+    void menuAndDialogFollowTheLanguageAndFitIt();
+    void translationWithoutSeriesTextsShowsTheEnglishOnes();
+    void seriesOverTheSerialPort();
+
+private:
+    QmvSimProcess m_simulator;
+};
+
+void WriteSeriesDialogTest::cleanup()
+{
+    qunsetenv(QmvPortVariable);
+    m_simulator.stop();
+}
+
+// Three presses of the first button: the first transmitter gets the configuration and a new ID,
+// the next turn is aborted with Escape before any transmitter answered, the second transmitter
+// is the second unit. Locations are typed ahead while a unit waits.
+void WriteSeriesDialogTest::unitsFollowEachOtherAndEscapeAbortsOnlyOne()
+{
+    SeriesFixture s(2);
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    s.countFrom(QStringLiteral("0100"));
+    QTest::keyClicks(s.dialog.edtLocation, QStringLiteral("Room 12, bed 2"));
+    QString locationDuringWrite = QStringLiteral("<not seen>");
+
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] {
+        locationDuringWrite = s.dialog.edtLocation->text();
+        QTest::keyClicks(s.dialog.edtLocation, QStringLiteral("Room 14"));
+        s.f.sim.press();
+    });
+    s.script.when([&] { return s.rows() == 1 && s.waitingForCapture(); }, [&] { QTest::keyClick(&s.dialog, Qt::Key_Escape); });
+    s.script.when([&] { return s.rows() == 2 && s.waitingForCapture(); }, [&] { s.f.sim.press("0043"); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.finishAfter(3);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    QCOMPARE(locationDuringWrite, QString());
+    QCOMPARE(s.rows(), 3);
+    QCOMPARE(s.cell(0, Number), QStringLiteral("1"));
+    QCOMPARE(s.cell(0, RadioId), QStringLiteral("0042 \u2192 0100"));
+    QCOMPARE(s.cell(0, Location), QStringLiteral("Room 12, bed 2"));
+    QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITTEN"));
+    QCOMPARE(s.cell(0, ReadBack), QString());
+    QVERIFY(s.isEvent(1, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QCOMPARE(s.cell(2, Number), QStringLiteral("2"));
+    QCOMPARE(s.cell(2, RadioId), QStringLiteral("0043 \u2192 0101"));
+    QCOMPARE(s.cell(2, Location), QStringLiteral("Room 14"));
+    QCOMPARE(s.f.sim.transmitterId(0), QByteArray("0100"));
+    QCOMPARE(s.f.sim.transmitterId(1), QByteArray("0101"));
+
+    // Only units with a transmitter are logged.
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).mid(ColRadioIdBefore, 2), QStringList({"0x0042", "0x0100"}));
+    QCOMPARE(rows.at(0).at(ColLocation), QStringLiteral("Room 12, bed 2"));
+    QCOMPARE(rows.at(1).mid(ColRadioIdBefore, 2), QStringList({"0x0043", "0x0101"}));
+
+    QVERIFY(!s.dialog.Running());
+    QCOMPARE(s.dialog.lblAction->text(), s.text("LABEL-FINISHED_NN_NN", {"2", "0"}));
+    QVERIFY(s.dialog.btnStart->isEnabled());
+    QVERIFY(s.f.messages.isEmpty());
+    QVERIFY(s.f.linkClosedAndPollingStopped());
+}
+
+// The QMV is unplugged while the first unit waits for its write: the unit is not written, with
+// the QMV-not-found text, the series waits, and Retry (the default button) goes on once the QMV
+// is back.
+void WriteSeriesDialogTest::vanishedQmvPausesTheSeriesUntilRetry()
+{
+    SeriesFixture s(2);
+    QString pausedText;
+    bool retryIsDefault = false;
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.injectFault(QmvSimulator::Fault::Vanish); });
+    s.script.when([&] { return s.dialog.btnRetry->isVisible(); }, [&] {
+        pausedText = s.dialog.lblAction->text();
+        retryIsDefault = s.dialog.btnRetry->isDefault();
+        s.f.sim.plugIn();
+        QTest::keyClick(&s.dialog, Qt::Key_Return);
+    });
+    s.finishAfter(2);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    const QString notFound = s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND");
+    QCOMPARE(pausedText, notFound + u' ' + s.text("LABEL-QMV_UNAVAILABLE"));
+    QVERIFY(retryIsDefault);
+    QCOMPARE(s.cell(0, Written), s.text("RESULT-NOT_WRITTEN_NN", {notFound}));
+    QCOMPARE(s.cell(0, RadioId), QStringLiteral("0042"));
+    QCOMPARE(s.cell(1, Written), s.text("RESULT-WRITTEN"));
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("not written: QMV not found"));
+    QVERIFY(!s.dialog.btnRetry->isVisible());
+    QVERIFY(!s.dialog.btnRetry->isDefault());
+    QVERIFY(s.f.messages.isEmpty());
+}
+
+// The QMV is unplugged while the series waits for the next transmitter, then Retry; then Escape
+// before any transmitter answers: two events, neither a unit, and the next transmitter is the
+// second unit.
+void WriteSeriesDialogTest::pauseOrAbortWithoutTransmitterIsNoUnit()
+{
+    SeriesFixture s(2);
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    QString lastCaption;
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.rows() == 1 && s.waitingForCapture(); },
+                  [&] { s.f.sim.injectFault(QmvSimulator::Fault::Vanish); });
+    s.script.when([&] { return s.dialog.btnRetry->isVisible(); }, [&] {
+        s.f.sim.plugIn();
+        s.dialog.btnRetry->click();
+    });
+    s.script.when([&] { return s.rows() == 2 && s.waitingForCapture(); },
+                  [&] { QTest::keyClick(&s.dialog, Qt::Key_Escape); });
+    s.script.when([&] { return s.rows() == 3 && s.waitingForCapture(); }, [&] {
+        lastCaption = s.dialog.gbxTransmitter->title();
+        s.f.sim.press("0043");
+    });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.finishAfter(4);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    QCOMPARE(lastCaption, s.text("GROUP-TRANSMITTER_NN", {"2"}));
+    QVERIFY(s.isEvent(1, s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND")));
+    QVERIFY(s.isEvent(2, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QCOMPARE(s.cell(3, Number), QStringLiteral("2"));
+    QCOMPARE(s.logRows().size(), 2);
+    QCOMPARE(s.dialog.lblAction->text(), s.text("LABEL-FINISHED_NN_NN", {"2", "0"}));
+    QCOMPARE(s.counted(), s.counting("2", "0", "0"));
+}
+
+// The disk is full when the first transmitter's row is written: the transmitter is written with
+// 0201 and shown as not in the log, and the series waits. Once the disk has room, Retry adds the
+// row first, and the next transmitter gets 0202.
+void WriteSeriesDialogTest::lostRowPausesTheSeriesUntilTheLogTakesIt()
+{
+    SeriesFixture s(2);
+    s.countFrom(QStringLiteral("0201"));
+    FileSizeLimit limit;
+    QString shownWhilePaused;
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { limit.set(QFileInfo(s.logPath).size()); });
+    s.script.when([&] { return s.dialog.btnRetry->isVisible(); }, [&] {
+        shownWhilePaused = s.cell(0, Written);
+        limit.lift();
+        QTest::keyClick(&s.dialog, Qt::Key_Return);
+    });
+    s.finishAfter(2);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    const QString written = s.text("RESULT-WRITTEN");
+    QCOMPARE(shownWhilePaused, s.text("RESULT-NN_NOT_LOGGED", {written}));
+    QCOMPARE(s.f.messageTexts(), QStringList{s.text("MESSAGE-LOG_NOT_WRITTEN_NN_NN",
+                                                    {s.logPath, QString::fromLocal8Bit(std::strerror(EFBIG))})});
+    QCOMPARE(s.cell(0, Written), written);
+    QCOMPARE(s.cell(1, RadioId), QStringLiteral("0043 \u2192 0202"));
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).at(ColRadioIdAfter), QStringLiteral("0x0201"));
+    QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0202"));
+    QCOMPARE(s.f.sim.transmitterId(0), QByteArray("0201"));
+    QCOMPARE(s.f.sim.transmitterId(1), QByteArray("0202"));
+}
+
+// At the write prompt the transmitter that answered is shown with the ID it gets; pressed again
+// later, it is asked about and keeps its ID. The log names the configuration file and its
+// unsaved changes; the counter counts.
+void WriteSeriesDialogTest::benchShowsTheTransmitterAndKnowsItAgain()
+{
+    SeriesFixture s(2);
+    const QString configuration = s.folder.filePath(QStringLiteral("ward.vantiro"));
+    QVERIFY(QFile::copy(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")), configuration));
+    s.f.edit().Files().LoadConfiguration(configuration);
+    s.f.field("edtMaxNumberOfBursts")->setText(QStringLiteral("7"));
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    s.countFrom(QStringLiteral("0100"));
+    s.f.answer = [](const QString &) { return QStringLiteral("BUTTON-YES"); };
+    QStringList shown;
+    const auto showAndPress = [&] {
+        shown.append(s.dialog.lblTransmitter->text());
+        s.f.sim.press();
+    };
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, showAndPress);
+    s.script.when([&] { return s.rows() == 1 && s.waitingForCapture(); }, [&] { s.f.sim.press("0043"); });
+    s.script.when([&] { return s.waitingForWrite(); }, showAndPress);
+    s.script.when([&] { return s.rows() == 2 && s.waitingForCapture(); }, [&] { s.f.sim.press("0100"); });
+    s.script.when([&] { return s.waitingForWrite(); }, showAndPress);
+    s.finishAfter(3);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    const QString firmware = QStringLiteral("Standard transmitter (25) v2.1");
+    const QString product = QStringLiteral("VANTIRO Push Button");
+    QCOMPARE(shown, QStringList({s.text("LABEL-TRANSMITTER_NN_NN_NN_NN", {"0042 \u2192 0100", "100000", product, firmware}),
+                                 s.text("LABEL-TRANSMITTER_NN_NN_NN_NN", {"0043 \u2192 0101", "100001", product, firmware}),
+                                 s.text("LABEL-TRANSMITTER_NN_NN_NN_NN", {"0100", "100000", product, firmware})}));
+    QCOMPARE(s.f.messageTexts(), QStringList{s.text("MESSAGE-PROGRAM_AGAIN_NN_NN_NN_NN", {"100000", "0100", "0100", ""})});
+    QCOMPARE(s.cell(2, Number), QStringLiteral("3"));
+    QCOMPARE(s.cell(2, RadioId), QStringLiteral("0100"));
+    QCOMPARE(s.f.sim.transmitterId(0), QByteArray("0100"));
+    QCOMPARE(s.counted(), s.counting("3", "0", "0"));
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(2).at(ColRadioIdGiven), QStringLiteral("0x0100"));
+    QCOMPARE(rows.at(2).at(ColConfigurationFile), QFileInfo(configuration).absoluteFilePath());
+    QCOMPARE(rows.at(2).at(ColUnsavedChanges), QStringLiteral("yes"));
+    QVERIFY(rows.at(2).at(ColChecksum).startsWith(QStringLiteral("0x")));
+}
+
+void WriteSeriesDialogTest::plannedIdsShowTheNextLocation()
+{
+    SeriesFixture s(2);
+    const QString plan = s.folder.filePath(QStringLiteral("plan.csv"));
+    QFile file(plan);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Location;Radio ID\nHall;0x0A01\nRoom 1;0A02\n");
+    file.close();
+    s.dialog.rbPlannedIds->setChecked(true);
+    s.dialog.edtPlanFile->setText(plan);
+    QStringList next;
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { next.append(s.dialog.lblNextId->text()); });
+    s.script.when([&] { return s.rows() == 1 && s.waitingForCapture(); }, [&] { next.append(s.dialog.lblNextId->text()); });
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    QVERIFY(!s.dialog.edtLocation->isEnabled());
+    QCOMPARE(next, QStringList({s.text("LABEL-NEXT_PLANNED_NN_NN", {"Hall", "0A01"}),
+                                s.text("LABEL-NEXT_PLANNED_NN_NN", {"Room 1", "0A02"})}));
+    QCOMPARE(s.f.messageTexts(), QStringList{s.text("MESSAGE-PLAN_COMPLETE")});
+    QCOMPARE(s.cell(1, Location), QStringLiteral("Room 1"));
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).mid(ColLocation, 1), QStringList{"Hall"});
+    QCOMPARE(rows.at(1).at(ColRadioIdGiven), QStringLiteral("0x0A02"));
+}
+
+void WriteSeriesDialogTest::seriesDoesNotStartOnBadInput_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("configuration not convertible") << "convert";
+    QTest::newRow("log is a folder") << "folder";
+    QTest::newRow("log of another program") << "foreign";
+    QTest::newRow("log cut short") << "cut";
+    QTest::newRow("start ID of two digits") << "start";
+    QTest::newRow("site plan with a code twice") << "plan";
+}
+
+void WriteSeriesDialogTest::seriesDoesNotStartOnBadInput()
+{
+    QFETCH(QString, problem);
+    SeriesFixture s(1);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QString expected;
+    if (problem == "convert") {
+        s.f.field("edtMaxShortTx")->setText(QStringLiteral("0"));
+        s.f.field("edtMaxLongTx")->setText(QStringLiteral("0"));
+        expected = FormatText(s.f.text("DEVICE", "MESSAGE_ERROR_CONVERTING_FORM"), {"50"});
+    } else if (problem == "folder") {
+        QVERIFY(QDir(s.folder.path()).mkdir(QStringLiteral("site.csv")));
+        expected = s.text("MESSAGE-CANNOT_WRITE_LOG_NN_NN", {s.logPath, QString::fromLocal8Bit(std::strerror(EISDIR))});
+    } else if (problem == "foreign") {
+        write(s.logPath, "Name,Phone\r\n");
+        expected = s.text("MESSAGE-NOT_A_SITE_LOG_NN", {s.logPath});
+    } else if (problem == "cut") {
+        write(s.logPath, Names().join(u',').toUtf8() + "\r\nt,r,0x0001,0x00");
+        expected = s.text("MESSAGE-LOG_UNREADABLE_NN_NN", {s.logPath, s.text("TEXT-CUT_SHORT_NN", {"2"})});
+    } else if (problem == "start") {
+        s.countFrom(QStringLiteral("12"));
+        expected = s.f.text("CHANGE_CODE", "MESSAGE-THE_FIELD_MUST_CONTAIN_4_HEX_DIGITS");
+    } else {
+        const QString plan = s.folder.filePath(QStringLiteral("plan.csv"));
+        write(plan, "Hall,0101\nRoom,0x0101\n");
+        s.dialog.rbPlannedIds->setChecked(true);
+        s.dialog.edtPlanFile->setText(plan);
+        expected = s.text("MESSAGE-PLAN_UNREADABLE_NN_NN", {plan, s.text("TEXT-DUPLICATE_RADIO_ID_NN_NN", {"2", "0x0101"})});
+    }
+    const QByteArray before = QFileInfo(s.logPath).isFile() ? [&] {
+        QFile file(s.logPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }() : QByteArray();
+
+    s.script.run();
+
+    QCOMPARE(s.f.messageTexts(), QStringList{expected});
+    QVERIFY(s.f.sim.payloads().isEmpty());
+    QVERIFY(!s.dialog.Running());
+    QCOMPARE(s.rows(), 0);
+    if (problem == "foreign" || problem == "cut") {
+        QFile file(s.logPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    } else if (problem != "folder") {
+        QVERIFY(!QFileInfo::exists(s.logPath));
+    }
+}
+
+void WriteSeriesDialogTest::startIdRefusesZeroAndAnyAsTyped()
+{
+    SeriesFixture s(0);
+    QVERIFY(!s.dialog.edtStartId->isEnabled());
+    s.dialog.rbAssignIds->setChecked(true);
+    const QString range = FormatText(s.f.text("COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N"), {"0001", "FFFE"});
+    for (const char *typed : {"0000", "ffff"}) {
+        s.f.messages.clear();
+        QTest::keyClicks(s.dialog.edtStartId, QString::fromLatin1(typed));
+        QCOMPARE(s.f.messageTexts(), QStringList{range});
+        QCOMPARE(s.dialog.edtStartId->text(), QString());
+    }
+    s.f.messages.clear();
+    QTest::keyClicks(s.dialog.edtStartId, QStringLiteral("0g0a1"));
+    QCOMPARE(s.dialog.edtStartId->text(), QStringLiteral("00A1"));
+    QVERIFY(s.f.messages.isEmpty());
+}
+
+void WriteSeriesDialogTest::menuAndDialogFollowTheLanguageAndFitIt()
+{
+    SeriesFixture s(0);
+    s.dialog.hide();
+    auto *item = s.f.edit().findChild<QAction *>(QStringLiteral("mnuCommWriteSeries"));
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    item->trigger();
+    QCOMPARE(s.f.otherDialogs, QStringList{"frmWriteSeries"});
+
+    QAction *german = nullptr;
+    for (QAction *action : s.f.edit().findChildren<QAction *>())
+        if (action->objectName().startsWith(QLatin1String("Language_")) && action->text().contains(QLatin1String("Deutsch")))
+            german = action;
+    QVERIFY(german);
+    german->trigger();
+    ListIni deutsch;
+    deutsch.LoadLanguageFile(EditorFixture::shippedFile(QStringLiteral("Deutsch-1031.lang")));
+    const auto text = [&deutsch](const char *key) { return deutsch.GetText(QStringLiteral("WRITE_SERIES"), QLatin1String(key)); };
+    QCOMPARE(item->text(), text("MENU-WRITE_SERIES"));
+    QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+
+    s.dialog.show();
+    QCOMPARE(s.dialog.windowTitle(), text("TITLE-WRITE_SERIES"));
+    QCOMPARE(s.dialog.rbPlannedIds->text(), text("RADIO-PLANNED_IDS"));
+    QCOMPARE(s.dialog.lvUnits->headerItem()->text(ReadBack), text("COLUMN-VERIFICATION"));
+    QCOMPARE(s.dialog.btnFinish->text(), text("BUTTON-FINISH"));
+    QCOMPARE(s.dialog.lblCounter->text(), FormatText(text("LABEL-COUNTER_NN_NN_NN_NN"), {"0", "0", "0", "\u2013"}));
+    // Retry and Finish from the keyboard.
+    QCOMPARE(s.dialog.btnRetry->shortcut(), QKeySequence(Qt::ALT | Qt::Key_W));
+    QCOMPARE(s.dialog.btnFinish->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    // The name of the first control that cuts its text off, once the layouts have settled.
+    const auto clipped = [&s]() -> QString {
+        for (QWidget *control : s.dialog.findChildren<QWidget *>()) {
+            if (!control->isVisible() || control == s.dialog.lblAction)
+                continue;
+            const bool text = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLabel *>(control);
+            auto *group = qobject_cast<QGroupBox *>(control);
+            if ((text && control->width() < control->sizeHint().width())
+                || (group && group->width() <= group->fontMetrics().horizontalAdvance(group->title())))
+                return control->objectName();
+        }
+        return {};
+    };
+    QTRY_COMPARE(clipped(), QString());
+    QVERIFY(s.dialog.width() <= 1024);
+}
+
+// A translation written before the series existed: the menu item and the dialog show the English
+// file's texts, not the undefined-text marker.
+void WriteSeriesDialogTest::translationWithoutSeriesTextsShowsTheEnglishOnes()
+{
+    SeriesFixture s(0);
+    QFile shipped(EditorFixture::shippedFile(QStringLiteral("Deutsch-1031.lang")));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray older = shipped.readAll();
+    const qsizetype section = older.indexOf("[WRITE_SERIES]");
+    older.remove(section, older.indexOf("\n[", section + 1) - section);
+    const QString path = s.folder.filePath(QStringLiteral("Older-1031.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(older);
+    file.close();
+
+    s.f.edit().ApplyLanguage(path);
+    auto *item = s.f.edit().findChild<QAction *>(QStringLiteral("mnuCommWriteSeries"));
+    ListIni english;
+    english.LoadLanguageFile(EditorFixture::shippedFile(QStringLiteral("English-1033.lang")));
+    QCOMPARE(item->text(), english.GetText(QStringLiteral("WRITE_SERIES"), QStringLiteral("MENU-WRITE_SERIES")));
+    QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    s.dialog.hide();
+    s.dialog.show();
+    QCOMPARE(s.dialog.btnStart->text(), english.GetText(QStringLiteral("WRITE_SERIES"), QStringLiteral("BUTTON-START")));
+    QCOMPARE(s.dialog.btnClose->text(), s.f.text("COMMON", "BUTTON-CLOSE"));  // still the translation's
+}
+
+// Two transmitters in qmv-sim, each pressed in turn; given IDs and a read-back over the real
+// serial path.
+void WriteSeriesDialogTest::seriesOverTheSerialPort()
+{
+    QTemporaryDir folder;
+    QStringList arguments{"--auto-press", "0.05"};
+    for (const QByteArray id : {"0042", "0043"}) {
+        const QString path = folder.filePath(QString::fromLatin1(id) + QStringLiteral(".vantiro"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SeriesTransmitter(id, id.toInt(nullptr, 16)));
+        arguments << "--transmitter" << path;
+    }
+    const QString port = m_simulator.start(arguments);
+    QVERIFY2(!port.isEmpty(), qPrintable(m_simulator.error()));
+    qputenv(QmvPortVariable, port.toLocal8Bit());
+
+    SeriesFixture s(0);
+    s.f.edit().State().Link.factory = &MakeSerialQmvTransport;
+    s.countFrom(QStringLiteral("0A00"));
+    s.dialog.cbReadBack->setChecked(true);
+    QTest::keyClicks(s.dialog.edtLocation, QStringLiteral("Room 1"));
+    s.script.when([&] { return s.rows() == 1; }, [&] { QTest::keyClicks(s.dialog.edtLocation, QStringLiteral("Room 2")); });
+    s.finishAfter(2);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).mid(ColResult, 3), QStringList({"written, verified", "0x0042", "0x0A00"}));
+    QCOMPARE(rows.at(0).at(ColLocation), QStringLiteral("Room 1"));
+    QCOMPARE(rows.at(1).mid(ColResult, 3), QStringList({"written, verified", "0x0043", "0x0A01"}));
+    QCOMPARE(rows.at(1).at(ColLocation), QStringLiteral("Room 2"));
+    QCOMPARE(s.cell(1, ReadBack), s.text("RESULT-VERIFIED"));
+    QVERIFY(s.f.messages.isEmpty());
+    QVERIFY(s.f.linkClosedAndPollingStopped());
+}
+
+QTEST_MAIN(WriteSeriesDialogTest)
+#include "tst_writeseriesdialog.moc"

@@ -1,0 +1,178 @@
+// How the series dialog shows a series: the next ID, the transmitter on the bench, the counter,
+// and the list of units and events, each in the language's words; the refusals of a site log or
+// site plan.
+#include "ui/frmwriteseries.h"
+
+#include "lang/devicewording.h"
+#include "lang/listini.h"
+#include "lang/textformat.h"
+#include "ui/programmerstate.h"
+
+#include <QLabel>
+#include <QTime>
+#include <QTreeWidget>
+
+namespace {
+const QString Arrow = QStringLiteral(" \u2192 ");
+
+QString HexAddress(int address)
+{
+    return QStringLiteral("0x") + ProgData::ByteToHex(static_cast<std::uint8_t>(address));
+}
+
+QString FirmwareOf(const SeriesUnit &unit)
+{
+    return unit.firmwareVersion.isEmpty() ? unit.firmwareType : unit.firmwareType + u' ' + unit.firmwareVersion;
+}
+} // namespace
+
+QString TfrmWriteSeries::ProblemText(const QString &path, const FileProblem &problem, const char *messageKey) const
+{
+    const QString line = QString::number(problem.line);
+    QString reason;
+    switch (problem.kind) {
+    case FileProblem::Kind::NotASiteLog:
+        return FormatText(Text("MESSAGE-NOT_A_SITE_LOG_NN"), {path});
+    case FileProblem::Kind::NotUtf8:
+        reason = Text("TEXT-NOT_UTF8");
+        break;
+    case FileProblem::Kind::FieldsMissing:
+        reason = FormatText(Text("TEXT-FIELDS_MISSING_NN"), {line});
+        break;
+    case FileProblem::Kind::BadRadioId:
+        reason = FormatText(Text("TEXT-BAD_RADIO_ID_NN_NN"), {line, problem.value});
+        break;
+    case FileProblem::Kind::CutShort:
+        reason = FormatText(Text("TEXT-CUT_SHORT_NN"), {line});
+        break;
+    case FileProblem::Kind::DuplicateRadioId:
+        reason = FormatText(Text("TEXT-DUPLICATE_RADIO_ID_NN_NN"), {line, problem.value});
+        break;
+    case FileProblem::Kind::NoEntries:
+        reason = Text("TEXT-NO_ENTRIES");
+        break;
+    }
+    return FormatText(Text(messageKey), {path, reason});
+}
+
+void TfrmWriteSeries::ShowNext()
+{
+    const std::optional<RadioIdAssignment> next = m_series->Next();
+    if (!next)
+        lblNextId->clear();
+    else if (next->location.isEmpty())
+        lblNextId->setText(FormatText(Text("LABEL-NEXT_ID_NN"), {next->radioId}));
+    else
+        lblNextId->setText(FormatText(Text("LABEL-NEXT_PLANNED_NN_NN"), {next->location, next->radioId}));
+}
+
+void TfrmWriteSeries::ShowTally()
+{
+    const QString perUnit = m_tally.units > 0 ? QString::number(double(m_tally.milliseconds) / m_tally.units / 1000.0, 'f', 1)
+                                              : QStringLiteral("\u2013");
+    lblCounter->setText(FormatText(Text("LABEL-COUNTER_NN_NN_NN_NN"),
+                                   {QString::number(m_tally.written), QString::number(m_tally.verified),
+                                    QString::number(m_tally.failed), perUnit}));
+}
+
+void TfrmWriteSeries::ListUnit(const SeriesUnit &unit, qint64 milliseconds)
+{
+    ++m_tally.units;
+    m_tally.milliseconds += milliseconds;
+    m_tally.written += unit.Write() == WriteState::Written;
+    m_tally.verified += unit.verification.state == Verification::State::Verified;
+    // One the user chose not to program again has not failed.
+    m_tally.failed += !unit.Succeeded() && unit.written.outcome != DeviceOutcome::Stopped;
+    ShowTally();
+
+    QString radioId = unit.radioIdBefore;
+    if (unit.radioIdAfter != unit.radioIdBefore)
+        radioId += Arrow + (unit.radioIdAfter.isEmpty() ? QStringLiteral("?") : unit.radioIdAfter);
+    auto *item = new QTreeWidgetItem(lvUnits, {QString::number(m_tally.units), unit.time.toString(QStringLiteral("HH:mm:ss")),
+                                               radioId, unit.serialNumber, unit.productType, FirmwareOf(unit), unit.location});
+    ShowUnitCells(*item, unit);
+    if (!unit.logged)
+        m_unlogged.append({item, unit});
+    for (int column = 0; column < ColWrite; ++column)
+        lvUnits->resizeColumnToContents(column);
+    lvUnits->scrollToItem(item);
+}
+
+void TfrmWriteSeries::ShowUnitCells(QTreeWidgetItem &item, const SeriesUnit &unit)
+{
+    QString written;
+    switch (unit.Write()) {
+    case WriteState::Written:
+        written = Text("RESULT-WRITTEN");
+        break;
+    case WriteState::NotWritten:
+        written = unit.written.outcome == DeviceOutcome::Stopped
+                      ? Text("RESULT-NOT_PROGRAMMED_AGAIN")
+                      : FormatText(Text("RESULT-NOT_WRITTEN_NN"), {OutcomeText(m_state.LangIni, DeviceOperation::Write, unit.written)});
+        break;
+    case WriteState::Unknown:
+        written = FormatText(Text("RESULT-WRITE_UNKNOWN_NN"), {OutcomeText(m_state.LangIni, DeviceOperation::Write, unit.written)});
+        break;
+    }
+    if (!unit.logged)
+        written = FormatText(Text("RESULT-NN_NOT_LOGGED"), {written});
+
+    QString verified;
+    switch (unit.verification.state) {
+    case Verification::State::NotAsked:
+        break;
+    case Verification::State::Verified:
+        verified = Text("RESULT-VERIFIED");
+        break;
+    case Verification::State::Differs:
+        verified = FormatText(Text("RESULT-DIFFERS_AT_NN"), {HexAddress(unit.verification.address)});
+        break;
+    case Verification::State::NotVerified:
+        verified = FormatText(Text("RESULT-NOT_VERIFIED_NN"),
+                              {OutcomeText(m_state.LangIni, DeviceOperation::Read, unit.verification.result)});
+        break;
+    }
+    const QColor failed(Qt::darkRed);
+    const QBrush normal = lvUnits->palette().text();
+    item.setText(ColWrite, written);
+    item.setToolTip(ColWrite, written);
+    item.setForeground(ColWrite, unit.Write() == WriteState::Written && unit.logged ? normal : QBrush(failed));
+    item.setText(ColVerification, verified);
+    item.setToolTip(ColVerification, verified);
+    const bool verifiedOrNotAsked = unit.verification.state == Verification::State::Verified
+                                    || unit.verification.state == Verification::State::NotAsked;
+    item.setForeground(ColVerification, verifiedOrNotAsked ? normal : QBrush(failed));
+}
+
+void TfrmWriteSeries::ListEvent(const QString &text)
+{
+    auto *item = new QTreeWidgetItem(lvUnits);
+    item->setFirstColumnSpanned(true);
+    item->setText(ColNumber, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text);
+    item->setToolTip(ColNumber, text);
+    QFont italic = item->font(ColNumber);
+    italic.setItalic(true);
+    item->setFont(ColNumber, italic);
+    item->setForeground(ColNumber, lvUnits->palette().placeholderText());
+    lvUnits->scrollToItem(item);
+}
+
+void TfrmWriteSeries::MarkLogged()
+{
+    for (auto &[item, unit] : m_unlogged) {
+        unit.logged = true;
+        ShowUnitCells(*item, unit);
+    }
+    m_unlogged.clear();
+}
+
+void TfrmWriteSeries::UnitAnswered(const SeriesUnit &unit)
+{
+    // The next ID is this unit's now.
+    lblNextId->clear();
+    QString radioId = unit.radioIdBefore;
+    if (!unit.radioIdGiven.isEmpty() && unit.radioIdGiven != unit.radioIdBefore)
+        radioId += Arrow + unit.radioIdGiven;
+    lblTransmitter->setText(FormatText(Text("LABEL-TRANSMITTER_NN_NN_NN_NN"),
+                                       {radioId, unit.serialNumber, unit.productType, FirmwareOf(unit)}));
+}
