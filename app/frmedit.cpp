@@ -94,6 +94,7 @@ void TfrmEdit::SetupControls()
     ui->pgcEdit->setMinimumSize(EditorPagesMinimumSize);
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
+    ui->mnuFileRecent->setEnabled(false);
     ui->mnuFile->insertSeparator(ui->mnuFileExit)->setObjectName(QStringLiteral("mnuDelimiter2"));
     m_languageGroup->setExclusive(true);
 
@@ -144,6 +145,12 @@ void TfrmEdit::ConnectHandlers()
     connect(ui->mnuFileChangeDefaultConfig, &QAction::triggered, this,
             [this] { WindowCommand([this] { mnuFileChangeDefaultConfigClick(); }); });
     connect(ui->mnuFileExit, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileExitClick(); }); });
+    connect(ui->mnuFileRecentClear, &QAction::triggered, this,
+            [this] { WindowCommand([this] { mnuFileRecentClearClick(); }); });
+    connect(ui->mnuFilePrint, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFilePrintClick(); }); });
+    connect(ui->mnuFileExportSheet, &QAction::triggered, this,
+            [this] { WindowCommand([this] { mnuFileExportSheetClick(); }); });
+    connect(ui->mnuFile, &QMenu::aboutToShow, this, [this] { Command([this] { RefreshRecentMenu(); }); });
 
     for (const Parameters::Parameter &p : Parameters::all()) {
         QLineEdit *edit = m_fields->Edit(p);

@@ -3,6 +3,8 @@
 #include "app/devicecommands.h"
 #include "ui/editorhost.h"
 #include "app/filecommands.h"
+#include "app/papercommands.h"
+#include "app/recentconfigurations.h"
 #include "ui/programmerstate.h"
 #include "model/editorfields.h"
 
@@ -99,6 +101,10 @@ public slots:
     void mnuFileSaveClick();
     void mnuFileSaveAsClick();
     void mnuFileChangeDefaultConfigClick();
+    void mnuFileRecentClick(QObject *sender);
+    void mnuFileRecentClearClick();
+    void mnuFilePrintClick();
+    void mnuFileExportSheetClick();
     void mnuFileExitClick();
     void LanguageMenuItemClick(QObject *sender);
     void edtCheck_0_to_255_Value(QObject *sender);
@@ -126,6 +132,8 @@ private:
     void FormCreate(const QStringList &arguments);
     void ChooseLanguage();
     void BuildLanguageMenu();
+    // The recent configurations as they are now, a file that is gone marked as such.
+    void RefreshRecentMenu();
     void ApplyCommandLine(const QStringList &arguments);
     void CentreOnScreen();
     void SetupControls();
@@ -157,5 +165,7 @@ private:
     TfrmChangeCode *m_changeCodeDialog = nullptr;
     TfrmWriteSeries *m_writeSeriesDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
-    FileCommands m_fileCommands{*this, m_state, *odlgOpenBinFile, *sdlgSaveBinFile};
+    RecentConfigurations m_recent;
+    FileCommands m_fileCommands{*this, m_state, *odlgOpenBinFile, *sdlgSaveBinFile, m_recent};
+    PaperCommands m_paperCommands{*this, m_state, m_fileCommands, *this};
 };

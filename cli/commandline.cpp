@@ -10,9 +10,10 @@
 
 namespace {
 
-const std::array<const Command *, 9> Commands = {&ShowCommand,  &DiffCommand, &SetCommand,
+const std::array<const Command *, 10> Commands = {&ShowCommand,  &DiffCommand, &SetCommand,
                                                  &CheckLanguageCommand, &PortsCommand, &QmvCommand,
-                                                 &ReadCommand,  &WriteCommand, &ChangeIdCommand};
+                                                 &ReadCommand,  &WriteCommand, &ChangeIdCommand,
+                                                 &SheetCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 
