@@ -2,7 +2,6 @@
 
 #include "ui/modal.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace {
@@ -18,9 +17,21 @@ void presetFileName(QFileDialog &dialog, const QString &name)
 }
 } // namespace
 
-std::optional<QString> ChooseFile(QFileDialog &dialog, const QString &title, const QString &filter,
-                                  const QString &folder, const QString &name)
+FileChooser::FileChooser(QWidget &parent, const char *objectName, QFileDialog::AcceptMode mode)
+    : m_parent(parent), m_objectName(objectName), m_mode(mode)
 {
+}
+
+std::optional<QString> FileChooser::Choose(const QString &title, const QString &filter, const QString &folder,
+                                           const QString &name)
+{
+    if (!m_dialog) {
+        m_dialog = new QFileDialog(&m_parent);
+        m_dialog->setObjectName(QLatin1String(m_objectName));
+        m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_dialog->setAcceptMode(m_mode);
+    }
+    QFileDialog &dialog = *m_dialog;
     dialog.setNameFilter(filter);
     dialog.setWindowTitle(title);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,6 +1,5 @@
 #include "app/filecommands.h"
 
-#include "app/filechooser.h"
 #include "app/recentconfigurations.h"
 
 #include "ui/editorhost.h"
@@ -14,7 +13,6 @@
 #include "ui/outcomemessage.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -57,9 +55,12 @@ bool isConfigurationFile(const QString &path)
 }
 } // namespace
 
-FileCommands::FileCommands(EditorHost &host, ProgrammerState &state, QFileDialog &open, QFileDialog &save,
-                           RecentConfigurations &recent)
-    : m_host(host), m_state(state), m_open(open), m_save(save), m_recent(recent)
+FileCommands::FileCommands(EditorHost &host, ProgrammerState &state, QWidget &window, RecentConfigurations &recent)
+    : m_host(host),
+      m_state(state),
+      m_recent(recent),
+      odlgOpenBinFile(window, "odlgOpenBinFile", QFileDialog::AcceptOpen),
+      sdlgSaveBinFile(window, "sdlgSaveBinFile", QFileDialog::AcceptSave)
 {
 }
 
@@ -105,11 +106,11 @@ void FileCommands::ShowRecentListError(const SaveResult &result)
                               DialogType::Error, DialogButton::Ok);
 }
 
-std::optional<QString> FileCommands::ChooseConfiguration(QFileDialog &dialog, const QString &title,
+std::optional<QString> FileCommands::ChooseConfiguration(FileChooser &dialog, const QString &title,
                                                          const QString &folder, const QString &name)
 {
-    return ChooseFile(dialog, title, Text("FILTER-DEVICE_CONFIGURATION_FILE") + QStringLiteral(" (*") + Extension + u')',
-                      folder, name);
+    return dialog.Choose(title, Text("FILTER-DEVICE_CONFIGURATION_FILE") + QStringLiteral(" (*") + Extension + u')',
+                         folder, name);
 }
 
 void FileCommands::New(bool fromMenuItem)
@@ -148,7 +149,7 @@ void FileCommands::Open()
     QString folder = unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName);
     QString name = unnamed ? QString() : namePart(current.FileName);
     for (;;) {
-        const std::optional<QString> chosen = ChooseConfiguration(m_open, Text("TITLE-OPEN"), folder, name);
+        const std::optional<QString> chosen = ChooseConfiguration(odlgOpenBinFile, Text("TITLE-OPEN"), folder, name);
         if (!chosen)
             return;
         m_state.OpenSaveDirectory = openSaveFolderOf(*chosen);
@@ -264,7 +265,7 @@ bool FileCommands::ChooseAndWrite()
     const ProgData &current = m_state.CurrentData;
     const bool unnamed = current.FileName.isEmpty();
     const std::optional<QString> chosen
-        = ChooseConfiguration(m_save, Text("TITLE-SAVE_AS"),
+        = ChooseConfiguration(sdlgSaveBinFile, Text("TITLE-SAVE_AS"),
                      unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName),
                      unnamed ? QStringLiteral("*") + Extension : namePart(current.FileName));
     if (!chosen)
@@ -319,7 +320,7 @@ std::optional<QString> FileCommands::ChooseDefaultConfig(QString candidate, cons
     ImageBytes &scratch = m_state.CandidateData.Image;
     for (;;) {
         const std::optional<QString> chosen
-            = ChooseConfiguration(m_open, title, folderPart(candidate), namePart(candidate));
+            = ChooseConfiguration(odlgOpenBinFile, title, folderPart(candidate), namePart(candidate));
         if (!chosen)
             return std::nullopt;
         candidate = *chosen;

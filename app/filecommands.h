@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/filechooser.h"
 #include "config/savefile.h"
 #include "model/progdata.h"
 
@@ -8,7 +9,6 @@
 #include <optional>
 
 class EditorHost;
-class QFileDialog;
 class RecentConfigurations;
 struct ProgrammerState;
 
@@ -19,9 +19,8 @@ struct ProgrammerState;
 class FileCommands
 {
 public:
-    // open: the dialog of Open and Change default config; save: the dialog of Save as.
-    FileCommands(EditorHost &host, ProgrammerState &state, QFileDialog &open, QFileDialog &save,
-                 RecentConfigurations &recent);
+    // window: the parent of the file dialogs.
+    FileCommands(EditorHost &host, ProgrammerState &state, QWidget &window, RecentConfigurations &recent);
 
     // Loads the default configuration. From a menu item, a missing default file is asked for
     // with the firmware type of the image being edited; otherwise with type 25.
@@ -49,7 +48,7 @@ private:
     QString ProductTypeName() const;
     void ShowError(const char *key);
     void ShowNamedStatus(const char *key, const QString &path);
-    std::optional<QString> ChooseConfiguration(QFileDialog &dialog, const QString &title, const QString &folder,
+    std::optional<QString> ChooseConfiguration(FileChooser &dialog, const QString &title, const QString &folder,
                                                const QString &name);
     std::optional<QString> ChooseDefaultConfig(QString candidate, const QString &productType);
     void Load(const QString &path, bool settleFirst);
@@ -62,7 +61,7 @@ private:
 
     EditorHost &m_host;
     ProgrammerState &m_state;
-    QFileDialog &m_open;
-    QFileDialog &m_save;
     RecentConfigurations &m_recent;
+    FileChooser odlgOpenBinFile;  // Open and Change default config
+    FileChooser sdlgSaveBinFile;  // Save as
 };

@@ -13,11 +13,11 @@
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
+#include "ui/frmwriteseries.h"
 #include "ui/modal.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -41,15 +41,6 @@ void showBuiltInMessage(QWidget *parent, QMessageBox::Icon icon, const QString &
     QMessageBox box(icon, QApplication::applicationName(), UnifyLineBreaks(text), QMessageBox::Ok, parent);
     Modal::exec(box);
 }
-
-QFileDialog *createFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
-{
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    return dialog;
-}
 } // namespace
 
 template<typename F>
@@ -68,8 +59,6 @@ void TfrmEdit::WindowCommand(const std::function<void()> &command)
 TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      sdlgSaveBinFile(createFileDialog(this, "sdlgSaveBinFile", QFileDialog::AcceptSave)),
-      odlgOpenBinFile(createFileDialog(this, "odlgOpenBinFile", QFileDialog::AcceptOpen)),
       tmrPollQmvInfo(new QTimer(this)),
       bllnHint(new BalloonHint(this)),
       ui(std::make_unique<Ui::TfrmEdit>()),
@@ -180,8 +169,6 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     m_state.LanguageFileList.clear();
     m_state.Loading = false;
 
-    CentreOnScreen();
-
     m_state.LanguageFolder = DataFolders::GetLanguageFolder();
     m_state.ConfigFolder = DataFolders::GetConfigFolder();
     DataFolders::ProvisionDefaultConfiguration(m_state.ConfigFolder);
@@ -202,8 +189,8 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     } else {
         ChooseLanguage();
         BuildLanguageMenu();
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("Language"), m_state.LanguageFile);
-        m_state.SettingsFile.WriteString(m_state.SettingsSection, QStringLiteral("DefaultVantiroConfig"), m_state.DefaultConfigPath);
+        WriteBackSetting(QStringLiteral("Language"), m_state.LanguageFile);
+        WriteBackSetting(QStringLiteral("DefaultVantiroConfig"), m_state.DefaultConfigPath);
         // Each step that can fail on a broken language file reports its error on its own, so
         // the rest of the start-up still runs.
         Command([this] {
@@ -222,6 +209,16 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
+    // Centred at the size its texts in the chosen language and the diagnostic controls give it.
+    CentreOnScreen();
+}
+
+// A setting the file already holds is not written again: replacing the file safely (a new file,
+// synced to the disk, renamed over it) would cost every start two waits for the disk.
+void TfrmEdit::WriteBackSetting(const QString &key, const QString &value)
+{
+    if (m_state.SettingsFile.ReadString(m_state.SettingsSection, key) != value)
+        m_state.SettingsFile.WriteString(m_state.SettingsSection, key, value);
 }
 
 void TfrmEdit::CentreOnScreen()

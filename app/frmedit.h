@@ -17,7 +17,6 @@
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QTimer;
 class BalloonHint;
@@ -81,7 +80,8 @@ public:
     // dialog is built on the operations it returns.
     DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
     void AttachChangeCodeDialog(TfrmChangeCode &changeCode);
-    void AttachWriteSeriesDialog(TfrmWriteSeries &writeSeries);
+    // The Write series dialog, made when it is first needed.
+    TfrmWriteSeries &WriteSeriesDialog();
     DeviceCommands &Device() { return *m_device; }
     QString RadioIdCodeText() const override;
     void SetRadioIdCodeText(const QString &text) override;
@@ -135,6 +135,7 @@ private:
     // The recent configurations as they are now, a file that is gone marked as such.
     void RefreshRecentMenu();
     void ApplyCommandLine(const QStringList &arguments);
+    void WriteBackSetting(const QString &key, const QString &value);
     void CentreOnScreen();
     void SetupControls();
     using ChangeHandler = void (TfrmEdit::*)(QObject *sender);
@@ -150,8 +151,6 @@ private:
     void ShowRangeMessage(const QString &lowest, const QString &highest);
 
     // Non-visual parts.
-    QFileDialog *sdlgSaveBinFile;
-    QFileDialog *odlgOpenBinFile;
     QTimer *tmrPollQmvInfo;
     BalloonHint *bllnHint;
 
@@ -163,9 +162,9 @@ private:
     bool m_exitConfirmed = false;
     std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
-    TfrmWriteSeries *m_writeSeriesDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
     RecentConfigurations m_recent;
-    FileCommands m_fileCommands{*this, m_state, *odlgOpenBinFile, *sdlgSaveBinFile, m_recent};
+    FileCommands m_fileCommands{*this, m_state, *this, m_recent};
     PaperCommands m_paperCommands{*this, m_state, m_fileCommands, *this};
+    std::unique_ptr<TfrmWriteSeries> m_writeSeriesDialog;
 };

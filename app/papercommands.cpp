@@ -1,6 +1,5 @@
 #include "app/papercommands.h"
 
-#include "app/filechooser.h"
 #include "app/filecommands.h"
 #include "app/paperrendering.h"
 #include "config/buildinfo.h"
@@ -12,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -30,7 +28,11 @@ QString Creator()
 } // namespace
 
 PaperCommands::PaperCommands(EditorHost &host, ProgrammerState &state, FileCommands &files, QWidget &window)
-    : m_host(host), m_state(state), m_files(files), m_window(window)
+    : m_host(host),
+      m_state(state),
+      m_files(files),
+      m_window(window),
+      sdlgSaveSheet(window, "sdlgSaveSheet", QFileDialog::AcceptSave)
 {
 }
 
@@ -91,15 +93,12 @@ std::optional<QString> PaperCommands::ChoosePdfFile()
     const bool named = !current.FileName.isEmpty()
                        && (current.Origin == ProgData::OriginLoaded || current.Origin == ProgData::OriginSaved);
     const QFileInfo file(current.FileName);
-    QFileDialog dialog(&m_window);
-    dialog.setObjectName(QStringLiteral("sdlgSaveSheet"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     const std::optional<QString> chosen
-        = ChooseFile(dialog, Text("FILE", "TITLE-EXPORT_SHEET"),
-                     Text("FILE", "FILTER-PDF_DOCUMENT") + QStringLiteral(" (*") + PdfExtension + u')',
-                     named ? file.absolutePath() : m_state.OpenSaveDirectory,
-                     (named ? file.completeBaseName() : Text("PAPERS", "TITLE-CONFIGURATION_SHEET")) + PdfExtension);
+        = sdlgSaveSheet.Choose(Text("FILE", "TITLE-EXPORT_SHEET"),
+                               Text("FILE", "FILTER-PDF_DOCUMENT") + QStringLiteral(" (*") + PdfExtension + u')',
+                               named ? file.absolutePath() : m_state.OpenSaveDirectory,
+                               (named ? file.completeBaseName() : Text("PAPERS", "TITLE-CONFIGURATION_SHEET"))
+                                   + PdfExtension);
     if (!chosen)
         return std::nullopt;
     return chosen->endsWith(PdfExtension, Qt::CaseInsensitive) ? *chosen : *chosen + PdfExtension;

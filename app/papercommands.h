@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/filechooser.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,4 +40,5 @@ private:
     ProgrammerState &m_state;
     FileCommands &m_files;
     QWidget &m_window;
+    FileChooser sdlgSaveSheet;
 };
