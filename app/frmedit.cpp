@@ -84,6 +84,7 @@ void TfrmEdit::SetupControls()
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
     ui->mnuFileRecent->setEnabled(false);
+    ui->mnuFileRecent->setToolTipsVisible(true);  // an item's whole path
     ui->mnuFile->insertSeparator(ui->mnuFileExit)->setObjectName(QStringLiteral("mnuDelimiter2"));
     m_languageGroup->setExclusive(true);
 

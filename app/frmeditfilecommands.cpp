@@ -73,10 +73,16 @@ void TfrmEdit::RefreshRecentMenu()
         }
     }
     const QStringList paths = m_recent.Paths();
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
     QAction *end = menu->insertSeparator(ui->mnuFileRecentClear);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QFileInfo file(paths[i]);
-        QString shown = file.fileName() + QStringLiteral("  (") + QDir::toNativeSeparators(file.absolutePath()) + u')';
+        // The name says which configuration it is; the folder only where two share a name.
+        QString shown = names[i];
+        if (names.count(names[i]) > 1)
+            shown += QStringLiteral("  (") + QDir::toNativeSeparators(file.absolutePath()) + u')';
         if (!file.exists())
             shown = FormatText(m_state.LangIni.GetText(QStringLiteral("MENU"), QStringLiteral("FILE-RECENT-MISSING_NN")),
                                {shown});
@@ -84,6 +90,7 @@ void TfrmEdit::RefreshRecentMenu()
         auto *item = new QAction(u'&' + QString::number(i + 1) + u' ' + shown.replace(u'&', QStringLiteral("&&")), menu);
         item->setObjectName(QStringLiteral("mnuFileRecent_") + QString::number(i + 1));
         item->setData(paths[i]);
+        item->setToolTip(QDir::toNativeSeparators(paths[i]));
         menu->insertAction(end, item);
         connect(item, &QAction::triggered, this, [this, item] { WindowCommand([this, item] { mnuFileRecentClick(item); }); });
     }

@@ -152,8 +152,8 @@ void RecentConfigurationsTest::files_opened_and_saved_come_first_data()
     QTest::newRow("German") << "1031" << "&Zuletzt verwendete Konfigurationen" << "Liste &leeren";
 }
 
-// Opened (the dialog, the command line, a drop) and saved files go first, numbered, with their
-// folder; an "&" in a name stays a character.
+// Opened (the dialog, the command line, a drop) and saved files go first, numbered, by their name
+// (the whole path in the tip); an "&" in a name stays a character.
 void RecentConfigurationsTest::files_opened_and_saved_come_first()
 {
     QFETCH(QString, languageCode);
@@ -164,7 +164,8 @@ void RecentConfigurationsTest::files_opened_and_saved_come_first()
     m_home->setInstallLanguageCode(languageCode);
     m_window = m_home->createWindow({work("b&b.vantiro")});
     QCOMPARE(recentMenu().title(), title);
-    QCOMPARE(ItemTexts(recentMenu()), (QStringList{"&1 b&&b.vantiro  (" + work(QString()).chopped(1) + ")", "---", clear}));
+    QCOMPARE(ItemTexts(recentMenu()), (QStringList{"&1 b&&b.vantiro", "---", clear}));
+    QCOMPARE(recentItem(1)->toolTip(), work("b&b.vantiro"));
 
     m_window->Files().LoadConfiguration(writeConfiguration("site.vantiro"));
     m_home->answerDialog = [this](QDialog &dialog) {
@@ -184,6 +185,12 @@ void RecentConfigurationsTest::files_opened_and_saved_come_first()
     recentItem(2)->trigger();
     QCOMPARE(m_window->State().CurrentData.FileName, work("site.vantiro"));
     QCOMPARE(recentItem(1)->data().toString(), work("site.vantiro"));
+
+    // Two of one name are told apart by their folders.
+    QVERIFY(QDir().mkpath(work("other")));
+    m_window->Files().LoadConfiguration(writeConfiguration("other/site.vantiro"));
+    QCOMPARE(ItemTexts(recentMenu()).mid(0, 2),
+             (QStringList{"&1 site.vantiro  (" + work("other") + ")", "&2 site.vantiro  (" + work(QString()).chopped(1) + ")"}));
 }
 
 // Marked as gone in the menu; chosen, it is said so, leaves the list, and the editor stays.
@@ -193,7 +200,7 @@ void RecentConfigurationsTest::a_vanished_file_is_shown_and_leaves_when_chosen()
     m_window->Files().LoadConfiguration(writeConfiguration("gone.vantiro"));
     m_window->Files().LoadConfiguration(writeConfiguration("here.vantiro"));
     QVERIFY(QFile::remove(work("gone.vantiro")));
-    QCOMPARE(recentItem(2)->text(), "&2 gone.vantiro  (" + work(QString()).chopped(1) + ") (nicht gefunden)");
+    QCOMPARE(recentItem(2)->text(), "&2 gone.vantiro (nicht gefunden)");
 
     recentItem(2)->trigger();
     QCOMPARE(m_home->messageTexts(),

@@ -2,9 +2,9 @@
 // and that no text that goes into it can change its markup.
 #include "tests/papers/sheetreader.h"
 
-#include "config/imagefile.h"
 #include "lang/listini.h"
 #include "papers/configurationsheet.h"
+#include "tests/common/sampleimage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,21 +12,6 @@
 namespace {
 
 using Rows = QList<QStringList>;
-
-// The shipped default configuration with a radio ID, a group code of its own serial number, and
-// send all bursts and the individual group mode on.
-ImageBytes SampleImage()
-{
-    ImageBytes image{};
-    if (!LoadImageFile(QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro"), image))
-        qFatal("the shipped default configuration does not load");
-    using namespace MemoryMap;
-    for (const auto &[position, value] : {std::pair{RadioId, 0x2B}, {RadioId + 1, 0x4C}, {GroupCode, 0x01},
-                                          {GroupCode + 1, 0x01}, {GroupCode + 2, 0x23}, {GroupCode + 3, 0x45},
-                                          {CommonMiscBits, 0xC3}})
-        image[position] = std::uint8_t(value);
-    return image;
-}
 
 std::unique_ptr<ListIni> Language(const QString &path)
 {
