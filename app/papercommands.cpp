@@ -41,7 +41,7 @@ QString PaperCommands::Text(const char *section, const char *key, const QStringL
     return m_state.LangIni.Format(QLatin1String(section), QLatin1String(key), values);
 }
 
-std::optional<PaperCommands::Sheet> PaperCommands::MakeSheet()
+std::optional<Paper::Document> PaperCommands::MakeSheet()
 {
     const ProgData &current = m_state.CurrentData;
     SheetSource source;
@@ -59,14 +59,12 @@ std::optional<PaperCommands::Sheet> PaperCommands::MakeSheet()
     default: break;
     }
     source.made = QDateTime::currentDateTime();
-    const QString shown = source.filePath.isEmpty() ? source.origin : QFileInfo(source.filePath).fileName();
-    return Sheet{Text("PAPERS", "TITLE-CONFIGURATION_SHEET") + QStringLiteral(" - ") + shown,
-                 ConfigurationSheet(source, m_state.LangIni, Paper::LocaleSize())};
+    return ConfigurationSheet(source, m_state.LangIni, Paper::LocaleSize());
 }
 
 void PaperCommands::Print()
 {
-    const std::optional<Sheet> sheet = MakeSheet();
+    const std::optional<Paper::Document> sheet = MakeSheet();
     if (!sheet)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -123,7 +121,7 @@ bool PaperCommands::MayReplace(const QString &path)
 
 void PaperCommands::ExportSheet()
 {
-    const std::optional<Sheet> sheet = MakeSheet();
+    const std::optional<Paper::Document> sheet = MakeSheet();
     if (!sheet)
         return;
     const std::optional<QString> path = ChoosePdfFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/filechooser.h"
+#include "papers/paperdocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,13 +26,8 @@ public:
     void ExportSheet();
 
 private:
-    struct Sheet
-    {
-        QString title;
-        QString html;
-    };
     // The sheet of the editor; nothing when the editor holds what it cannot convert (said so).
-    std::optional<Sheet> MakeSheet();
+    std::optional<Paper::Document> MakeSheet();
     QString Text(const char *section, const char *key, const QStringList &values = {}) const;
     std::optional<QString> ChoosePdfFile();
     bool MayReplace(const QString &path);

@@ -29,7 +29,7 @@ int RunSheet(const Invocation &invocation)
     RequireSupportedFirmware(source.image, invocation.texts);
     source.filePath = QFileInfo(file).absoluteFilePath();
     source.made = QDateTime::currentDateTime();
-    const QString html = ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize());
+    const QString html = ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()).html;
 
     const QString shown = QDir::toNativeSeparators(output);
     const SaveResult saved = SaveFileAtomically(output, html.toUtf8());

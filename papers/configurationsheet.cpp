@@ -105,7 +105,7 @@ void UncoveredBytes(Paper::Body &body, const ImageBytes &image, const ListIni &t
 
 } // namespace
 
-QString ConfigurationSheet(const SheetSource &source, const ListIni &texts, Paper::Size size)
+Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &texts, Paper::Size size)
 {
     const CodedLists lists = CodedListsOf(texts);
     const std::vector<Shown> shown = Parameters::Show(source.image, lists);
@@ -132,5 +132,5 @@ QString ConfigurationSheet(const SheetSource &source, const ListIni &texts, Pape
     UncoveredBytes(body, source.image, texts);
     body.SmallPrint(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("TEXT-APPLICATION_TITLE")) + u' '
                     + BuildInfo::version());
-    return Paper::Document(title + QStringLiteral(" - ") + fileText, size, body);
+    return Paper::Compose(title + QStringLiteral(" - ") + fileText, size, body);
 }

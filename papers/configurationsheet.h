@@ -24,5 +24,5 @@ struct SheetSource
 // its value as the editor and vantiro-cli show give it, page by page and group by group as on the
 // editor's tabs, and the bytes no parameter holds as vantiro-cli show lists them. The image must be
 // of a firmware type the editor takes.
-QString ConfigurationSheet(const SheetSource &source, const ListIni &texts, Paper::Size size);
+Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &texts, Paper::Size size);
 

@@ -127,12 +127,12 @@ void Body::SmallPrint(const QString &text)
     m_markup += QStringLiteral("<p class=\"small\">") + Escaped(text) + QStringLiteral("</p>\n");
 }
 
-QString Document(const QString &title, Size size, const Body &body)
+Document Compose(const QString &title, Size size, const Body &body)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
+    return {title, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
            + QStringLiteral("</title>\n<style>\n@page { size: ") + CssName(size)
            + QStringLiteral("; margin: 15mm; }") + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n")
-           + body.Markup() + QStringLiteral("</body>\n</html>\n");
+           + body.Markup() + QStringLiteral("</body>\n</html>\n")};
 }
 
 } // namespace Paper

@@ -54,7 +54,12 @@ private:
     QString m_markup;
 };
 
-// The whole document.
-QString Document(const QString &title, Size size, const Body &body);
+// A paper as made: its title (the PDF's, the browser's) and the whole HTML document.
+struct Document
+{
+    QString title;
+    QString html;
+};
+Document Compose(const QString &title, Size size, const Body &body);
 
 } // namespace Paper

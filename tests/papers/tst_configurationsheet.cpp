@@ -126,7 +126,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows()
     QFETCH(Rows, rows);
     const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
-                                                            Paper::Size::A4));
+                                                            Paper::Size::A4).html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QCOMPARE(sheet.headings, headings);
     QCOMPARE(FieldRows(sheet), rows);
@@ -143,7 +143,8 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
     image[0xFF] = 0x3C;
     SheetSource source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.image = image;
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang")), Paper::Size::A4));
+    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     const auto row = [&sheet](const QString &first) {
         for (const QStringList &cells : sheet.rows) {
@@ -166,14 +167,14 @@ void ConfigurationSheetTest::names_where_a_configuration_without_a_file_comes_fr
     const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     SheetSource source = Source(QString());
     source.origin = QStringLiteral("Read from transmitter");
-    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4));
+    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
     QCOMPARE(sheet.value("File"), "Read from transmitter");
     QVERIFY(sheet.value("Folder").isNull());
     QCOMPARE(sheet.title, "Configuration sheet - Read from transmitter");
 
     source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.unsaved = true;
-    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4));
+    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
     QCOMPARE(sheet.value("File"), "site.vantiro (changed in the editor, not saved)");
 }
 
@@ -195,7 +196,7 @@ void ConfigurationSheetTest::texts_never_become_markup()
     language.close();
     const auto texts = Language(language.fileName());
     const QString path = QStringLiteral("/work/a&b <site>/it's \"new\" & <i>.vantiro");
-    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4);
+    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).html;
     const SheetContent sheet = ReadSheet(html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QVERIFY(!html.contains(QStringLiteral("<b>")) && !html.contains(QStringLiteral("<i>")));
@@ -241,7 +242,8 @@ void ConfigurationSheetTest::takes_the_paper_of_the_locale()
     set("LANG", lang);
     const Paper::Size size = Paper::LocaleSize();
     QCOMPARE(Paper::CssName(size), page);
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang")), size));
+    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).html);
     QVERIFY2(sheet.style.contains(QStringLiteral("@page { size: ") + page + u';'), qPrintable(sheet.style));
 }
 
