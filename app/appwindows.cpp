@@ -11,7 +11,5 @@ AppWindows CreateAppWindows(const QStringList &arguments)
     DeviceOperations &operations = frmEdit.AttachWaitDialog(*windows.frmReceiveRadio);
     windows.frmChangeCode = std::make_unique<TfrmChangeCode>(operations, frmEdit, &frmEdit);
     frmEdit.AttachChangeCodeDialog(*windows.frmChangeCode);
-    windows.frmWriteSeries = std::make_unique<TfrmWriteSeries>(frmEdit.State(), frmEdit, &frmEdit);
-    frmEdit.AttachWriteSeriesDialog(*windows.frmWriteSeries);
     return windows;
 }

@@ -4,21 +4,20 @@
 #include "app/frmedit.h"
 #include "ui/frmchangecode.h"
 #include "ui/frmreceiveradio.h"
-#include "ui/frmwriteseries.h"
 
 #include <QStringList>
 
 #include <memory>
 
 // The windows that live for the whole run, main window first; the dialogs stay hidden until
-// shown modally. Destroyed in reverse order.
+// shown modally. Destroyed in reverse order. (The main window makes its Write series dialog when
+// the command is first given.)
 struct AppWindows
 {
     std::unique_ptr<TfrmEdit> frmEdit;
     std::unique_ptr<TfrmAbout> frmAbout;
     std::unique_ptr<TfrmReceiveRadio> frmReceiveRadio;
     std::unique_ptr<TfrmChangeCode> frmChangeCode;
-    std::unique_ptr<TfrmWriteSeries> frmWriteSeries;
 };
 
 // Creates and wires the windows; arguments: the command line without the program name.

@@ -1,5 +1,6 @@
 #include "app/filecommands.h"
 
+#include "app/recentconfigurations.h"
 #include "config/filename.h"
 #include "ui/editorhost.h"
 #include "ui/programmerstate.h"
@@ -10,12 +11,10 @@
 #include "link/debuglog.h"
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
-#include "ui/modal.h"
 #include "ui/outcomemessage.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
 const QString FileSection = QStringLiteral("FILE");
@@ -55,21 +54,14 @@ bool isConfigurationFile(const QString &path)
     return QFileInfo(path).suffix().compare(Extension.mid(1), Qt::CaseInsensitive) == 0
            && DiskFileSize(path) >= MinimumDroppedSize;
 }
-
-// QFileDialog ignores an empty name in selectFile(), so the name field is emptied directly.
-void presetFileName(QFileDialog &dialog, const QString &name)
-{
-    if (!name.isEmpty()) {
-        dialog.selectFile(name);
-        return;
-    }
-    if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        edit->clear();
-}
 } // namespace
 
-FileCommands::FileCommands(EditorHost &host, ProgrammerState &state, QFileDialog &open, QFileDialog &save)
-    : m_host(host), m_state(state), m_open(open), m_save(save)
+FileCommands::FileCommands(EditorHost &host, ProgrammerState &state, QWidget &window, RecentConfigurations &recent)
+    : m_host(host),
+      m_state(state),
+      m_recent(recent),
+      odlgOpenBinFile(window, "odlgOpenBinFile", QFileDialog::AcceptOpen),
+      sdlgSaveBinFile(window, "sdlgSaveBinFile", QFileDialog::AcceptSave)
 {
 }
 
@@ -129,22 +121,31 @@ void FileCommands::ReportSettingsWrite(const ProgramSettings::Written &written)
     }
 }
 
-std::optional<QString> FileCommands::ChooseFile(QFileDialog &dialog, const QString &title, const QString &folder,
-                                                const QString &name)
+// The list is the user's convenience: a list that cannot be kept must not turn an open or a save
+// that worked into a failure, so it is only logged.
+void FileCommands::Remember(const QString &path)
 {
-    dialog.setNameFilter(Text("FILTER-DEVICE_CONFIGURATION_FILE") + QStringLiteral(" (*") + Extension + u')');
-    dialog.setWindowTitle(title);
-    // Names that do not exist come back to the command, which asks its own questions.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDirectory(folder);
-    presetFileName(dialog, name);
-    if (Modal::exec(dialog) != QDialog::Accepted)
+    if (const SaveResult result = m_recent.Add(path); !result)
+        qWarning("The recent configurations cannot be saved to %s: %s",
+                 qUtf8Printable(QDir::toNativeSeparators(m_recent.FileName())), qUtf8Printable(result.reason));
+}
+
+void FileCommands::ShowRecentListError(const SaveResult &result)
+{
+    if (!result)
+        m_host.LangMessageDlg(FormatText(Text("MESSAGE-RECENT_LIST_NN_NOT_SAVED_NN"),
+                                         {QDir::toNativeSeparators(m_recent.FileName()), result.reason}),
+                              DialogType::Error, DialogButton::Ok);
+}
+
+std::optional<QString> FileCommands::ChooseConfiguration(FileChooser &dialog, const QString &title,
+                                                         const QString &folder, const QString &name)
+{
+    const std::optional<QString> chosen = dialog.Choose(
+        title, Text("FILTER-DEVICE_CONFIGURATION_FILE") + QStringLiteral(" (*") + Extension + u')', folder, name);
+    if (!chosen || chosen->isEmpty() || RefusesName(*chosen))
         return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty() || RefusesName(chosen.first()))
-        return std::nullopt;
-    return chosen.first();
+    return chosen;
 }
 
 void FileCommands::New(bool fromMenuItem)
@@ -183,7 +184,7 @@ void FileCommands::Open()
     QString folder = unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName);
     QString name = unnamed ? QString() : namePart(current.FileName);
     for (;;) {
-        const std::optional<QString> chosen = ChooseFile(m_open, Text("TITLE-OPEN"), folder, name);
+        const std::optional<QString> chosen = ChooseConfiguration(odlgOpenBinFile, Text("TITLE-OPEN"), folder, name);
         if (!chosen)
             return;
         m_state.OpenSaveDirectory = openSaveFolderOf(*chosen);
@@ -205,6 +206,22 @@ void FileCommands::LoadConfiguration(const QString &path)
         Load(path, false);
 }
 
+void FileCommands::OpenRecent(const QString &path)
+{
+    if (exists(path)) {
+        LoadConfiguration(path);
+        return;
+    }
+    m_host.LangMessageDlg(FormatText(Text("MESSAGE-RECENT_CONFIGURATION_NN_NOT_FOUND"), {QDir::toNativeSeparators(path)}),
+                          DialogType::Error, DialogButton::Ok);
+    ShowRecentListError(m_recent.Remove(path));
+}
+
+void FileCommands::ClearRecent()
+{
+    ShowRecentListError(m_recent.Clear());
+}
+
 // settleFirst: let the window handle its queued events after the caption refresh and before
 // the editor is filled (a drop arrives in the middle of the drag source's own handling).
 void FileCommands::Load(const QString &path, bool settleFirst)
@@ -217,6 +234,7 @@ void FileCommands::Load(const QString &path, bool settleFirst)
     current.FileName = path;
     current.TakeSnapshot();
     current.Origin = ProgData::OriginLoaded;
+    Remember(path);
     m_host.UpdateFormCaption();
     m_host.ResetWriteOptions();
     if (settleFirst)
@@ -228,11 +246,8 @@ void FileCommands::Load(const QString &path, bool settleFirst)
         m_host.ReportConversionResult(result, current.Image, QStringLiteral("COMMON"));
 }
 
-// Converts the editor into the image; when it cannot, tells why and answers false so that
-// nothing is written.
-bool FileCommands::ConvertForSave()
+bool FileCommands::ConvertEditorInto(ImageBytes &image)
 {
-    ImageBytes &image = m_state.CurrentData.Image;
     const int result = m_host.ConvertFormToMemory(image);
     if (result == EditorMapping::Converted)
         return true;
@@ -258,6 +273,7 @@ bool FileCommands::Write(const QString &path)
     }
     current.FileName = path;
     current.TakeSnapshot();
+    Remember(path);
     ShowNamedStatus("STATUS-CONFIGURATION_NN_SAVED", path);
     current.Origin = ProgData::OriginSaved;
     return true;
@@ -270,14 +286,14 @@ void FileCommands::Save()
         SaveAs();
         return;
     }
-    if (ConvertForSave())
+    if (ConvertEditorInto(m_state.CurrentData.Image))
         Write(current.FileName);
     m_host.UpdateFormCaption();
 }
 
 bool FileCommands::SaveAs()
 {
-    const bool written = ConvertForSave() && ChooseAndWrite();
+    const bool written = ConvertEditorInto(m_state.CurrentData.Image) && ChooseAndWrite();
     m_host.UpdateFormCaption();
     return written;
 }
@@ -287,7 +303,7 @@ bool FileCommands::ChooseAndWrite()
     const ProgData &current = m_state.CurrentData;
     const bool unnamed = current.FileName.isEmpty();
     const std::optional<QString> chosen
-        = ChooseFile(m_save, Text("TITLE-SAVE_AS"),
+        = ChooseConfiguration(sdlgSaveBinFile, Text("TITLE-SAVE_AS"),
                      unnamed ? m_state.OpenSaveDirectory : folderPart(current.FileName),
                      unnamed ? QStringLiteral("*") + Extension : namePart(current.FileName));
     if (!chosen)
@@ -342,7 +358,7 @@ std::optional<QString> FileCommands::ChooseDefaultConfig(QString candidate, cons
     ImageBytes &scratch = m_state.CandidateData.Image;
     for (;;) {
         const std::optional<QString> chosen
-            = ChooseFile(m_open, title, folderPart(candidate), namePart(candidate));
+            = ChooseConfiguration(odlgOpenBinFile, title, folderPart(candidate), namePart(candidate));
         if (!chosen)
             return std::nullopt;
         candidate = *chosen;

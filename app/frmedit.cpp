@@ -15,11 +15,11 @@
 #include "ui/balloonhint.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
+#include "ui/frmwriteseries.h"
 #include "ui/modal.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -43,15 +43,6 @@ void showBuiltInMessage(QWidget *parent, QMessageBox::Icon icon, const QString &
     QMessageBox box(icon, QApplication::applicationName(), UnifyLineBreaks(text), QMessageBox::Ok, parent);
     Modal::exec(box);
 }
-
-QFileDialog *createFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
-{
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    return dialog;
-}
 } // namespace
 
 template<typename F>
@@ -70,8 +61,6 @@ void TfrmEdit::WindowCommand(const std::function<void()> &command)
 TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      sdlgSaveBinFile(createFileDialog(this, "sdlgSaveBinFile", QFileDialog::AcceptSave)),
-      odlgOpenBinFile(createFileDialog(this, "odlgOpenBinFile", QFileDialog::AcceptOpen)),
       tmrPollQmvInfo(new QTimer(this)),
       bllnHint(new BalloonHint(this)),
       ui(std::make_unique<Ui::TfrmEdit>()),
@@ -96,6 +85,8 @@ void TfrmEdit::SetupControls()
     ui->pgcEdit->setMinimumSize(EditorPagesMinimumSize);
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
+    ui->mnuFileRecent->setEnabled(false);
+    ui->mnuFileRecent->setToolTipsVisible(true);  // an item's whole path
     ui->mnuFile->insertSeparator(ui->mnuFileExit)->setObjectName(QStringLiteral("mnuDelimiter2"));
     m_languageGroup->setExclusive(true);
 
@@ -146,6 +137,12 @@ void TfrmEdit::ConnectHandlers()
     connect(ui->mnuFileChangeDefaultConfig, &QAction::triggered, this,
             [this] { WindowCommand([this] { mnuFileChangeDefaultConfigClick(); }); });
     connect(ui->mnuFileExit, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFileExitClick(); }); });
+    connect(ui->mnuFileRecentClear, &QAction::triggered, this,
+            [this] { WindowCommand([this] { mnuFileRecentClearClick(); }); });
+    connect(ui->mnuFilePrint, &QAction::triggered, this, [this] { WindowCommand([this] { mnuFilePrintClick(); }); });
+    connect(ui->mnuFileExportSheet, &QAction::triggered, this,
+            [this] { WindowCommand([this] { mnuFileExportSheetClick(); }); });
+    connect(ui->mnuFile, &QMenu::aboutToShow, this, [this] { Command([this] { RefreshRecentMenu(); }); });
 
     for (const Parameters::Parameter &p : Parameters::all()) {
         QLineEdit *edit = m_fields->Edit(p);
@@ -174,8 +171,6 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     static_cast<CodedLists &>(m_state) = {};
     m_state.LanguageFileList.clear();
     m_state.Loading = false;
-
-    CentreOnScreen();
 
     m_state.LanguageFolder = DataFolders::GetLanguageFolder();
     m_state.ConfigFolder = DataFolders::GetConfigFolder();
@@ -222,8 +217,12 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
 
     ui->pgcEdit->setCurrentWidget(ui->tbsRadio);
     ui->pgcEdit->setTabVisible(ui->pgcEdit->indexOf(ui->tbsInfo), true);
+    // Centred at the size its texts in the chosen language and the diagnostic controls give it.
+    CentreOnScreen();
 }
 
+// A setting the file already holds is not written again: replacing the file safely (a new file,
+// synced to the disk, renamed over it) would cost every start two waits for the disk.
 // Meanwhile the shipped default configuration stands in for the copy.
 void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
 {

@@ -3,6 +3,8 @@
 #include "app/devicecommands.h"
 #include "ui/editorhost.h"
 #include "app/filecommands.h"
+#include "app/papercommands.h"
+#include "app/recentconfigurations.h"
 #include "ui/programmerstate.h"
 #include "model/editorfields.h"
 
@@ -15,7 +17,6 @@
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QTimer;
 class BalloonHint;
@@ -79,7 +80,8 @@ public:
     // dialog is built on the operations it returns.
     DeviceOperations &AttachWaitDialog(TfrmReceiveRadio &wait);
     void AttachChangeCodeDialog(TfrmChangeCode &changeCode);
-    void AttachWriteSeriesDialog(TfrmWriteSeries &writeSeries);
+    // The Write series dialog, made when it is first needed.
+    TfrmWriteSeries &WriteSeriesDialog();
     DeviceCommands &Device() { return *m_device; }
     QString RadioIdCodeText() const override;
     void SetRadioIdCodeText(const QString &text) override;
@@ -99,6 +101,10 @@ public slots:
     void mnuFileSaveClick();
     void mnuFileSaveAsClick();
     void mnuFileChangeDefaultConfigClick();
+    void mnuFileRecentClick(QObject *sender);
+    void mnuFileRecentClearClick();
+    void mnuFilePrintClick();
+    void mnuFileExportSheetClick();
     void mnuFileExitClick();
     void LanguageMenuItemClick(QObject *sender);
     void edtCheck_0_to_255_Value(QObject *sender);
@@ -126,6 +132,8 @@ private:
     void FormCreate(const QStringList &arguments);
     void ChooseLanguage();
     void BuildLanguageMenu();
+    // The recent configurations as they are now, a file that is gone marked as such.
+    void RefreshRecentMenu();
     void ApplyCommandLine(const QStringList &arguments);
     void CentreOnScreen();
     void ReportDefaultConfigurationNotCopied(const SaveResult &copied);
@@ -143,8 +151,6 @@ private:
     void ShowRangeMessage(const QString &lowest, const QString &highest);
 
     // Non-visual parts.
-    QFileDialog *sdlgSaveBinFile;
-    QFileDialog *odlgOpenBinFile;
     QTimer *tmrPollQmvInfo;
     BalloonHint *bllnHint;
 
@@ -156,7 +162,9 @@ private:
     bool m_exitConfirmed = false;
     std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
-    TfrmWriteSeries *m_writeSeriesDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
-    FileCommands m_fileCommands{*this, m_state, *odlgOpenBinFile, *sdlgSaveBinFile};
+    RecentConfigurations m_recent;
+    FileCommands m_fileCommands{*this, m_state, *this, m_recent};
+    PaperCommands m_paperCommands{*this, m_state, m_fileCommands, *this};
+    std::unique_ptr<TfrmWriteSeries> m_writeSeriesDialog;
 };

@@ -30,9 +30,12 @@ void TfrmEdit::AttachChangeCodeDialog(TfrmChangeCode &changeCode)
     connect(this, &TfrmEdit::languageFileChanged, &changeCode, &TfrmChangeCode::LoadLanguage);
 }
 
-void TfrmEdit::AttachWriteSeriesDialog(TfrmWriteSeries &writeSeries)
+// Not at start-up: the dialog is only seen when the command is given.
+TfrmWriteSeries &TfrmEdit::WriteSeriesDialog()
 {
-    m_writeSeriesDialog = &writeSeries;
+    if (!m_writeSeriesDialog)
+        m_writeSeriesDialog = std::make_unique<TfrmWriteSeries>(m_state, *this, this);
+    return *m_writeSeriesDialog;
 }
 
 QString TfrmEdit::RadioIdCodeText() const
@@ -112,8 +115,7 @@ void TfrmEdit::ShowChangeCodeDialog()
 
 void TfrmEdit::ShowWriteSeriesDialog()
 {
-    if (!m_writeSeriesDialog)
-        return;
-    CentreOver(*m_writeSeriesDialog, *this);
-    Modal::exec(*m_writeSeriesDialog);
+    TfrmWriteSeries &dialog = WriteSeriesDialog();
+    CentreOver(dialog, *this);
+    Modal::exec(dialog);
 }

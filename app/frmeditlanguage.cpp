@@ -26,7 +26,7 @@ struct LanguageText {
 using enum TextKind;
 
 // The menu, in this order; the editor's pages, groups and labels follow from the parameter table.
-constexpr std::array<LanguageText, 22> LanguageTexts{{
+constexpr std::array<LanguageText, 29> LanguageTexts{{
     {"mnuFile", "MENU", "FILE", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW", Caption},
     {"mnuFileNew", "MENU", "FILE-NEW-SHORTCUT", Shortcut},
@@ -36,6 +36,12 @@ constexpr std::array<LanguageText, 22> LanguageTexts{{
     {"mnuFileSave", "MENU", "FILE-SAVE-SHORTCUT", Shortcut},
     {"mnuFileSaveAs", "MENU", "FILE-SAVE_AS", Caption},
     {"mnuFileSaveAs", "MENU", "FILE-SAVE_AS-SHORTCUT", Shortcut},
+    {"mnuFileRecent", "MENU", "FILE-RECENT", Caption},
+    {"mnuFileRecentClear", "MENU", "FILE-RECENT-CLEAR", Caption},
+    {"mnuFilePrint", "MENU", "FILE-PRINT", Caption},
+    {"mnuFilePrint", "MENU", "FILE-PRINT-SHORTCUT", Shortcut},
+    {"mnuFileExportSheet", "MENU", "FILE-EXPORT_SHEET", Caption},
+    {"mnuFileExportSheet", "MENU", "FILE-EXPORT_SHEET-SHORTCUT", Shortcut},
     {"mnuFileLanguage", "MENU", "FILE-LANGUAGE", Caption},
     {"mnuFileChangeDefaultConfig", "MENU", "FILE-CHANGE_DEFAULT_CONFIG", Caption},
     {"mnuFileExit", "MENU", "FILE-EXIT", Caption},

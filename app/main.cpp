@@ -4,10 +4,13 @@
 #include <QIcon>
 
 namespace {
+// The sizes a window manager shows in title bars, task bars and switchers. Qt decodes every size
+// of a window icon as the window is shown; the larger pictures (the 256 pixel one alone takes
+// as long as all others together) come from the icon theme through the desktop entry.
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
         icon.addFile(QStringLiteral(":/pictures/vantiro-programmer-%1.png").arg(size), QSize(size, size));
     return icon;
 }

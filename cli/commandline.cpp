@@ -15,10 +15,10 @@
 
 namespace {
 
-const std::array<const Command *, 10> Commands = {&ShowCommand,  &DiffCommand,         &SetCommand,
+const std::array<const Command *, 11> Commands = {&ShowCommand,       &DiffCommand,          &SetCommand,
                                                   &ParametersCommand, &CheckLanguageCommand, &PortsCommand,
-                                                  &QmvCommand,   &ReadCommand,         &WriteCommand,
-                                                  &ChangeIdCommand};
+                                                  &QmvCommand,        &ReadCommand,          &WriteCommand,
+                                                  &ChangeIdCommand,   &SheetCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 

@@ -30,6 +30,10 @@ QString ProgramSettings::Read(const QString &key) const
 ProgramSettings::Written ProgramSettings::Write(const QString &key, const QString &value)
 {
     Written written;
+    // Every start writes its settings back; a file that holds them already is left alone, which
+    // spares the disk a sync and a read-only file a refusal.
+    if (Read(key) == value)
+        return written;
     if (!OwnFileExists()) {
         written.attempts.append({m_shared.FileName(), m_shared.WriteString(Section, key, value)});
         if (written.saved() || m_own.FileName().isEmpty())

@@ -38,7 +38,7 @@ public:
     };
     // The files a write tried, in order: the own file alone once it exists; else the shared
     // file, and the own file after it when the shared one refused. The value is kept when the
-    // last attempt saved it.
+    // last attempt saved it. None when the settings hold the value already.
     struct Written
     {
         QList<Attempt> attempts;

@@ -200,6 +200,7 @@ if [ -z "$real_folders" ]; then
     mkdir -p "$demo_home/appdata/QELT/VANTIRO Programmer" "$demo_home/documents/QELT/VANTIRO Config"
     demo_home=$(cd "$demo_home" && pwd)
     export VANTIRO_APPDATA_DIR=$demo_home/appdata VANTIRO_DOCUMENTS_DIR=$demo_home/documents
+    export XDG_STATE_HOME=$demo_home/state # the recent configurations
     say "data folders under $demo_home (pass --real-folders for your own)"
 fi
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program: the main window in English and German after
-# Read from device (radio ID filled in), the wait dialog of that read, and the Write series dialog
-# at the third transmitter's write prompt, each in a real X window under Xvfb, with the QMV
-# simulator as the device.
+# Read from device (radio ID filled in), the wait dialog of that read, the Write series dialog at
+# the third transmitter's write prompt, the File menu with its recent configurations, and the
+# configuration sheet as File > Export sheet as PDF... writes it (its page rendered with pdftoppm),
+# each in a real X window under Xvfb, with the QMV simulator as the device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
 # Needs a build (scripts/setup.sh; VANTIRO_BUILD_DIR names another build folder) and installs
-# xvfb, xauth, xdotool and imagemagick when missing (through sudo unless run as root).
+# xvfb, xauth, xdotool, imagemagick and poppler-utils when missing (through sudo unless run as root).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshots}
@@ -28,7 +29,7 @@ source "$root/scripts/programmer-x11.sh"
 
 if [ -z "${SCREENSHOT_UNDER_XVFB:-}" ]; then
     [ -x "$bin/vantiro-programmer" ] && [ -x "$bin/qmv-sim" ] || die "no build in $build_dir (scripts/setup.sh)"
-    "$root/scripts/install-packages.sh" xvfb xauth xdotool imagemagick
+    "$root/scripts/install-packages.sh" xvfb xauth xdotool imagemagick poppler-utils
     mkdir -p "$out"
     # A process group of its own (a script's background job is no group leader), so that an
     # interrupted run ends the X server and both programs with it. -noreset: the server would
@@ -81,14 +82,14 @@ shoot() { # file window-finder
     die "no steady picture for $file"
 }
 
-# Starts the programmer with the given language and the simulator as its QMV; sets programmer_pid
-# and, once its main window is up, main_window.
+# Starts the programmer with the given language (and a configuration file to open, if given) and
+# the simulator as its QMV; sets programmer_pid and, once its main window is up, main_window.
 start_programmer() {
     local language=$1 home=$work/$1
     mkdir -p "$home/appdata/QELT/VANTIRO Programmer"
     printf '[VANTIRO Programmer]\r\nLanguage=%s\r\n' "$language" >"$home/appdata/QELT/VANTIRO Programmer/VantiroProg.ini"
-    VANTIRO_APPDATA_DIR=$home/appdata VANTIRO_DOCUMENTS_DIR=$home/documents VANTIRO_QMV_PORT=$work/qmv \
-        QT_QPA_PLATFORM=xcb "$bin/vantiro-programmer" &
+    VANTIRO_APPDATA_DIR=$home/appdata VANTIRO_DOCUMENTS_DIR=$home/documents XDG_STATE_HOME=$home/state \
+        VANTIRO_QMV_PORT=$work/qmv QT_QPA_PLATFORM=xcb "$bin/vantiro-programmer" "${@:2}" &
     programmer_pid=$!
     pids+=("$programmer_pid")
     main_window=$(await "main window of the programmer in $language" main_window_only)
@@ -207,6 +208,67 @@ series_closed() {
     main_window_only >/dev/null
 }
 
+# The part of the screen the programmer's visible windows (open menus among them) cover.
+programmer_area() {
+    local window WINDOW X Y WIDTH HEIGHT SCREEN left=100000 top=100000 right=0 bottom=0
+    for window in $(programmer_popups); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((X < left)) && left=$X
+        ((Y < top)) && top=$Y
+        ((X + WIDTH > right)) && right=$((X + WIDTH))
+        ((Y + HEIGHT > bottom)) && bottom=$((Y + HEIGHT))
+    done
+    ((right > left)) && echo "$((right - left))x$((bottom - top))+$left+$top"
+}
+
+# The programmer's visible windows, menus included (they have no name to search by).
+programmer_popups() { xdotool search --onlyvisible --class vantiro 2>/dev/null || true; }
+windows_shown() { [ "$(programmer_popups | wc -l)" -ge "$1" ]; }
+
+shoot_area() { # file
+    local area
+    area=$(programmer_area) || die "no programmer window for $1"
+    import -window root -crop "$area" +repage -strip "$1"
+    echo "Saved $1"
+}
+
+# Ctrl+E, typed again while the export's file dialog has not come up.
+export_dialog_opened() {
+    ((++polls % 30 == 1)) && { xdotool windowfocus --sync "$main_window" 2>/dev/null && xdotool key ctrl+e || true; }
+    export_window=$(dialog_window)
+}
+
+# The recent configurations: three files opened one after the other, the one opened first gone
+# since; then the sheet of the last one, exported as PDF through the File menu's dialog.
+papers() {
+    local config="$work/English-1033/documents/QELT/VANTIRO Config" name sheet=$work/sheet.pdf
+    mkdir -p "$config"
+    for name in "Day centre" "Care home, west wing" "Care home, east wing"; do
+        "$bin/vantiro-cli" set "$root/data/Default_VANTIRO.vantiro" radio_id_code=2B4C "alarm_type_normal=Emergency call" \
+            --output "$config/$name.vantiro" >/dev/null
+        start_programmer English-1033.lang "$config/$name.vantiro"
+        stop_programmer
+    done
+    rm "$config/Day centre.vantiro"
+    start_programmer English-1033.lang "$config/Care home, east wing.vantiro"
+    polls=0
+    await "export dialog after Ctrl+E" export_dialog_opened
+    xdotool windowfocus --sync "$export_window" && xdotool key ctrl+a && xdotool type --delay 10 "$sheet" &&
+        xdotool key Return
+    await "configuration sheet" test -s "$sheet"
+    await "export dialog closed" main_window_only >/dev/null
+    pdftoppm -png -r 96 -singlefile "$sheet" "$work/sheet"
+    convert "$work/sheet.png" -bordercolor '#a0a0a0' -border 1 -strip "$out/configuration-sheet.png"
+    echo "Saved $out/configuration-sheet.png"
+    xdotool windowfocus --sync "$main_window" && xdotool key alt+f
+    await "File menu" windows_shown 2
+    xdotool key r
+    await "recent configurations" windows_shown 3
+    shoot_area "$out/recent-configurations.png"
+    xdotool key Escape Escape
+    stop_programmer
+}
+
 mkfifo "$work/sim-in"
 transmitters=()
 for i in "${!series_ids[@]}"; do
@@ -235,6 +297,8 @@ start_read
 finish_read
 shoot "$out/main-window-de.png" main_window_only
 stop_programmer
+
+papers
 
 # Last, as the series gives the transmitters new radio IDs.
 start_programmer English-1033.lang

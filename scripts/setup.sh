@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++                       # build
-    qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt Core, Gui, Widgets, Test and their tools
+    qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt Core, Gui, Widgets, PrintSupport, Test and their tools
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
+    poppler-utils                               # the papers' PDFs read back (tests) and rendered (screenshots)
     dpkg-dev fakeroot file                      # the DEB package and its checks
     lintian                                     # Debian's own check of the package
     appstream desktop-file-utils                # the package's software-centre and desktop entries, checked by their own tools

@@ -61,7 +61,6 @@ TfrmReceiveRadio::TfrmReceiveRadio(QTimer &pollTimer, const ListIni &texts, QWid
 
     btbtnAbort->setObjectName(QStringLiteral("btbtnAbort"));
     btbtnAbort->setGeometry(264, 168, 113, 33);
-    btbtnAbort->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     btbtnAbort->setText(QStringLiteral("Abort"));
     connect(btbtnAbort, &QPushButton::clicked, this, &TfrmReceiveRadio::btbtnAbortClick);
     connect(&m_pollTimer, &QTimer::timeout, this, &TfrmReceiveRadio::tmrPollQmvInfoTimer);
@@ -109,6 +108,9 @@ void TfrmReceiveRadio::CentreOver(const QWidget &window)
 
 WaitEnd TfrmReceiveRadio::ShowModal()
 {
+    // The first standard icon reads the icon themes: the program's start need not wait for that.
+    if (btbtnAbort->icon().isNull())
+        btbtnAbort->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     switch (const auto end = static_cast<WaitEnd>(Modal::exec(*this))) {
     case WaitEnd::JobsDone:
     case WaitEnd::JobsFailed:

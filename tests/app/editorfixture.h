@@ -2,7 +2,7 @@
 
 // A TfrmEdit in a temporary home, for tests of the main window and of the commands added to it.
 //
-//   EditorFixture home;              // empty data, documents and shipped-data folders, C locale
+//   EditorFixture home;              // empty data, documents, state and shipped-data folders, C locale
 //   home.shipShippedData();          // the project's language files and default configuration
 //   auto window = home.createWindow({"-debug_view_all"});
 //   auto started = home.createStartedWindow();  // both steps, English, no start-up message
@@ -50,6 +50,7 @@ public:
         qputenv("VANTIRO_DOCUMENTS_DIR", QFile::encodeName(path(QStringLiteral("documents"))));
         qputenv("VANTIRO_SHARE_DIR", QFile::encodeName(shareFolder()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path(QStringLiteral("state"))));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path(QStringLiteral("etc")));
         // Without an installer's language the locale decides; tests that care set their own.
         for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})

@@ -40,14 +40,14 @@ expect()
     fi
 }
 
-commands=(show diff set parameters check-language ports qmv read write change-id)
+commands=(show diff set parameters check-language ports qmv read write change-id sheet)
 alarm_texts=('No\ alarm' 'Assistance\ call' 'Emergency\ call' 'Technical\ alarm' 'Battery\ low' 'Radio\ test'
              'Fire\ alarm' 'Presence')
 expect '' '<empty>' "${commands[@]}"
 expect 'se' set
 expect 'ch' check-language change-id
 expect '-' --language --help --version
-expect "--language $data/Deutsch-1031.lang sh" show
+expect "--language $data/Deutsch-1031.lang sh" show sheet
 expect 'show s' site.vantiro
 expect 'read --output s' site.vantiro
 expect 'read --' --output --base --port --timeout --trace --language --help

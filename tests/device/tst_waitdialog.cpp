@@ -33,7 +33,6 @@ void WaitDialogTest::startsEmptyWithoutCloseBox()
     QCOMPARE(dialog.size(), QSize(408, 230));
     QVERIFY(!dialog.imgTransmitter_STD->pixmap().isNull());
     QVERIFY(dialog.imgTransmitter_ID->pixmap().isNull());
-    QVERIFY(!dialog.btbtnAbort->icon().isNull());
 }
 
 void WaitDialogTest::actionTextTakesMostOfTheGroupWidth()
@@ -112,6 +111,7 @@ void WaitDialogTest::everyWayOutIsAnAnswer()
     });
     QCOMPARE(dialog.ShowModal(), end);
     QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.btbtnAbort->icon().isNull());
 }
 
 QTEST_MAIN(WaitDialogTest)

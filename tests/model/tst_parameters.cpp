@@ -1,28 +1,13 @@
-#include "config/imagefile.h"
 #include "lang/codedlists.h"
 #include "lang/listini.h"
 #include "model/parametervalues.h"
+#include "tests/common/sampleimage.h"
 
 #include <QtTest>
 
 #include <set>
 
 namespace {
-
-// The shipped default configuration with a radio ID, a group code of its own serial number and
-// some bits of the shared byte set, so every parameter holds something other than zero.
-ImageBytes SampleImage()
-{
-    ImageBytes image{};
-    if (!LoadImageFile(QStringLiteral(VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro"), image))
-        qFatal("the shipped default configuration does not load");
-    using namespace MemoryMap;
-    for (const auto &[position, value] : {std::pair{RadioId, 0x2B}, {RadioId + 1, 0x4C}, {GroupCode, 0x01},
-                                          {GroupCode + 1, 0x01}, {GroupCode + 2, 0x23}, {GroupCode + 3, 0x45},
-                                          {CommonMiscBits, 0xC3}})
-        image[position] = std::uint8_t(value);
-    return image;
-}
 
 CodedLists EnglishLists()
 {

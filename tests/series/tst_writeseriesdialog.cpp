@@ -116,7 +116,7 @@ private:
 struct SeriesFixture
 {
     DeviceFixture f;
-    TfrmWriteSeries &dialog = *f.windows.frmWriteSeries;
+    TfrmWriteSeries &dialog = f.edit().WriteSeriesDialog();
     QTemporaryDir folder;
     QString logPath = folder.filePath(QStringLiteral("site.csv"));
     Script script{dialog};

@@ -1,0 +1,270 @@
+// File > Print... and File > Export sheet as PDF...: the configuration sheet of what the editor
+// shows, read back from the PDF with pdftotext. Dialogs are answered through the modal seam.
+#include "tests/app/editorfixture.h"
+
+#include "config/imagefile.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+namespace {
+// A PDF's text as laid out (pdftotext), ligatures split and white space made single spaces, and
+// its number of pages and their size in points (pdfinfo).
+struct PdfContent
+{
+    QString text;
+    int pages = 0;
+    QString pageSize;
+};
+
+QString Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+PdfContent ReadPdf(const QString &path)
+{
+    PdfContent pdf;
+    pdf.text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                   .normalized(QString::NormalizationForm_KC)
+                   .simplified();
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    for (const QString &line : info.split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            pdf.pages = line.section(u':', 1).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Page size:")))
+            pdf.pageSize = line.section(u':', 1).section(u'(', 0, 0).simplified();
+    }
+    return pdf;
+}
+} // namespace
+
+class PapersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void export_sheet_as_pdf_data();
+    void export_sheet_as_pdf();
+    void print_on_the_paper_of_the_locale();
+    void export_asks_before_replacing_data();
+    void export_asks_before_replacing();
+    void nothing_is_made_of_an_editor_that_cannot_be_converted();
+
+private:
+    void start(const QString &languageCode);
+    QString work(const QString &name) const { return m_home->path(QStringLiteral("work/") + name); }
+    void trigger(const char *action);
+    QString statusText() const { return m_window->StatusText(); }
+
+    std::unique_ptr<EditorFixture> m_home;
+    std::unique_ptr<TfrmEdit> m_window;
+    QList<QString> m_dialogs;                            // objectNames of the dialogs shown
+    std::function<int(QDialog &dialog)> m_answerDialog;  // what a dialog is answered
+    QStringList m_answers;                               // per message box: the button text
+};
+
+void PapersTest::init()
+{
+    m_home = std::make_unique<EditorFixture>();
+    m_dialogs.clear();
+    m_answers.clear();
+    m_answerDialog = nullptr;
+    m_home->answerDialog = [this](QDialog &dialog) {
+        m_dialogs.append(dialog.objectName());
+        return m_answerDialog ? m_answerDialog(dialog) : int(QDialog::Rejected);
+    };
+    m_home->answerMessage = [this](const QMessageBox &) { return m_answers.isEmpty() ? QString() : m_answers.takeFirst(); };
+    QVERIFY(QDir().mkpath(work(QString())));
+}
+
+void PapersTest::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+    qunsetenv("LC_PAPER");
+}
+
+// The window in a language, with the shipped default configuration given radio ID 2B4C opened as
+// work/site.vantiro.
+void PapersTest::start(const QString &languageCode)
+{
+    m_home->shipShippedData();
+    m_home->setInstallLanguageCode(languageCode);
+    m_window = m_home->createWindow();
+    ImageBytes image{};
+    QVERIFY(LoadImageFile(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")), image));
+    image[MemoryMap::RadioId] = 0x2B;
+    image[MemoryMap::RadioId + 1] = 0x4C;
+    QVERIFY(SaveImageFile(work(QStringLiteral("site.vantiro")), image));
+    m_window->Files().LoadConfiguration(work(QStringLiteral("site.vantiro")));
+    QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
+}
+
+void PapersTest::trigger(const char *action)
+{
+    auto *item = m_window->findChild<QAction *>(QString::fromLatin1(action));
+    QVERIFY(item);
+    item->trigger();
+}
+
+void PapersTest::export_sheet_as_pdf_data()
+{
+    QTest::addColumn<QString>("languageCode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("English") << "1033" << "Configuration sheet sheet.pdf saved."
+                             << QStringList{"Configuration sheet", "Radio ID code 2B4C", "Product type VANTIRO Push Button",
+                                            "site.vantiro (changed in the editor, not saved)", "Date",
+                                            "Alarm types, linking", "Alarm type for a normal press Emergency call",
+                                            "Group code 00000000 (Not linked)", "Serial number 74565",
+                                            "Bytes no parameter holds (.. marks a parameter's byte)",
+                                            "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"};
+    QTest::newRow("German") << "1031" << "Konfigurationsblatt sheet.pdf gespeichert."
+                            << QStringList{"Konfigurationsblatt", "Funk-ID-Code 2B4C", "Produkttyp VANTIRO Drucktaster",
+                                           "site.vantiro (im Editor geändert, nicht gespeichert)", "Datum",
+                                           "Alarmarten, Verknüpfung", "Alarmart bei normalem Tastendruck Notruf",
+                                           "Gruppencode 00000000 (Nicht verknüpft)", "Seriennummer 74565",
+                                           "Bytes, die kein Parameter belegt",
+                                           "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"};
+}
+
+// The sheet of the editor as it is, edits not yet saved among them, on one A4 page in the
+// window's language; a name typed without .pdf gets it.
+void PapersTest::export_sheet_as_pdf()
+{
+    QFETCH(QString, languageCode);
+    QFETCH(QString, status);
+    QFETCH(QStringList, texts);
+    start(languageCode);
+    m_window->findChild<QComboBox *>(QStringLiteral("cbbxAlarmTypeNormal"))->setCurrentIndex(2);
+    QString preset;
+    m_answerDialog = [&](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        preset = files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        files.selectFile(work(QStringLiteral("sheet")));
+        return int(QDialog::Accepted);
+    };
+    trigger("mnuFileExportSheet");
+    QCOMPARE(m_dialogs, QList<QString>{"sdlgSaveSheet"});
+    QCOMPARE(preset, "site.pdf");
+    QCOMPARE(statusText(), status);
+    const PdfContent pdf = ReadPdf(work(QStringLiteral("sheet.pdf")));
+    QCOMPARE(pdf.pages, 1);
+    QCOMPARE(pdf.pageSize, "595 x 842 pts");
+    for (const QString &text : texts)
+        QVERIFY2(pdf.text.contains(text), qPrintable(text + " is not in: " + pdf.text));
+}
+
+// Printing goes through Qt's print dialog; where the locale's paper is Letter, the page is.
+void PapersTest::print_on_the_paper_of_the_locale()
+{
+    qputenv("LC_PAPER", "en_US.UTF-8");
+    start(QStringLiteral("1033"));
+    const QString printed = work(QStringLiteral("printed.pdf"));
+    m_answerDialog = [&](QDialog &dialog) {
+        QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+        printer->setOutputFileName(printed);
+        return int(QDialog::Accepted);
+    };
+    trigger("mnuFilePrint");
+    QCOMPARE(m_dialogs, QList<QString>{"dlgPrint"});
+    QCOMPARE(statusText(), "The configuration sheet was sent to " + printed + ".");
+    const PdfContent pdf = ReadPdf(printed);
+    QCOMPARE(pdf.pages, 1);
+    QCOMPARE(pdf.pageSize, "612 x 792 pts");
+    QVERIFY2(pdf.text.contains("Configuration sheet"), qPrintable(pdf.text));
+    QVERIFY2(pdf.text.contains("Radio ID code 2B4C File site.vantiro"), qPrintable(pdf.text));
+
+    // Cancelled, nothing is printed and nothing said.
+    m_window->SetStatusText(QString());
+    m_answerDialog = nullptr;
+    QFile::remove(printed);
+    trigger("mnuFilePrint");
+    QVERIFY(!QFile::exists(printed));
+    QVERIFY(statusText().isEmpty());
+    QVERIFY(m_home->messages.isEmpty());
+}
+
+void PapersTest::export_asks_before_replacing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("replace") << "old.pdf" << false << "Yes" << "The file old.pdf already exists. Do you want to replace it?"
+                             << true;
+    QTest::newRow("keep") << "old.pdf" << false << "No" << "The file old.pdf already exists. Do you want to replace it?"
+                          << false;
+    QTest::newRow("read-only") << "old.pdf" << true << QString()
+                               << "The configuration sheet could not be saved to %1: Permission denied" << false;
+    QTest::newRow("missing folder") << "gone/new.pdf" << false << QString()
+                                    << "The configuration sheet could not be saved to %1: No such file or directory"
+                                    << false;
+}
+
+// An existing file is replaced only when it may be written and the user agrees; a sheet that
+// cannot be saved says why, and the file stays as it was.
+void PapersTest::export_asks_before_replacing()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, replaced);
+    start(QStringLiteral("1033"));
+    QFile old(work(QStringLiteral("old.pdf")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    if (readOnly)
+        QVERIFY(old.setPermissions(QFile::ReadOwner));
+    const QString path = work(name);
+    m_answerDialog = [&](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    };
+    m_answers = {answer};
+    m_window->SetStatusText(QString());
+    trigger("mnuFileExportSheet");
+    QCOMPARE(m_home->messageTexts(), QStringList{message.contains("%1") ? message.arg(path) : message});
+    const PdfContent pdf = ReadPdf(path);
+    QCOMPARE(pdf.pages, replaced ? 1 : 0);
+    QCOMPARE(statusText().isEmpty(), !replaced);
+    if (!replaced && QFile::exists(path)) {
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), "old");
+    }
+}
+
+// The words a save uses when the editor holds counts it cannot store; no dialog, no file.
+void PapersTest::nothing_is_made_of_an_editor_that_cannot_be_converted()
+{
+    start(QStringLiteral("1033"));
+    m_window->findChild<QLineEdit *>(QStringLiteral("edtMaxShortTx"))->setText(QStringLiteral("0"));
+    m_window->findChild<QLineEdit *>(QStringLiteral("edtMaxLongTx"))->setText(QStringLiteral("0"));
+    for (const char *action : {"mnuFileExportSheet", "mnuFilePrint"}) {
+        m_home->messages.clear();
+        trigger(action);
+        QVERIFY(m_dialogs.isEmpty());
+        QCOMPARE(m_home->messages.size(), 1);
+        QVERIFY2(m_home->messages.first().text.contains("50"), qPrintable(m_home->messageTexts().join('|')));
+    }
+}
+
+QTEST_MAIN(PapersTest)
+#include "tst_papers.moc"
