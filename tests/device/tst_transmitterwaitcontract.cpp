@@ -7,7 +7,9 @@
 #include "cli/texts.h"
 #include "link/qmvcommands.h"
 #include "sim/qmvsimulator.h"
+#include "tests/device/devicefixture.h"
 #include "ui/frmreceiveradio.h"
+#include "ui/frmwriteseries.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -56,10 +58,25 @@ private:
     DeviceTerminal m_front{m_terminal, m_texts, m_interruption, std::nullopt};
 };
 
+// The series dialog waits in its own status area, with the main window behind it.
+class SeriesDialogWait : public WaitUnderTest
+{
+public:
+    TransmitterWait &Wait() override { return m_dialog; }
+    void Abort() override { m_dialog.btnAbortUnitClick(); }  // Escape and the abort button
+    bool Finished() const override { return m_dialog.btnAbortUnit && !m_dialog.btnAbortUnit->isEnabled(); }
+
+private:
+    DeviceFixture m_windows;
+    TfrmWriteSeries &m_dialog = m_windows.edit().WriteSeriesDialog();
+};
+
 std::unique_ptr<WaitUnderTest> Create(const QString &kind)
 {
     if (kind == u"wait dialog")
         return std::make_unique<WaitDialog>();
+    if (kind == u"series dialog")
+        return std::make_unique<SeriesDialogWait>();
     return std::make_unique<CommandLineWait>();
 }
 
@@ -79,7 +96,7 @@ void TransmitterWaitContract::endsAsThePollsSay_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<WaitEnd>("end");
-    for (const char *kind : {"wait dialog", "command line"}) {
+    for (const char *kind : {"wait dialog", "series dialog", "command line"}) {
         const QByteArray name(kind);
         QTest::newRow(name + ", pressed") << kind << "press" << WaitEnd::JobsDone;
         QTest::newRow(name + ", jobs failed") << kind << "fail" << WaitEnd::JobsFailed;

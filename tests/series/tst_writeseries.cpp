@@ -198,6 +198,7 @@ private slots:
     void keptIdsChangeOnlyTheWrittenBlocks();
     void givenIdsCountUpPastTheEarlierLogs();
     void failedUnitIsLoggedAndTheSeriesGoesOn();
+    void unconfirmedWriteIsUnknownAndKeepsItsId();
     void readBackFindsAPlantedMismatch();
     void readBackThatNeverComesKeepsTheWrite();
     void logRowsAreExact();
@@ -298,6 +299,30 @@ void WriteSeriesTest::failedUnitIsLoggedAndTheSeriesGoesOn()
     QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("not written: job failed"));
     QCOMPARE(rows.at(0).at(ColChecksum), QString());
     QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0200"));
+}
+
+// The QMV takes the write's source but its answer is lost: the transmitter may have been
+// written, so the unit is neither written nor not written, and the ID it was given stays used.
+void WriteSeriesTest::unconfirmedWriteIsUnknownAndKeepsItsId()
+{
+    Bench b(2);
+    b.sim.injectFaultAt("i0040", QmvSimulator::Fault::NoReply);
+    b.countFrom(0x0200);
+
+    const SeriesUnit unknown = b.unit();
+    QCOMPARE(unknown.Write(), WriteState::Unknown);
+    QCOMPARE(unknown.written.outcome, DeviceOutcome::WriteUnconfirmed);
+    QVERIFY(!unknown.Succeeded());
+    QCOMPARE(unknown.radioIdAfter, QString());
+
+    const SeriesUnit next = b.unit();
+    QVERIFY(next.Succeeded());
+    QCOMPARE(next.radioIdAfter, QStringLiteral("0201"));
+
+    const QList<QStringList> rows = b.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("unknown: QMV did not confirm"));
+    QCOMPARE(rows.at(0).at(ColRadioIdAfter), QString());
 }
 
 // A memory cell that keeps its old value through a write: the write succeeded, the read-back
