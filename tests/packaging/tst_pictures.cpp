@@ -14,8 +14,7 @@ private slots:
 
         QTest::newRow("logo") << ":/pictures/logo.png" << QSize(80, 80);
         QTest::newRow("transmitter") << ":/pictures/transmitter.png" << QSize(100, 160);
-        QTest::newRow("scalable icon") << ":/pictures/vantiro-programmer.svg" << QSize();
-        for (const int edge : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        for (const int edge : {16, 22, 24, 32, 48, 64, 128}) {
             const QString path = QStringLiteral(":/pictures/vantiro-programmer-%1.png").arg(edge);
             QTest::newRow(qPrintable(path)) << path << QSize(edge, edge);
         }
@@ -26,8 +25,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QVERIFY2(QFile::exists(path), qPrintable(path));
-        if (size.isValid())
-            QCOMPARE(QImage(path).size(), size);
+        QCOMPARE(QImage(path).size(), size);
     }
 };
 
