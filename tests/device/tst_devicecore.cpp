@@ -1,6 +1,7 @@
 // The device core on its own: no window, the in-process QMV, and a front end double that polls
 // as fast as the QMV answers and records what it was asked and told.
 #include "device/deviceoperations.h"
+#include "device/polledwait.h"
 #include "device/qmvversion.h"
 #include "lang/devicewording.h"
 #include "lang/listini.h"
@@ -157,6 +158,7 @@ private slots:
     void recordWithoutAHexRadioIdIsNotUsed_data();
     void recordWithoutAHexRadioIdIsNotUsed();
     void versionTextIsShownClean();
+    void polledWaitTakesTheFirstEnd();
 };
 
 void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
@@ -778,6 +780,39 @@ void DeviceCoreTest::versionTextIsShownClean()
 
     QCOMPARE(answer.result.outcome, Done);
     QCOMPARE(answer.text, QStringLiteral("17-1\uFFFD\uFFFD.0\uFFFD\uFFFD\uFFFD"));
+}
+
+// The wait the command line and the series dialog poll with: an end given before it runs ends it
+// at once, an end given while a poll is under way stands against the poll's, and an idle poller
+// stops its timer rather than poll for nothing.
+void DeviceCoreTest::polledWaitTakesTheFirstEnd()
+{
+    Core c;
+    JobPoller &poller = c.operations.Poller();
+    {
+        PolledWait early(poller);
+        early.End(WaitEnd::UserAborted);
+        early.End(WaitEnd::JobsDone);
+        QCOMPARE(early.Run(), WaitEnd::UserAborted);
+    }
+    {
+        c.sim.addTransmitter(TransmitterImage("0042", 25));
+        QCOMPARE(OpenQmv(c.link), QMV_OK);
+        GetParameter_X(c.link, QByteArray());
+        GetParameter_X(c.link, "0808");
+        QCOMPARE(DefineSource_X(c.link, "FFFF"), QMV_OK);
+        const ActivePolling polling(poller, JobPoller::State::PollGetJobsStart);
+        PolledWait pressed(poller);
+        QCOMPARE(pressed.Run(), WaitEnd::JobsDone);
+        CloseQmv(c.link);
+    }
+    {
+        c.sim.clearPayloads();
+        PolledWait idle(poller);
+        QTimer::singleShot(3 * JobPoller::Interval, &idle, [&idle] { idle.End(WaitEnd::UserAborted); });
+        QCOMPARE(idle.Run(), WaitEnd::UserAborted);
+        QCOMPARE(c.sim.payloads(), Payloads());
+    }
 }
 
 QTEST_GUILESS_MAIN(DeviceCoreTest)
