@@ -177,7 +177,7 @@ QString SiteLogLayout::Line(const QStringList &row) const
 {
     QStringList record(*std::max_element(m_positions.begin(), m_positions.end()) + 1);
     for (qsizetype column = 0; column < ColumnCount; ++column)
-        record[m_positions.at(column)] = row.value(column);
+        record[m_positions.at(column)] = Csv::Guarded(row.value(column));
     return Csv::Line(record, m_delimiter, m_lineEnd);
 }
 
@@ -186,7 +186,7 @@ QStringList SiteLogLayout::RowOf(const QStringList &record) const
     QStringList row;
     row.reserve(ColumnCount);
     for (const qsizetype position : m_positions)
-        row.append(record.value(position));
+        row.append(Csv::Unguarded(record.value(position)));
     return row;
 }
 
@@ -270,7 +270,7 @@ std::variant<Log, FileProblem> Read(QByteArrayView bytes)
     if (table.unclosedQuote)
         return FileProblem{FileProblem::Kind::CutShort, table.lines.constLast()};
 
-    Log log{*layout, {}, !table.lastUnended};
+    Log log{*layout, {}, {}, !table.lastUnended};
     for (qsizetype i = 1; i < table.records.size(); ++i) {
         const QStringList &record = table.records.at(i);
         const qsizetype line = table.lines.at(i);
@@ -281,9 +281,11 @@ std::variant<Log, FileProblem> Read(QByteArrayView bytes)
             return FileProblem{FileProblem::Kind::CutShort, line};
         if (record.size() < layout->FieldsNeeded())
             return FileProblem{FileProblem::Kind::FieldsMissing, line};
+        QStringList row = layout->RowOf(record);
         QString bad;
-        if (!log.contents.Add(layout->RowOf(record), &bad))
+        if (!log.contents.Add(row, &bad))
             return FileProblem{FileProblem::Kind::BadRadioId, line, bad};
+        log.rows.append(std::move(row));
     }
     return log;
 }
