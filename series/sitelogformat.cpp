@@ -11,7 +11,13 @@ namespace {
 using namespace SiteLogFormat;
 
 const QString Hex = QStringLiteral("0x");
+const QString Written = QStringLiteral("written");
 const QString NotWritten = QStringLiteral("not written");
+const QString WriteUnknown = QStringLiteral("unknown");
+const QString Verified = QStringLiteral("verified");
+const QString DiffersAt = QStringLiteral("differs at 0x");
+const QString NotVerified = QStringLiteral("not verified");
+const QString ReasonSeparator = QStringLiteral(": ");
 
 QString Cell(const QStringList &row, Column column)
 {
@@ -65,17 +71,31 @@ QString OutcomeWords(DeviceOutcome outcome)
     return QString::number(int(outcome));
 }
 
+// The outcome whose words follow prefix and its separator in cell.
+std::optional<DeviceOutcome> ReasonAfter(QStringView cell, const QString &prefix)
+{
+    const QString start = prefix + ReasonSeparator;
+    if (!cell.startsWith(start))
+        return std::nullopt;
+    const QStringView words = cell.sliced(start.size());
+    for (int outcome = 0; outcome <= int(DeviceOutcome::AlreadyHasId); ++outcome) {
+        if (words == OutcomeWords(DeviceOutcome(outcome)))
+            return DeviceOutcome(outcome);
+    }
+    return std::nullopt;
+}
+
 QString WriteCell(const SeriesUnit &unit)
 {
     switch (unit.Write()) {
     case WriteState::Written:
-        return QStringLiteral("written");
+        return Written;
     case WriteState::NotWritten:
-        return NotWritten + QStringLiteral(": ") + OutcomeWords(unit.written.outcome);
+        return NotWritten + ReasonSeparator + OutcomeWords(unit.written.outcome);
     case WriteState::Unknown:
         break;
     }
-    return QStringLiteral("unknown: ") + OutcomeWords(unit.written.outcome);
+    return WriteUnknown + ReasonSeparator + OutcomeWords(unit.written.outcome);
 }
 
 QString VerificationCell(const Verification &verification)
@@ -84,11 +104,11 @@ QString VerificationCell(const Verification &verification)
     case Verification::State::NotAsked:
         break;
     case Verification::State::Verified:
-        return QStringLiteral("verified");
+        return Verified;
     case Verification::State::Differs:
-        return QStringLiteral("differs at 0x") + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
+        return DiffersAt + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
     case Verification::State::NotVerified:
-        return QStringLiteral("not verified: ") + OutcomeWords(verification.result.outcome);
+        return NotVerified + ReasonSeparator + OutcomeWords(verification.result.outcome);
     }
     return {};
 }
@@ -242,6 +262,45 @@ QString RadioIdField(const QString &radioId)
 std::optional<std::uint16_t> RadioIdOfField(QStringView field)
 {
     return RadioId::CodeOf(field.startsWith(Hex, Qt::CaseInsensitive) ? field.mid(Hex.size()) : field);
+}
+
+std::optional<OperationResult> WrittenOfCell(QStringView cell)
+{
+    cell = cell.trimmed();
+    if (cell == Written)
+        return OperationResult(DeviceOutcome::Done);
+    for (const auto &[prefix, state] : {std::pair(NotWritten, WriteState::NotWritten), std::pair(WriteUnknown, WriteState::Unknown)}) {
+        const std::optional<DeviceOutcome> reason = ReasonAfter(cell, prefix);
+        if (reason && WriteStateOf(*reason) == state)
+            return OperationResult(*reason);
+    }
+    return std::nullopt;
+}
+
+std::optional<Verification> VerificationOfCell(QStringView cell)
+{
+    cell = cell.trimmed();
+    Verification verification;
+    if (cell.isEmpty())
+        return verification;
+    if (cell == Verified) {
+        verification.state = Verification::State::Verified;
+        return verification;
+    }
+    bool hex = false;
+    if (cell.startsWith(DiffersAt) && cell.size() == DiffersAt.size() + 2) {
+        verification.address = cell.sliced(DiffersAt.size()).toInt(&hex, 16);
+        if (!hex)
+            return std::nullopt;
+        verification.state = Verification::State::Differs;
+        return verification;
+    }
+    const std::optional<DeviceOutcome> reason = ReasonAfter(cell, NotVerified);
+    if (!reason || *reason == DeviceOutcome::Done)
+        return std::nullopt;
+    verification.state = Verification::State::NotVerified;
+    verification.result = OperationResult(*reason);
+    return verification;
 }
 
 std::variant<Log, FileProblem> Read(QByteArrayView bytes)

@@ -129,6 +129,13 @@ QString RadioIdField(const QString &radioId);
 // The code in a radio ID field: 0x and four hex digits, or the four digits alone; any letter case.
 std::optional<std::uint16_t> RadioIdOfField(QStringView field);
 
+// What a Write cell says, as RowOf words it: Done, or the outcome of a write not done (whose
+// WriteStateOf the words tell); nothing for words of another making (an earlier version, an edit).
+std::optional<OperationResult> WrittenOfCell(QStringView cell);
+// What a Verification cell says, as RowOf words it (an empty cell: not asked); nothing for words
+// of another making.
+std::optional<Verification> VerificationOfCell(QStringView cell);
+
 struct Log
 {
     SiteLogLayout layout;

@@ -90,6 +90,7 @@ private slots:
     void serialNumbersRememberTheirIds();
     void formulasStayText_data();
     void formulasStayText();
+    void outcomeWordsReadBack();
     void fileSizeLimitPausesTheLog();
     void sitePlans_data();
     void sitePlans();
@@ -303,6 +304,32 @@ void SiteLogTest::formulasStayText()
         QCOMPARE(row.value(column), text);
     QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
     QCOMPARE(log.Contents().Find(unit.serialNumber)->location, text.trimmed());
+}
+
+// What the Write and Verification columns say reads back as the outcome that wrote it; words of
+// another making are not taken for any.
+void SiteLogTest::outcomeWordsReadBack()
+{
+    for (int outcome = 0; outcome <= int(DeviceOutcome::AlreadyHasId); ++outcome) {
+        SeriesUnit unit = Unit();
+        unit.written = OperationResult(DeviceOutcome(outcome));
+        unit.verification.state = Verification::State::NotVerified;
+        unit.verification.result = OperationResult(DeviceOutcome(outcome == 0 ? 1 : outcome));
+        const QStringList row = SiteLogFormat::RowOf(unit);
+        const std::optional<OperationResult> written = SiteLogFormat::WrittenOfCell(row[SiteLogFormat::ColWrite]);
+        QVERIFY2(written && written->outcome == unit.written.outcome, qPrintable(row[SiteLogFormat::ColWrite]));
+        const std::optional<Verification> verified = SiteLogFormat::VerificationOfCell(row[SiteLogFormat::ColVerification]);
+        QVERIFY2(verified && verified->state == Verification::State::NotVerified
+                     && verified->result.outcome == unit.verification.result.outcome,
+                 qPrintable(row[SiteLogFormat::ColVerification]));
+    }
+    QCOMPARE(SiteLogFormat::VerificationOfCell(u" differs at 0x6A")->address, 0x6A);
+    QCOMPARE(SiteLogFormat::VerificationOfCell(u"")->state, Verification::State::NotAsked);
+    for (const char16_t *foreign : {u"Written and verified", u"not written: lightning", u"unknown: done",
+                                    u"not written: done", u"done"})
+        QVERIFY2(!SiteLogFormat::WrittenOfCell(foreign), qPrintable(QString::fromUtf16(foreign)));
+    for (const char16_t *foreign : {u"ok", u"differs at 0xZZ", u"differs at 0x123", u"not verified: done"})
+        QVERIFY2(!SiteLogFormat::VerificationOfCell(foreign), qPrintable(QString::fromUtf16(foreign)));
 }
 
 // Past the file-size limit a row fails as on a full disk (and waits), instead of SIGXFSZ ending the
