@@ -36,7 +36,7 @@ TfrmWriteSeries &TfrmEdit::WriteSeriesDialog()
     if (!m_writeSeriesDialog) {
         m_writeSeriesDialog = std::make_unique<TfrmWriteSeries>(m_state, *this, this);
         connect(m_writeSeriesDialog.get(), &TfrmWriteSeries::reportRequested, this,
-                [this](const QString &logPath) { m_paperCommands.SiteReport(logPath); });
+                [this](const QString &logPath) { m_paperCommands.SiteReport(logPath, *m_writeSeriesDialog); });
     }
     return *m_writeSeriesDialog;
 }

@@ -67,8 +67,7 @@ PaperCommands::PaperCommands(EditorHost &host, ProgrammerState &state, FileComma
       m_state(state),
       m_files(files),
       m_window(window),
-      sdlgSaveSheet(window, "sdlgSaveSheet", QFileDialog::AcceptSave),
-      sdlgSaveReport(window, "sdlgSaveReport", QFileDialog::AcceptSave)
+      sdlgSaveSheet(window, "sdlgSaveSheet", QFileDialog::AcceptSave)
 {
 }
 
@@ -101,16 +100,16 @@ std::optional<Paper::Document> PaperCommands::MakeSheet()
 void PaperCommands::Print()
 {
     if (const std::optional<Paper::Document> sheet = MakeSheet())
-        PrintPaper(*sheet, SheetWording);
+        PrintPaper(*sheet, SheetWording, m_window);
 }
 
-void PaperCommands::PrintPaper(const Paper::Document &paper, const PaperWording &wording)
+void PaperCommands::PrintPaper(const Paper::Document &paper, const PaperWording &wording, QWidget &over)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PaperRendering::PageLayout(Paper::LocaleSize(), paper.orientation));
     printer.setDocName(paper.title);
     printer.setCreator(Creator());
-    QPrintDialog dialog(&printer, &m_window);
+    QPrintDialog dialog(&printer, &over);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     // Every page is printed.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -203,9 +202,9 @@ std::optional<QList<QStringList>> PaperCommands::ReadLogRows(const QString &logP
     return std::move(std::get<SiteLogFormat::Log>(read).rows);
 }
 
-int PaperCommands::AskReportDetails(QString &site, QString &technician)
+int PaperCommands::AskReportDetails(QString &site, QString &technician, QWidget &over)
 {
-    QDialog dialog(&m_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog dialog(&over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("dlgSiteReport"));
     dialog.setWindowTitle(Text("PAPERS", "TITLE-SITE_REPORT"));
     auto *form = new QFormLayout(&dialog);
@@ -236,7 +235,7 @@ int PaperCommands::AskReportDetails(QString &site, QString &technician)
     return action;
 }
 
-void PaperCommands::SiteReport(const QString &logPath)
+void PaperCommands::SiteReport(const QString &logPath, QWidget &over)
 {
     std::optional<QList<QStringList>> rows = ReadLogRows(logPath);
     if (!rows)
@@ -246,17 +245,19 @@ void PaperCommands::SiteReport(const QString &logPath)
     source.logName = QFileInfo(logPath).fileName();
     source.site = SiteOfLog(logPath);
     source.technician = m_technician ? *m_technician : AccountFullName();
-    const int action = AskReportDetails(source.site, source.technician);
+    const int action = AskReportDetails(source.site, source.technician, over);
     if (action != PrintReport && action != ExportReport)
         return;
     m_technician = source.technician;
     source.made = QDateTime::currentDateTime();
     const Paper::Document report = ::SiteReport(source, m_state.LangIni, Paper::LocaleSize());
     if (action == PrintReport) {
-        PrintPaper(report, ReportWording);
+        PrintPaper(report, ReportWording, over);
         return;
     }
+    if (!sdlgSaveReport)
+        sdlgSaveReport.emplace(over, "sdlgSaveReport", QFileDialog::AcceptSave);
     const QString title = Text("PAPERS", "TITLE-SITE_REPORT");
-    ExportPaper(report, ReportWording, sdlgSaveReport, QFileInfo(logPath).absolutePath(),
+    ExportPaper(report, ReportWording, *sdlgSaveReport, QFileInfo(logPath).absolutePath(),
                 source.site.isEmpty() ? title : source.site + QStringLiteral(" - ") + title);
 }

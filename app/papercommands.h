@@ -23,14 +23,15 @@ struct ProgrammerState;
 class PaperCommands
 {
 public:
-    // window: the parent of the print, file and report dialogs.
+    // window: the parent of the sheet's print and file dialogs.
     PaperCommands(EditorHost &host, ProgrammerState &state, FileCommands &files, QWidget &window);
 
     void Print();
     void ExportSheet();
     // Reads the site log at logPath, asks for the site's and the technician's names and whether to
-    // print the report or export it as PDF, and does so.
-    void SiteReport(const QString &logPath);
+    // print the report or export it as PDF, and does so; its dialogs show over the window over (the
+    // Write series dialog, always the same).
+    void SiteReport(const QString &logPath, QWidget &over);
 
 private:
     // The sheet of the editor; nothing when the editor holds what it cannot convert (said so).
@@ -38,10 +39,10 @@ private:
     // The rows of the site log; nothing when it cannot be read or used (said so).
     std::optional<QList<QStringList>> ReadLogRows(const QString &logPath);
     // Asks for the report's site and technician: 1 to print, 2 to export, else nothing.
-    int AskReportDetails(QString &site, QString &technician);
+    int AskReportDetails(QString &site, QString &technician, QWidget &over);
     QString Text(const char *section, const char *key, const QStringList &values = {}) const;
     QString Text(const TextKey &key, const QStringList &values = {}) const { return Text(key.section, key.key, values); }
-    void PrintPaper(const Paper::Document &paper, const PaperWording &wording);
+    void PrintPaper(const Paper::Document &paper, const PaperWording &wording, QWidget &over);
     // Exports paper to a PDF file chosen in chooser, which proposes name in folder.
     void ExportPaper(const Paper::Document &paper, const PaperWording &wording, FileChooser &chooser,
                      const QString &folder, const QString &name);
@@ -52,6 +53,6 @@ private:
     FileCommands &m_files;
     QWidget &m_window;
     FileChooser sdlgSaveSheet;
-    FileChooser sdlgSaveReport;
+    std::optional<FileChooser> sdlgSaveReport;  // over the Write series dialog, once it has been shown
     std::optional<QString> m_technician;  // as last typed
 };

@@ -164,10 +164,11 @@ QString Period(const QList<QStringList> &rows, const Wording &words)
         return {};
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
     const QString from = first->toString(format);
-    if (*last == *first)
+    const QString to = last->toString(format);
+    if (to == from)
         return from;
     const bool sameDay = first->date() == last->date();
-    return words.Paper("TEXT-PERIOD_NN_NN", {from, last->toString(sameDay ? QStringLiteral("HH:mm") : format)});
+    return words.Paper("TEXT-PERIOD_NN_NN", {from, sameDay ? last->toString(QStringLiteral("HH:mm")) : to});
 }
 
 // Each configuration file the rows name once, in their order, marked where the editor held changes
