@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -195,8 +194,9 @@ std::optional<QList<QStringList>> PaperCommands::ReadLogRows(const QString &logP
     }
     auto read = SiteLogFormat::Read(*bytes);
     if (const FileProblem *problem = std::get_if<FileProblem>(&read)) {
-        m_host.LangMessageDlg(Text("PAPERS", "MESSAGE-NO_REPORT_OF_LOG_NN_NN", {shown, ProblemReason(m_state.LangIni, *problem)}),
-                              DialogType::Error, DialogButton::Ok);
+        m_host.LangMessageDlg(
+            Text("PAPERS", "MESSAGE-NO_REPORT_OF_LOG_NN_NN", {shown, ProblemReason(m_state.LangIni, *problem)}),
+            DialogType::Error, DialogButton::Ok);
         return std::nullopt;
     }
     return std::move(std::get<SiteLogFormat::Log>(read).rows);

@@ -38,10 +38,14 @@ private:
     std::optional<Paper::Document> MakeSheet();
     // The rows of the site log; nothing when it cannot be read or used (said so).
     std::optional<QList<QStringList>> ReadLogRows(const QString &logPath);
-    // Asks for the report's site and technician: 1 to print, 2 to export, else nothing.
+    // Asks for the report's site and technician, and whether to print or export it: the answer of
+    // the dialog (PrintReport, ExportReport, else nothing).
     int AskReportDetails(QString &site, QString &technician, QWidget &over);
     QString Text(const char *section, const char *key, const QStringList &values = {}) const;
-    QString Text(const TextKey &key, const QStringList &values = {}) const { return Text(key.section, key.key, values); }
+    QString Text(const TextKey &key, const QStringList &values = {}) const
+    {
+        return Text(key.section, key.key, values);
+    }
     void PrintPaper(const Paper::Document &paper, const PaperWording &wording, QWidget &over);
     // Exports paper to a PDF file chosen in chooser, which proposes name in folder.
     void ExportPaper(const Paper::Document &paper, const PaperWording &wording, FileChooser &chooser,

@@ -18,8 +18,8 @@ namespace PaperRendering {
 QPageLayout PageLayout(Paper::Size size, Paper::Orientation orientation)
 {
     const QPageSize page(size == Paper::Size::Letter ? QPageSize::Letter : QPageSize::A4);
-    return QPageLayout(page, orientation == Paper::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
+    const auto turned = orientation == Paper::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(page, turned, QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
 bool Render(const QString &html, QPagedPaintDevice &device)

@@ -247,16 +247,17 @@ void SavePaper(const QString &path, const QByteArray &html, const char *notSaved
                const Texts &texts, Terminal &terminal)
 {
     const QString section = QStringLiteral("PAPERS");
+    const auto fail = [&](const QString &where, const QString &reason) {
+        throw CommandFailure(ExitStatus::Failure, texts.Format(section, QLatin1String(notSavedKey), {where, reason}));
+    };
     if (path == StandardStream) {
         terminal.ReserveOutputForData();
         if (!terminal.OutData(html))
-            throw CommandFailure(ExitStatus::Failure,
-                                 texts.Format(section, QLatin1String(notSavedKey),
-                                              {texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure()}));
+            fail(texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure());
         return;
     }
     if (const SaveResult saved = SaveFileAtomically(path, html); !saved)
-        throw CommandFailure(ExitStatus::Failure, texts.Format(section, QLatin1String(notSavedKey), {Shown(path), saved.reason}));
+        fail(Shown(path), saved.reason);
     terminal.Out(texts.Format(section, QLatin1String(savedKey), {Shown(path)}));
 }
 

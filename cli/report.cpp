@@ -19,7 +19,8 @@ constexpr qsizetype MaxLogBytes = qsizetype(256) << 20;
 const QCommandLineOption OutputOption(QStringLiteral("output"), QStringLiteral("Writes the report to OUT."),
                                       QStringLiteral("OUT"));
 const QCommandLineOption SiteOption(QStringLiteral("site"),
-                                    QStringLiteral("The site's name (default: the log's file name without its extension)."),
+                                    QStringLiteral("The site's name (default: the log's file name without its "
+                                                   "extension)."),
                                     QStringLiteral("NAME"));
 const QCommandLineOption TechnicianOption(QStringLiteral("technician"),
                                           QStringLiteral("The technician's name (default: the full name of your "
