@@ -33,8 +33,11 @@ void TfrmEdit::AttachChangeCodeDialog(TfrmChangeCode &changeCode)
 // Not at start-up: the dialog is only seen when the command is given.
 TfrmWriteSeries &TfrmEdit::WriteSeriesDialog()
 {
-    if (!m_writeSeriesDialog)
+    if (!m_writeSeriesDialog) {
         m_writeSeriesDialog = std::make_unique<TfrmWriteSeries>(m_state, *this, this);
+        connect(m_writeSeriesDialog.get(), &TfrmWriteSeries::reportRequested, this,
+                [this](const QString &logPath) { m_paperCommands.SiteReport(logPath, *m_writeSeriesDialog); });
+    }
     return *m_writeSeriesDialog;
 }
 

@@ -15,11 +15,11 @@ constexpr qreal InchesPerMetre = 39.37007874;
 
 namespace PaperRendering {
 
-QPageLayout PageLayout(Paper::Size size)
+QPageLayout PageLayout(Paper::Size size, Paper::Orientation orientation)
 {
     const QPageSize page(size == Paper::Size::Letter ? QPageSize::Letter : QPageSize::A4);
-    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                       QPageLayout::Millimeter);
+    const auto turned = orientation == Paper::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(page, turned, QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
 bool Render(const QString &html, QPagedPaintDevice &device)

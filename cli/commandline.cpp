@@ -15,10 +15,10 @@
 
 namespace {
 
-const std::array<const Command *, 11> Commands = {&ShowCommand,       &DiffCommand,          &SetCommand,
+const std::array<const Command *, 12> Commands = {&ShowCommand,       &DiffCommand,          &SetCommand,
                                                   &ParametersCommand, &CheckLanguageCommand, &PortsCommand,
                                                   &QmvCommand,        &ReadCommand,          &WriteCommand,
-                                                  &ChangeIdCommand,   &SheetCommand};
+                                                  &ChangeIdCommand,   &SheetCommand,         &ReportCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 

@@ -3,7 +3,7 @@
 #include "cli/command.h"
 
 // The commands, one file each (or per group): showdiff.cpp, setparameters.cpp,
-// checklanguage.cpp, portcommands.cpp, devicecommands.cpp, sheet.cpp.
+// checklanguage.cpp, portcommands.cpp, devicecommands.cpp, sheet.cpp, report.cpp.
 extern const Command ShowCommand;
 extern const Command DiffCommand;
 extern const Command SetCommand;
@@ -15,3 +15,4 @@ extern const Command ReadCommand;
 extern const Command WriteCommand;
 extern const Command ChangeIdCommand;
 extern const Command SheetCommand;
+extern const Command ReportCommand;

@@ -4,6 +4,7 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/imagefile.h"
+#include "config/savefile.h"
 #include "model/parametervalues.h"
 
 #include <QDir>
@@ -62,15 +63,15 @@ bool IsOpenPipe(const QString &path)
     return false;
 }
 
-// A configuration from standard input or a pipe: read until it ends, or until it has shown
-// itself longer than a configuration, so that an endless stream cannot hold the command.
-ImageBytes ReadStream(const QString &path, const Texts &texts)
+// What standard input or a pipe holds, read until it ends or has shown itself longer than limit
+// bytes (then limit + 1 of them), so that an endless stream cannot hold the command.
+QByteArray ReadStream(const QString &path, qsizetype limit, const Texts &texts)
 {
     const QString shown = ShownName(path, texts);
     const int fd = path == StandardStream ? STDIN_FILENO : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(errno)});
-    QByteArray bytes(MemoryMap::ImageSize + 1, Qt::Uninitialized);
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
     qsizetype count = 0;
     while (count < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + count, std::size_t(bytes.size() - count));
@@ -88,10 +89,18 @@ ImageBytes ReadStream(const QString &path, const Texts &texts)
     }
     if (fd != STDIN_FILENO)
         ::close(fd);
-    if (count > MemoryMap::ImageSize)
+    bytes.truncate(count);
+    return bytes;
+}
+
+ImageBytes ReadConfigurationStream(const QString &path, const Texts &texts)
+{
+    const QByteArray bytes = ReadStream(path, MemoryMap::ImageSize, texts);
+    const QString shown = ShownName(path, texts);
+    if (bytes.size() > MemoryMap::ImageSize)
         Fail(texts, "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES", {shown, QString::number(MemoryMap::ImageSize)});
-    if (count < MemoryMap::ImageSize)
-        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(count)});
+    if (bytes.size() < MemoryMap::ImageSize)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(bytes.size())});
     ImageBytes image{};
     std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
     return image;
@@ -119,8 +128,8 @@ void RequireReadableFile(const QString &path, const Texts &texts)
 
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts)
 {
-    if (path == StandardStream || IsOpenPipe(path))
-        return ReadStream(path, texts);
+    if (IsStream(path))
+        return ReadConfigurationStream(path, texts);
     RequireReadableFile(path, texts);
     const qint64 size = DiskFileSize(path);
     if (size != MemoryMap::ImageSize)
@@ -140,6 +149,28 @@ QByteArray ReadWholeFile(const QString &path, const Texts &texts)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         FailUnreadable(path, file.errorString(), texts);
+    return bytes;
+}
+
+bool IsStream(const QString &path)
+{
+    return path == StandardStream || IsOpenPipe(path);
+}
+
+QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts)
+{
+    const auto failTooLong = [&] {
+        Fail(texts, "MESSAGE-FILE_NN_TOO_LONG_NN", {ShownName(path, texts), QString::number(limit)});
+    };
+    const bool stream = IsStream(path);
+    if (!stream) {
+        RequireReadableFile(path, texts);
+        if (DiskFileSize(path) > limit)
+            failTooLong();
+    }
+    QByteArray bytes = stream ? ReadStream(path, limit, texts) : ReadWholeFile(path, texts);
+    if (bytes.size() > limit)
+        failTooLong();
     return bytes;
 }
 
@@ -210,6 +241,24 @@ void StoreConfiguration(const QString &path, const ImageBytes &image, const Text
     const SaveResult saved = SaveImageFile(path, image);
     if (!saved)
         Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), saved.reason});
+}
+
+void SavePaper(const QString &path, const QByteArray &html, const char *notSavedKey, const char *savedKey,
+               const Texts &texts, Terminal &terminal)
+{
+    const QString section = QStringLiteral("PAPERS");
+    const auto fail = [&](const QString &where, const QString &reason) {
+        throw CommandFailure(ExitStatus::Failure, texts.Format(section, QLatin1String(notSavedKey), {where, reason}));
+    };
+    if (path == StandardStream) {
+        terminal.ReserveOutputForData();
+        if (!terminal.OutData(html))
+            fail(texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure());
+        return;
+    }
+    if (const SaveResult saved = SaveFileAtomically(path, html); !saved)
+        fail(Shown(path), saved.reason);
+    terminal.Out(texts.Format(section, QLatin1String(savedKey), {Shown(path)}));
 }
 
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)

@@ -1,12 +1,10 @@
 // sheet: a configuration's sheet, the window's File > Print..., as an HTML document.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
-#include "cli/terminal.h"
 #include "cli/texts.h"
-#include "config/savefile.h"
 #include "papers/configurationsheet.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,26 +27,8 @@ int RunSheet(const Invocation &invocation)
     RequireSupportedFirmware(file, source.image, invocation.texts);
     source.filePath = file == StandardStream ? ShownName(file, invocation.texts) : QFileInfo(file).absoluteFilePath();
     source.made = QDateTime::currentDateTime();
-    const QByteArray html = ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()).html.toUtf8();
-
-    if (output == StandardStream) {
-        invocation.terminal.ReserveOutputForData();
-        if (!invocation.terminal.OutData(html))
-            throw CommandFailure(ExitStatus::Failure,
-                                 invocation.texts.Format(QStringLiteral("PAPERS"), QStringLiteral("MESSAGE-SHEET_NN_NOT_SAVED_NN"),
-                                                         {invocation.texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")),
-                                                          invocation.terminal.OutputFailure()}));
-        return ExitStatus::Success;
-    }
-    const QString shown = QDir::toNativeSeparators(output);
-    const SaveResult saved = SaveFileAtomically(output, html);
-    if (!saved) {
-        throw CommandFailure(ExitStatus::Failure, invocation.texts.Format(QStringLiteral("PAPERS"),
-                                                                          QStringLiteral("MESSAGE-SHEET_NN_NOT_SAVED_NN"),
-                                                                          {shown, saved.reason}));
-    }
-    invocation.terminal.Out(invocation.texts.Format(QStringLiteral("PAPERS"), QStringLiteral("STATUS-SHEET_NN_SAVED"),
-                                                    {shown}));
+    SavePaper(output, ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()).html.toUtf8(),
+              "MESSAGE-SHEET_NN_NOT_SAVED_NN", "STATUS-SHEET_NN_SAVED", invocation.texts, invocation.terminal);
     return ExitStatus::Success;
 }
 

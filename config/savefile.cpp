@@ -1,5 +1,6 @@
 #include "config/savefile.h"
 
+#include "config/filesizelimit.h"
 #include "config/folderowner.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,16 +18,6 @@
 // the old owner nor the old group.
 
 namespace {
-
-// Past the file-size limit the kernel raises SIGXFSZ, whose default action ends the process and
-// takes the unsaved edits with it; ignored, the write fails with EFBIG and the save reports it.
-// A handler someone else installed stays.
-void ignoreFileSizeSignal()
-{
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-        std::signal(SIGXFSZ, SIG_IGN);
-}
 
 // The new content's file beside the target, removed again unless it was renamed into place.
 class NewFile
@@ -133,7 +123,7 @@ SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes)
 {
     if (path.isEmpty())
         return SaveResult::Failed(ENOENT);
-    ignoreFileSizeSignal();
+    IgnoreFileSizeSignal();
     const QByteArray target = QFile::encodeName(path);
     struct stat old {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);

@@ -45,7 +45,19 @@ td.value { font-weight: bold; }
 table.grid td, table.grid th { font-family: monospace; font-size: 7.5pt; text-align: center; }
 table.grid th { background-color: #e6e6e6; }
 p.small { font-size: 7pt; color: #606060; margin-top: 4pt; }
+table.list { border-collapse: collapse; }
+table.list thead { display: table-header-group; }
+table.list td, table.list th { border: 1px solid #a0a0a0; padding: 1px 3px; font-size: 7pt; text-align: left; vertical-align: top; }
+table.list th { background-color: #e6e6e6; }
+p.gap { margin-top: 12pt; }
+td.signer { font-weight: bold; }
+td.signline { border-top: 1px solid #000000; font-size: 7pt; color: #606060; }
 )";
+
+QString Cell(const QString &tag, const QString &text, const QString &attributes = {})
+{
+    return u'<' + tag + attributes + u'>' + Paper::Escaped(text) + QStringLiteral("</") + tag + u'>';
+}
 } // namespace
 
 namespace Paper {
@@ -109,6 +121,26 @@ void Body::Grid(const QStringList &header, const std::vector<QStringList> &rows)
     m_markup += QStringLiteral("</table>\n");
 }
 
+void Body::List(const QStringList &header, const std::vector<int> &widths, const std::vector<QStringList> &rows)
+{
+    // Qt repeats a table's thead rows on every page; browsers do for display: table-header-group.
+    m_markup += QStringLiteral("<table class=\"list\" width=\"100%\" cellspacing=\"0\">\n<thead><tr>");
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const std::size_t column = std::size_t(i);
+        m_markup += Cell(QStringLiteral("th"), header.at(i),
+                         column < widths.size() ? QStringLiteral(" width=\"") + QString::number(widths[column]) + QStringLiteral("%\"")
+                                                : QString());
+    }
+    m_markup += QStringLiteral("</tr></thead>\n<tbody>\n");
+    for (const QStringList &row : rows) {
+        m_markup += QStringLiteral("<tr>");
+        for (const QString &cell : row)
+            m_markup += Cell(QStringLiteral("td"), cell);
+        m_markup += QStringLiteral("</tr>\n");
+    }
+    m_markup += QStringLiteral("</tbody>\n</table>\n");
+}
+
 void Body::SideBySide(const Rows &left, const Rows &right)
 {
     const auto cells = [](const Rows &rows, std::size_t i) {
@@ -122,17 +154,42 @@ void Body::SideBySide(const Rows &left, const Rows &right)
     m_markup += QStringLiteral("</table>\n");
 }
 
+void Body::Signatures(const Rows &signers, const QString &onTheLine)
+{
+    // One row of the outer table, which a page break does not divide.
+    constexpr int GapPercent = 10;
+    const int count = std::max(int(signers.size()), 1);
+    const QString width = QStringLiteral(" width=\"") + QString::number((100 - GapPercent * (count - 1)) / count)
+                          + QStringLiteral("%\"");
+    m_markup += QStringLiteral("<p class=\"gap\">&#160;</p>\n<table width=\"100%\" cellspacing=\"0\">\n<tr>");
+    for (std::size_t i = 0; i < signers.size(); ++i) {
+        if (i > 0)
+            m_markup += QStringLiteral("<td width=\"") + QString::number(GapPercent) + QStringLiteral("%\"></td>");
+        const auto &[signer, name] = signers[i];
+        // Line breaks make the space to sign in, as Qt does not pad a cell at its foot.
+        m_markup += QStringLiteral("<td") + width + QStringLiteral("><table width=\"100%\" cellspacing=\"0\">\n<tr>")
+                    + Cell(QStringLiteral("td"), signer, QStringLiteral(" class=\"signer\"")) + QStringLiteral("</tr>\n<tr><td>")
+                    + Escaped(name) + QStringLiteral("<br/><br/><br/><br/></td></tr>\n<tr>")
+                    + Cell(QStringLiteral("td"), onTheLine, QStringLiteral(" class=\"signline\""))
+                    + QStringLiteral("</tr>\n</table></td>");
+    }
+    m_markup += QStringLiteral("</tr>\n</table>\n");
+}
+
 void Body::SmallPrint(const QString &text)
 {
     m_markup += QStringLiteral("<p class=\"small\">") + Escaped(text) + QStringLiteral("</p>\n");
 }
 
-Document Compose(const QString &title, Size size, const Body &body)
+Document Compose(const QString &title, Size size, const Body &body, Orientation orientation)
 {
-    return {title, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
-           + QStringLiteral("</title>\n<style>\n@page { size: ") + CssName(size)
-           + QStringLiteral("; margin: 15mm; }") + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n")
-           + body.Markup() + QStringLiteral("</body>\n</html>\n")};
+    const QString page = CssName(size) + (orientation == Orientation::Landscape ? QStringLiteral(" landscape") : QString());
+    return {title,
+            QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
+                + QStringLiteral("</title>\n<style>\n@page { size: ") + page + QStringLiteral("; margin: 15mm; }")
+                + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n") + body.Markup()
+                + QStringLiteral("</body>\n</html>\n"),
+            orientation};
 }
 
 } // namespace Paper

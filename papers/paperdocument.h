@@ -12,6 +12,8 @@
 namespace Paper {
 
 enum class Size { A4, Letter };
+// A paper whose lists have many columns is turned on its side.
+enum class Orientation { Portrait, Landscape };
 
 // The paper of the user's locale (LC_ALL, LC_PAPER, LANG, as the C library reads them): Letter
 // where the locale's paper is 8.5 x 11 in, else A4. A locale that is not installed is judged by
@@ -43,8 +45,14 @@ public:
     void Fields(const std::vector<FieldGroup> &groups);
     // A table of fixed-width cells: a header row, then rows that each start with a header cell.
     void Grid(const QStringList &header, const std::vector<QStringList> &rows);
+    // A list of rows under a header row, which is repeated at the top of every page the list runs
+    // onto; each column as wide as the percentage of the page widths gives.
+    void List(const QStringList &header, const std::vector<int> &widths, const std::vector<QStringList> &rows);
     // Two lists of labels and their values beside each other, in one table.
     void SideBySide(const Rows &left, const Rows &right);
+    // Places to sign, side by side and kept together on one page: each with who signs and their
+    // name above the space to sign in, and what goes on the line below it.
+    void Signatures(const Rows &signers, const QString &onTheLine);
     void SmallPrint(const QString &text);
     void Append(const Body &other) { m_markup += other.m_markup; }
 
@@ -54,12 +62,14 @@ private:
     QString m_markup;
 };
 
-// A paper as made: its title (the PDF's, the browser's) and the whole HTML document.
+// A paper as made: its title (the PDF's, the browser's), the whole HTML document and how the page
+// is turned, which the document's @page rule names too.
 struct Document
 {
     QString title;
     QString html;
+    Orientation orientation = Orientation::Portrait;
 };
-Document Compose(const QString &title, Size size, const Body &body);
+Document Compose(const QString &title, Size size, const Body &body, Orientation orientation = Orientation::Portrait);
 
 } // namespace Paper

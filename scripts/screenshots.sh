@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program: the main window in English and German after
 # Read from device (radio ID filled in), the wait dialog of that read, the Write series dialog at
-# the third transmitter's write prompt, the File menu with its recent configurations, and the
-# configuration sheet as File > Export sheet as PDF... writes it (its page rendered with pdftoppm),
-# each in a real X window under Xvfb, with the QMV simulator as the device.
+# the third transmitter's write prompt, the File menu with its recent configurations, the
+# configuration sheet as File > Export sheet as PDF... writes it and the site report of the series
+# as Write series > Report... exports it (their first pages rendered with pdftoppm), each in a real
+# X window under Xvfb, with the QMV simulator as the device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
@@ -45,6 +46,8 @@ fi
 
 work=$(mktemp -d)
 pids=()
+# The configuration of the papers and of the series, made by papers.
+site_configuration="$work/English-1033/documents/QELT/VANTIRO Config/Care home, east wing.vantiro"
 cleanup() {
     exec 3>&-
     for pid in "${pids[@]}"; do
@@ -173,7 +176,7 @@ take_series() {
     series_keys Down Tab # from keeping the IDs to assigning them, then into the start ID
     series_type 0101
     series_keys alt+r alt+l
-    series_type "$work/site-log.csv"
+    series_type "$work/Care home, east wing.csv"
     series_keys alt+o
     series_type "${series_locations[0]}"
     series_keys alt+s
@@ -198,8 +201,50 @@ take_series() {
     done
     await "end of the third unit" capture_waiting
     series_keys alt+f
+    take_report
     polls=0
     await "series dialog closed" series_closed
+}
+
+# The programmer's visible window of this name.
+named_window() { xdotool search --all --onlyvisible --pid "$programmer_pid" --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# Report... (Alt+T), typed again while the report dialog has not come up: the series has finished.
+report_dialog_opened() {
+    ((++polls % 30 == 1)) && { series_keys alt+t || true; }
+    report_window=$(named_window "Site report") && [ -n "$report_window" ]
+}
+
+report_file_dialog_opened() {
+    report_file_window=$(named_window "Export site report as PDF") && [ -n "$report_file_window" ]
+}
+
+# Return, pressed again while the report is not there: the file dialog fills in its proposed name
+# only once it has listed the folder.
+report_saved() {
+    ((++polls % 10 == 1)) && { xdotool windowfocus --sync "$report_file_window" 2>/dev/null && xdotool key Return || true; }
+    test -s "$report"
+}
+
+# Report... after Finish: the site named after the log, the technician typed, exported as PDF
+# under the name the file dialog proposes.
+take_report() {
+    report="$work/Care home, east wing - Site report.pdf"
+    polls=0
+    await "report dialog after Report..." report_dialog_opened
+    xdotool windowfocus --sync "$report_window" && xdotool key alt+t ctrl+a &&
+        xdotool type --delay 10 "Max Muster" && xdotool key alt+e
+    await "the report's file dialog" report_file_dialog_opened
+    polls=0
+    await "site report" report_saved
+    shoot_page "$report" "$out/site-report.png"
+}
+
+# The first page of a PDF as the README shows a paper.
+shoot_page() { # pdf png
+    pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$1" "$work/page"
+    convert "$work/page.png" -bordercolor '#a0a0a0' -border 1 -strip "$2"
+    echo "Saved $2"
 }
 
 # Escape, typed once a second, closes the series dialog once the series has finished.
@@ -241,7 +286,7 @@ export_dialog_opened() {
 # The recent configurations: three files opened one after the other, the one opened first gone
 # since; then the sheet of the last one, exported as PDF through the File menu's dialog.
 papers() {
-    local config="$work/English-1033/documents/QELT/VANTIRO Config" name sheet=$work/sheet.pdf
+    local config=${site_configuration%/*} name sheet=$work/sheet.pdf
     mkdir -p "$config"
     for name in "Day centre" "Care home, west wing" "Care home, east wing"; do
         "$bin/vantiro-cli" set "$root/data/Default_VANTIRO.vantiro" radio_id_code=2B4C "alarm_type_normal=Emergency call" \
@@ -257,9 +302,7 @@ papers() {
         xdotool key Return
     await "configuration sheet" test -s "$sheet"
     await "export dialog closed" main_window_only >/dev/null
-    pdftoppm -png -r 96 -singlefile "$sheet" "$work/sheet"
-    convert "$work/sheet.png" -bordercolor '#a0a0a0' -border 1 -strip "$out/configuration-sheet.png"
-    echo "Saved $out/configuration-sheet.png"
+    shoot_page "$sheet" "$out/configuration-sheet.png"
     xdotool windowfocus --sync "$main_window" && xdotool key alt+f
     await "File menu" windows_shown 2
     xdotool key r
@@ -301,7 +344,7 @@ stop_programmer
 papers
 
 # Last, as the series gives the transmitters new radio IDs.
-start_programmer English-1033.lang
+start_programmer English-1033.lang "$site_configuration"
 take_series
 stop_programmer
 echo "Screenshots in $out"

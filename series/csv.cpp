@@ -10,6 +10,15 @@ bool IsLineEnd(QChar c)
 {
     return c == u'\n' || c == u'\r';
 }
+
+constexpr QChar Apostrophe = u'\'';
+
+// Whether a spreadsheet would run the field as a formula once its leading apostrophes are gone.
+bool StartsFormula(QStringView field)
+{
+    const qsizetype start = std::find_if(field.begin(), field.end(), [](QChar c) { return c != Apostrophe; }) - field.begin();
+    return start < field.size() && QStringView(u"=+-@\t\r").contains(field[start]);
+}
 } // namespace
 
 namespace Csv {
@@ -102,6 +111,16 @@ QString Line(const QStringList &fields, QChar delimiter, QStringView lineEnd)
     }
     line += lineEnd;
     return line;
+}
+
+QString Guarded(const QString &field)
+{
+    return StartsFormula(field) ? Apostrophe + field : field;
+}
+
+QString Unguarded(const QString &field)
+{
+    return field.startsWith(Apostrophe) && StartsFormula(field) ? field.mid(1) : field;
 }
 
 QChar GuessDelimiter(QStringView text)

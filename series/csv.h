@@ -29,6 +29,14 @@ bool IsBlank(const QStringList &record);
 // One record and its line end.
 QString Line(const QStringList &fields, QChar delimiter, QStringView lineEnd);
 
+// A field a spreadsheet would take for a formula (it starts with =, +, -, @, a tab or a carriage
+// return) with an apostrophe before it, which spreadsheets read as "text follows". A field that
+// starts with apostrophes before such a character gets one more, so that Unguarded gives back
+// exactly what went in.
+QString Guarded(const QString &field);
+// The field as it was before Guarded.
+QString Unguarded(const QString &field);
+
 // The delimiter the first line uses: a semicolon or a tab when it has one outside quotes, else
 // a comma.
 QChar GuessDelimiter(QStringView text);

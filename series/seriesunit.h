@@ -60,4 +60,6 @@ struct SeriesUnit
     WriteState Write() const { return WriteStateOf(written); }
     // Written, and verified when a read-back was asked for.
     bool Succeeded() const;
+    // Not succeeded, unless the user chose not to program it again.
+    bool Failed() const { return !Succeeded() && written.outcome != DeviceOutcome::Stopped; }
 };

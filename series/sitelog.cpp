@@ -1,5 +1,6 @@
 #include "series/sitelog.h"
 
+#include "config/filesizelimit.h"
 #include "config/folderowner.h"
 #include "series/regularfile.h"
 #include "series/seriesunit.h"
@@ -118,6 +119,7 @@ bool SiteLog::WriteDurably(const QByteArray &bytes)
         m_error = m_file.errorString();
         return false;
     }
+    IgnoreFileSizeSignal();
     const qint64 before = m_file.size();
     m_file.unsetError();
     errno = 0;

@@ -11,9 +11,10 @@ struct SeriesUnit;
 
 // The site log of a series, which the installer hands to the alarm receiver's operator (its text:
 // SiteLogFormat). Rows are only ever appended, each one on the disk before the next transmitter is
-// programmed. A row the disk refuses waits in memory, with its radio IDs in use all the same, and is
-// appended first once the file can be written again; so a crash loses at most the transmitter in
-// progress and the rows the disk refused, and no radio ID is given twice. A new file is UTF-8 with
+// programmed. A row the disk refuses (a full disk, the file-size limit) waits in memory, with its
+// radio IDs in use all the same, and is appended first once the file can be written again; so a
+// crash loses at most the transmitter in progress and the rows the disk refused, and no radio ID
+// is given twice. A new file is UTF-8 with
 // a byte-order mark (so that spreadsheets read it as such), quoted as RFC 4180 says, with CR LF
 // line ends; rows appended to an existing log follow its delimiter and line ends.
 class SiteLog

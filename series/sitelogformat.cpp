@@ -11,7 +11,13 @@ namespace {
 using namespace SiteLogFormat;
 
 const QString Hex = QStringLiteral("0x");
+const QString Written = QStringLiteral("written");
 const QString NotWritten = QStringLiteral("not written");
+const QString WriteUnknown = QStringLiteral("unknown");
+const QString Verified = QStringLiteral("verified");
+const QString DiffersAt = QStringLiteral("differs at 0x");
+const QString NotVerified = QStringLiteral("not verified");
+const QString ReasonSeparator = QStringLiteral(": ");
 
 QString Cell(const QStringList &row, Column column)
 {
@@ -65,17 +71,31 @@ QString OutcomeWords(DeviceOutcome outcome)
     return QString::number(int(outcome));
 }
 
+// The outcome whose words follow prefix and its separator in cell.
+std::optional<DeviceOutcome> ReasonAfter(QStringView cell, const QString &prefix)
+{
+    const QString start = prefix + ReasonSeparator;
+    if (!cell.startsWith(start))
+        return std::nullopt;
+    const QStringView words = cell.sliced(start.size());
+    for (int outcome = 0; outcome <= int(DeviceOutcome::AlreadyHasId); ++outcome) {
+        if (words == OutcomeWords(DeviceOutcome(outcome)))
+            return DeviceOutcome(outcome);
+    }
+    return std::nullopt;
+}
+
 QString WriteCell(const SeriesUnit &unit)
 {
     switch (unit.Write()) {
     case WriteState::Written:
-        return QStringLiteral("written");
+        return Written;
     case WriteState::NotWritten:
-        return NotWritten + QStringLiteral(": ") + OutcomeWords(unit.written.outcome);
+        return NotWritten + ReasonSeparator + OutcomeWords(unit.written.outcome);
     case WriteState::Unknown:
         break;
     }
-    return QStringLiteral("unknown: ") + OutcomeWords(unit.written.outcome);
+    return WriteUnknown + ReasonSeparator + OutcomeWords(unit.written.outcome);
 }
 
 QString VerificationCell(const Verification &verification)
@@ -84,11 +104,11 @@ QString VerificationCell(const Verification &verification)
     case Verification::State::NotAsked:
         break;
     case Verification::State::Verified:
-        return QStringLiteral("verified");
+        return Verified;
     case Verification::State::Differs:
-        return QStringLiteral("differs at 0x") + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
+        return DiffersAt + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
     case Verification::State::NotVerified:
-        return QStringLiteral("not verified: ") + OutcomeWords(verification.result.outcome);
+        return NotVerified + ReasonSeparator + OutcomeWords(verification.result.outcome);
     }
     return {};
 }
@@ -177,7 +197,7 @@ QString SiteLogLayout::Line(const QStringList &row) const
 {
     QStringList record(*std::max_element(m_positions.begin(), m_positions.end()) + 1);
     for (qsizetype column = 0; column < ColumnCount; ++column)
-        record[m_positions.at(column)] = row.value(column);
+        record[m_positions.at(column)] = Csv::Guarded(row.value(column));
     return Csv::Line(record, m_delimiter, m_lineEnd);
 }
 
@@ -186,7 +206,7 @@ QStringList SiteLogLayout::RowOf(const QStringList &record) const
     QStringList row;
     row.reserve(ColumnCount);
     for (const qsizetype position : m_positions)
-        row.append(record.value(position));
+        row.append(Csv::Unguarded(record.value(position)));
     return row;
 }
 
@@ -244,6 +264,45 @@ std::optional<std::uint16_t> RadioIdOfField(QStringView field)
     return RadioId::CodeOf(field.startsWith(Hex, Qt::CaseInsensitive) ? field.mid(Hex.size()) : field);
 }
 
+std::optional<OperationResult> WrittenOfCell(QStringView cell)
+{
+    cell = cell.trimmed();
+    if (cell == Written)
+        return OperationResult(DeviceOutcome::Done);
+    for (const auto &[prefix, state] : {std::pair(NotWritten, WriteState::NotWritten), std::pair(WriteUnknown, WriteState::Unknown)}) {
+        const std::optional<DeviceOutcome> reason = ReasonAfter(cell, prefix);
+        if (reason && WriteStateOf(*reason) == state)
+            return OperationResult(*reason);
+    }
+    return std::nullopt;
+}
+
+std::optional<Verification> VerificationOfCell(QStringView cell)
+{
+    cell = cell.trimmed();
+    Verification verification;
+    if (cell.isEmpty())
+        return verification;
+    if (cell == Verified) {
+        verification.state = Verification::State::Verified;
+        return verification;
+    }
+    bool hex = false;
+    if (cell.startsWith(DiffersAt) && cell.size() == DiffersAt.size() + 2) {
+        verification.address = cell.sliced(DiffersAt.size()).toInt(&hex, 16);
+        if (!hex)
+            return std::nullopt;
+        verification.state = Verification::State::Differs;
+        return verification;
+    }
+    const std::optional<DeviceOutcome> reason = ReasonAfter(cell, NotVerified);
+    if (!reason || *reason == DeviceOutcome::Done)
+        return std::nullopt;
+    verification.state = Verification::State::NotVerified;
+    verification.result = OperationResult(*reason);
+    return verification;
+}
+
 std::variant<Log, FileProblem> Read(QByteArrayView bytes)
 {
     // Stateless: a character cut off at the end is an error, not one that waits for more bytes.
@@ -270,7 +329,7 @@ std::variant<Log, FileProblem> Read(QByteArrayView bytes)
     if (table.unclosedQuote)
         return FileProblem{FileProblem::Kind::CutShort, table.lines.constLast()};
 
-    Log log{*layout, {}, !table.lastUnended};
+    Log log{*layout, {}, {}, !table.lastUnended};
     for (qsizetype i = 1; i < table.records.size(); ++i) {
         const QStringList &record = table.records.at(i);
         const qsizetype line = table.lines.at(i);
@@ -281,9 +340,11 @@ std::variant<Log, FileProblem> Read(QByteArrayView bytes)
             return FileProblem{FileProblem::Kind::CutShort, line};
         if (record.size() < layout->FieldsNeeded())
             return FileProblem{FileProblem::Kind::FieldsMissing, line};
+        QStringList row = layout->RowOf(record);
         QString bad;
-        if (!log.contents.Add(layout->RowOf(record), &bad))
+        if (!log.contents.Add(row, &bad))
             return FileProblem{FileProblem::Kind::BadRadioId, line, bad};
+        log.rows.append(std::move(row));
     }
     return log;
 }

@@ -18,7 +18,8 @@
 // timed out", "differs at 0x60"), whatever language the program speaks: programs filter on them,
 // and technicians who speak different languages append to the same log. Radio IDs are written as
 // 0x and four hex digits, since a spreadsheet would read 0042 as the number 42 and 1E10 as ten
-// billion.
+// billion. A text that comes from outside (a location, a path, a product name) and would run as a
+// formula in a spreadsheet is written with an apostrophe before it, which reading takes off again.
 //
 // The log is outside input: it may have been saved by a spreadsheet with another delimiter, quotes
 // around every field, without the byte-order mark, with LF line ends or with columns of its own.
@@ -82,7 +83,7 @@ public:
     QString Header() const;
     // A row (in SiteLogFormat's column order) as this file's line; its own columns stay empty.
     QString Line(const QStringList &row) const;
-    // A record of this file as a row; missing cells are empty.
+    // A record of this file as a row, each cell as it was before Line; missing cells are empty.
     QStringList RowOf(const QStringList &record) const;
     // How many fields a record must have to hold the Radio ID after.
     qsizetype FieldsNeeded() const;
@@ -128,10 +129,18 @@ QString RadioIdField(const QString &radioId);
 // The code in a radio ID field: 0x and four hex digits, or the four digits alone; any letter case.
 std::optional<std::uint16_t> RadioIdOfField(QStringView field);
 
+// What a Write cell says, as RowOf words it: Done, or the outcome of a write not done (whose
+// WriteStateOf the words tell); nothing for words of another making (an earlier version, an edit).
+std::optional<OperationResult> WrittenOfCell(QStringView cell);
+// What a Verification cell says, as RowOf words it (an empty cell: not asked); nothing for words
+// of another making.
+std::optional<Verification> VerificationOfCell(QStringView cell);
+
 struct Log
 {
     SiteLogLayout layout;
     SiteLogContents contents;
+    QList<QStringList> rows;  // in column order, blank lines left out
     bool endsWithLineEnd = true;
 };
 // Reads a whole log; bytes must not be empty.

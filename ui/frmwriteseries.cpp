@@ -74,6 +74,7 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
       btnStart(named(new QPushButton(this), "btnStart")),
       btnRetry(named(new QPushButton(this), "btnRetry")),
       btnFinish(named(new QPushButton(this), "btnFinish")),
+      btnReport(named(new QPushButton(this), "btnReport")),
       btnClose(named(new QPushButton(this), "btnClose")),
       sdlgLogFile(named(new QFileDialog(this), "sdlgLogFile")),
       odlgPlanFile(named(new QFileDialog(this), "odlgPlanFile")),
@@ -130,12 +131,14 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
 
     // Enter in the location field must not start, finish or abort anything; only in a pause
     // does it mean Retry.
-    for (QPushButton *button : {btnChoosePlanFile, btnChooseLogFile, btnAbortUnit, btnStart, btnRetry, btnFinish, btnClose})
+    for (QPushButton *button :
+         {btnChoosePlanFile, btnChooseLogFile, btnAbortUnit, btnStart, btnRetry, btnFinish, btnReport, btnClose})
         button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnStart);
     buttons->addWidget(btnRetry);
     buttons->addStretch();
+    buttons->addWidget(btnReport);
     buttons->addWidget(btnFinish);
     buttons->addWidget(btnClose);
 
@@ -160,11 +163,13 @@ TfrmWriteSeries::TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWi
     connect(btnStart, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnStartClick));
     connect(btnRetry, &QPushButton::clicked, this, &TfrmWriteSeries::btnRetryClick);
     connect(btnFinish, &QPushButton::clicked, this, &TfrmWriteSeries::btnFinishClick);
+    connect(btnReport, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnReportClick));
     connect(btnAbortUnit, &QPushButton::clicked, this, &TfrmWriteSeries::btnAbortUnitClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmWriteSeries::reject);
     connect(btnChooseLogFile, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnChooseLogFileClick));
     connect(btnChoosePlanFile, &QPushButton::clicked, this, command(&TfrmWriteSeries::btnChoosePlanFileClick));
     connect(edtStartId, &QLineEdit::textChanged, this, command(&TfrmWriteSeries::edtStartIdChange));
+    connect(edtLogFile, &QLineEdit::textChanged, this, &TfrmWriteSeries::UpdateControls);
     for (QRadioButton *choice : {rbAssignIds, rbPlannedIds})
         connect(choice, &QRadioButton::toggled, this, &TfrmWriteSeries::UpdateControls);
     UpdateControls();
@@ -215,6 +220,7 @@ void TfrmWriteSeries::FormShow()
     btnStart->setText(Text("BUTTON-START"));
     btnRetry->setText(Text("BUTTON-RETRY"));
     btnFinish->setText(Text("BUTTON-FINISH"));
+    btnReport->setText(Text("BUTTON-REPORT"));
     btnClose->setText(Common("BUTTON-CLOSE"));
     sdlgLogFile->setWindowTitle(Text("TITLE-CHOOSE_LOG_FILE"));
     sdlgLogFile->setNameFilter(Text("FILTER-LOG_FILE"));
@@ -247,6 +253,7 @@ void TfrmWriteSeries::UpdateControls()
     btnRetry->setVisible(running && m_pauseLoop);
     btnRetry->setDefault(running && m_pauseLoop);
     btnFinish->setEnabled(running);
+    btnReport->setEnabled(!running && !edtLogFile->text().trimmed().isEmpty());
     btnClose->setEnabled(!running);
     btnAbortUnit->setEnabled(m_wait != nullptr);
 }
@@ -504,6 +511,12 @@ void TfrmWriteSeries::btnFinishClick()
     EndWait(WaitEnd::UserAborted);
     if (m_pauseLoop)
         m_pauseLoop->quit();
+}
+
+void TfrmWriteSeries::btnReportClick()
+{
+    if (!Running())
+        emit reportRequested(edtLogFile->text().trimmed());
 }
 
 void TfrmWriteSeries::reject()

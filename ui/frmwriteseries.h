@@ -28,7 +28,8 @@ struct ProgrammerState;
 // for the transmitters itself: its status area says what to press and shows the transmitter that
 // answered before its second press, Escape aborts the unit in progress, and the location of the
 // next transmitter can be typed meanwhile. A counter of the units written, verified and failed
-// stays in view. Its texts come from the main window's language at each show.
+// stays in view. Report... asks for the site report of the site log once no series runs. Its texts
+// come from the main window's language at each show.
 class TfrmWriteSeries : public QDialog, public TransmitterWait, public SeriesFrontEnd
 {
     Q_OBJECT
@@ -76,15 +77,21 @@ public:
     QPushButton *btnStart;
     QPushButton *btnRetry;
     QPushButton *btnFinish;
+    QPushButton *btnReport;
     QPushButton *btnClose;
     QFileDialog *sdlgLogFile;
     QFileDialog *odlgPlanFile;
+
+signals:
+    // Report...: the site report of the log at logPath is wanted (the window makes it).
+    void reportRequested(const QString &logPath);
 
 public slots:
     void FormShow();
     void btnStartClick();
     void btnRetryClick();
     void btnFinishClick();
+    void btnReportClick();
     void btnAbortUnitClick();
     void btnChooseLogFileClick();
     void btnChoosePlanFileClick();

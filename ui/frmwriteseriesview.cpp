@@ -6,6 +6,7 @@
 #include "lang/devicewording.h"
 #include "lang/listini.h"
 #include "lang/textformat.h"
+#include "series/sitelogwording.h"
 #include "ui/programmerstate.h"
 
 #include <QLabel>
@@ -28,31 +29,9 @@ QString FirmwareOf(const SeriesUnit &unit)
 
 QString TfrmWriteSeries::ProblemText(const QString &path, const FileProblem &problem, const char *messageKey) const
 {
-    const QString line = QString::number(problem.line);
-    QString reason;
-    switch (problem.kind) {
-    case FileProblem::Kind::NotASiteLog:
+    if (problem.kind == FileProblem::Kind::NotASiteLog)
         return FormatText(Text("MESSAGE-NOT_A_SITE_LOG_NN"), {path});
-    case FileProblem::Kind::NotUtf8:
-        reason = Text("TEXT-NOT_UTF8");
-        break;
-    case FileProblem::Kind::FieldsMissing:
-        reason = FormatText(Text("TEXT-FIELDS_MISSING_NN"), {line});
-        break;
-    case FileProblem::Kind::BadRadioId:
-        reason = FormatText(Text("TEXT-BAD_RADIO_ID_NN_NN"), {line, problem.value});
-        break;
-    case FileProblem::Kind::CutShort:
-        reason = FormatText(Text("TEXT-CUT_SHORT_NN"), {line});
-        break;
-    case FileProblem::Kind::DuplicateRadioId:
-        reason = FormatText(Text("TEXT-DUPLICATE_RADIO_ID_NN_NN"), {line, problem.value});
-        break;
-    case FileProblem::Kind::NoEntries:
-        reason = Text("TEXT-NO_ENTRIES");
-        break;
-    }
-    return FormatText(Text(messageKey), {path, reason});
+    return FormatText(Text(messageKey), {path, ProblemReason(m_state.LangIni, problem)});
 }
 
 void TfrmWriteSeries::ShowNext()
@@ -81,8 +60,7 @@ void TfrmWriteSeries::ListUnit(const SeriesUnit &unit, qint64 milliseconds)
     m_tally.milliseconds += milliseconds;
     m_tally.written += unit.Write() == WriteState::Written;
     m_tally.verified += unit.verification.state == Verification::State::Verified;
-    // One the user chose not to program again has not failed.
-    m_tally.failed += !unit.Succeeded() && unit.written.outcome != DeviceOutcome::Stopped;
+    m_tally.failed += unit.Failed();
     ShowTally();
 
     QString radioId = unit.radioIdBefore;

@@ -3,6 +3,9 @@
 #include "tests/app/editorfixture.h"
 
 #include "config/imagefile.h"
+#include "papers/sitereport.h"
+#include "tests/papers/sitelogfixture.h"
+#include "ui/frmwriteseries.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -30,6 +33,20 @@ QString Run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished() || process.exitCode() != 0)
         return QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page, as PdfContent's.
+QStringList PageTexts(const QString &path, int pages)
+{
+    QStringList texts;
+    for (int page = 1; page <= pages; ++page) {
+        const QString number = QString::number(page);
+        texts.append(Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                                      QStringLiteral("-l"), number, path, QStringLiteral("-")})
+                         .normalized(QString::NormalizationForm_KC)
+                         .simplified());
+    }
+    return texts;
 }
 
 PdfContent ReadPdf(const QString &path)
@@ -62,12 +79,19 @@ private slots:
     void export_asks_before_replacing_data();
     void export_asks_before_replacing();
     void nothing_is_made_of_an_editor_that_cannot_be_converted();
+    void site_report_as_pdf_data();
+    void site_report_as_pdf();
+    void site_report_printed();
+    void site_report_refused_data();
+    void site_report_refused();
 
 private:
     void start(const QString &languageCode);
     QString work(const QString &name) const { return m_home->path(QStringLiteral("work/") + name); }
     void trigger(const char *action);
     QString statusText() const { return m_window->StatusText(); }
+    // Write series > Report... on the site log at path.
+    void requestReport(const QString &path);
 
     std::unique_ptr<EditorFixture> m_home;
     std::unique_ptr<TfrmEdit> m_window;
@@ -264,6 +288,154 @@ void PapersTest::nothing_is_made_of_an_editor_that_cannot_be_converted()
         QCOMPARE(m_home->messages.size(), 1);
         QVERIFY2(m_home->messages.first().text.contains("50"), qPrintable(m_home->messageTexts().join('|')));
     }
+}
+
+void PapersTest::requestReport(const QString &path)
+{
+    TfrmWriteSeries &series = m_window->WriteSeriesDialog();
+    series.edtLogFile->setText(path);
+    QVERIFY(series.btnReport->isEnabled());
+    series.btnReport->click();
+}
+
+void PapersTest::site_report_as_pdf_data()
+{
+    QTest::addColumn<QString>("languageCode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("lastPage");
+
+    QTest::newRow("English") << "1033" << "Site report report.pdf saved."
+                             << "No. Location"
+                             << QStringList{"Transmitters 200", "Failed 21", "Not written 12", "Technician Customer",
+                                            "Max Muster", "Date, signature Date, signature"};
+    QTest::newRow("German") << "1031" << "Anlagenbericht report.pdf gespeichert."
+                            << "Nr. Einbauort"
+                            << QStringList{"Sender 200", "Fehlgeschlagen 21", "Nicht geschrieben 12", "Techniker Kunde",
+                                           "Max Muster", "Datum, Unterschrift Datum, Unterschrift"};
+}
+
+// A site of 200 transmitters runs over several pages, each with the list's header at its top; the
+// title block comes first and the signatures last, in the window's language.
+void PapersTest::site_report_as_pdf()
+{
+    QFETCH(QString, languageCode);
+    QFETCH(QString, status);
+    QFETCH(QString, header);
+    QFETCH(QStringList, lastPage);
+    start(languageCode);
+    const QString log = work(QStringLiteral("Care home.csv"));
+    QVERIFY(WriteSiteLog(log, SiteLogBytes(SiteUnits(200))));
+    QString site;
+    QString preset;
+    m_answerDialog = [&](QDialog &dialog) {
+        if (dialog.objectName() == u"dlgSiteReport") {
+            site = dialog.findChild<QLineEdit *>(QStringLiteral("edtSite"))->text();
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtTechnician"))->setText(QStringLiteral("Max Muster"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnExportReport"))->click();
+            return dialog.result();
+        }
+        auto &files = static_cast<QFileDialog &>(dialog);
+        preset = files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        files.selectFile(work(QStringLiteral("report")));
+        return int(QDialog::Accepted);
+    };
+    requestReport(log);
+    QCOMPARE(m_dialogs, (QList<QString>{"dlgSiteReport", "sdlgSaveReport"}));
+    QVERIFY2(m_home->messages.isEmpty(), qPrintable(m_home->messageTexts().join('|')));
+    QCOMPARE(site, "Care home");
+    QVERIFY2(preset.startsWith("Care home - "), qPrintable(preset));
+    QCOMPARE(statusText(), status);
+    const QString pdfPath = work(QStringLiteral("report.pdf"));
+    const PdfContent pdf = ReadPdf(pdfPath);
+    QCOMPARE(pdf.pageSize, "842 x 595 pts");
+    const QStringList pages = PageTexts(pdfPath, pdf.pages);
+    int listed = 0;  // pages of the list
+    for (const QString &page : pages) {
+        if (!page.contains(", bed 1 "))
+            continue;
+        ++listed;
+        QVERIFY2(page.contains(header) && page.contains("CRC-32"), qPrintable(page));
+    }
+    QVERIFY2(listed >= 4, qPrintable(QString::number(listed)));
+    QVERIFY2(pages.first().contains("Care home"), qPrintable(pages.first()));
+    QVERIFY2(pages.first().contains("2024-05-17 09:00"), qPrintable(pages.first()));
+    for (const QString &text : lastPage)
+        QVERIFY2(pages.last().contains(text), qPrintable(text + " is not in: " + pages.last()));
+}
+
+// Printed, the report goes through Qt's print dialog, every page of it; the names typed last time
+// are offered again.
+void PapersTest::site_report_printed()
+{
+    start(QStringLiteral("1033"));
+    const QString log = work(QStringLiteral("site.csv"));
+    QVERIFY(WriteSiteLog(log, SiteLogBytes(SiteUnits(3))));
+    const QString printed = work(QStringLiteral("printed.pdf"));
+    QStringList offered;
+    m_answerDialog = [&](QDialog &dialog) {
+        if (dialog.objectName() == u"dlgSiteReport") {
+            auto *technician = dialog.findChild<QLineEdit *>(QStringLiteral("edtTechnician"));
+            offered.append(technician->text());
+            technician->setText(QStringLiteral("Erika Muster"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnPrintReport"))->click();
+            return dialog.result();
+        }
+        static_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(printed);
+        return int(QDialog::Accepted);
+    };
+    requestReport(log);
+    QCOMPARE(m_dialogs, (QList<QString>{"dlgSiteReport", "dlgPrint"}));
+    QCOMPARE(statusText(), "The site report was sent to " + printed + ".");
+    const PdfContent pdf = ReadPdf(printed);
+    QCOMPARE(pdf.pageSize, "842 x 595 pts");
+    QVERIFY2(pdf.text.contains("Site site Configuration file /site/ward.vantiro"), qPrintable(pdf.text));
+    QVERIFY2(pdf.text.contains("Technician Erika Muster"), qPrintable(pdf.text));
+
+    // Cancelled, nothing is made and nothing said.
+    m_window->SetStatusText(QString());
+    m_dialogs.clear();
+    m_answerDialog = [&](QDialog &dialog) {
+        offered.append(dialog.findChild<QLineEdit *>(QStringLiteral("edtTechnician"))->text());
+        return int(QDialog::Rejected);
+    };
+    requestReport(log);
+    QCOMPARE(m_dialogs, QList<QString>{"dlgSiteReport"});
+    QCOMPARE(offered, QStringList({AccountFullName(), "Erika Muster"}));
+    QVERIFY(statusText().isEmpty());
+    QVERIFY(m_home->messages.isEmpty());
+}
+
+void PapersTest::site_report_refused_data()
+{
+    QTest::addColumn<QByteArray>("log");  // null: none
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << QByteArray() << "The site log %1 cannot be read: No such file or directory.";
+    QTest::newRow("a site plan") << QByteArray("Location,Radio ID\r\nHall,0x0101\r\n")
+                                 << "No site report can be made of %1: its first line is not the header of a site log "
+                                    "of this program.";
+    QTest::newRow("a radio ID made a number") << SiteLogBytes(SiteUnits(2)).replace("0x0101", "257")
+                                              << "No site report can be made of %1: line 3 holds \"257\" where a "
+                                                 "radio ID code belongs.";
+}
+
+// A log that cannot be read or used is named with the reason, before anything is asked; without a
+// log named there is no report to ask for.
+void PapersTest::site_report_refused()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, message);
+    start(QStringLiteral("1033"));
+    TfrmWriteSeries &series = m_window->WriteSeriesDialog();
+    series.edtLogFile->clear();
+    QVERIFY(!series.btnReport->isEnabled());
+    const QString path = work(QStringLiteral("site.csv"));
+    if (!log.isNull())
+        QVERIFY(WriteSiteLog(path, log));
+    requestReport(path);
+    QVERIFY(m_dialogs.isEmpty());
+    QCOMPARE(m_home->messageTexts(), QStringList{message.arg(path)});
 }
 
 QTEST_MAIN(PapersTest)

@@ -13,6 +13,7 @@ complete -p vantiro-cli >/dev/null || { echo "FAIL: the script registers no comp
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$data/Default_VANTIRO.vantiro" "$scratch/site.vantiro"
+touch "$scratch/site-log.csv"
 cd "$scratch" || exit 1
 
 # expect "WORD..." CANDIDATE...: Tab after the words (the last one the word being typed) offers
@@ -40,7 +41,7 @@ expect()
     fi
 }
 
-commands=(show diff set parameters check-language ports qmv read write change-id sheet)
+commands=(show diff set parameters check-language ports qmv read write change-id sheet report)
 alarm_texts=('No\ alarm' 'Assistance\ call' 'Emergency\ call' 'Technical\ alarm' 'Battery\ low' 'Radio\ test'
              'Fire\ alarm' 'Presence')
 expect '' '<empty>' "${commands[@]}"
@@ -48,8 +49,12 @@ expect 'se' set
 expect 'ch' check-language change-id
 expect '-' --language --help --version
 expect "--language $data/Deutsch-1031.lang sh" show sheet
-expect 'show s' site.vantiro
-expect 'read --output s' site.vantiro
+expect 'show s' site-log.csv site.vantiro
+expect 'report s' site-log.csv site.vantiro
+expect 'report site-log.csv --' --output --site --technician --language --help
+expect 'report site-log.csv --site ' '<empty>'
+expect 'report site-log.csv --technician Max --output s' site-log.csv site.vantiro
+expect 'read --output s' site-log.csv site.vantiro
 expect 'read --' --output --base --port --timeout --trace --language --help
 expect 'qmv --t' --timeout --trace
 expect 'set site.vantiro alarm_type_n' alarm_type_normal=

@@ -27,7 +27,7 @@ SeriesUnit AppendedUnit()
     unit.radioIdGiven = RadioId::TextOf(AppendedId);
     unit.radioIdAfter = unit.radioIdGiven;
     unit.serialNumber = AppendedSerial;
-    unit.location = QStringLiteral("Room\n12\t\"east\"");
+    unit.location = QStringLiteral("=Room\n12\t\"east\"");
     return unit;
 }
 
@@ -51,6 +51,7 @@ void CheckLog(const QByteArray &bytes)
     FUZZ_CHECK(std::holds_alternative<SiteLogFormat::Log>(again));
     const SiteLogFormat::Log &after = std::get<SiteLogFormat::Log>(again);
     FUZZ_CHECK(after.endsWithLineEnd);
+    FUZZ_CHECK(after.rows.size() == log.rows.size() + 1 && after.rows.constLast() == SiteLogFormat::RowOf(AppendedUnit()));
     FUZZ_CHECK(after.contents.IsUsed(AppendedId));
     FUZZ_CHECK(after.contents.UsedCount() == log.contents.UsedCount() + (log.contents.IsUsed(AppendedId) ? 0 : 1));
     const std::optional<LoggedUnit> known = after.contents.Find(AppendedSerial);

@@ -7,10 +7,24 @@
 //   QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
 //   QCOMPARE(sheet.value("Radio ID code"), "2B4C");
 
+#include "lang/listini.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+
+#include <memory>
+
+// The texts of the language file at path, falling back on the shipped English file as the
+// programs do.
+inline std::unique_ptr<ListIni> PaperLanguage(const QString &path)
+{
+    auto texts = std::make_unique<ListIni>();
+    texts->LoadLanguageFile(path);
+    texts->SetFallback(ListIni::LoadFallback(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang")));
+    return texts;
+}
 
 struct SheetContent
 {

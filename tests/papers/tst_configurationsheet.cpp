@@ -13,14 +13,6 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-std::unique_ptr<ListIni> Language(const QString &path)
-{
-    auto texts = std::make_unique<ListIni>();
-    texts->LoadLanguageFile(path);
-    texts->SetFallback(ListIni::LoadFallback(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang")));
-    return texts;
-}
-
 SheetSource Source(const QString &path)
 {
     return {SampleImage(), path, QString(), false, QDateTime(QDate(2026, 12, 14), QTime(10, 6))};
@@ -124,7 +116,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows()
     QFETCH(QString, language);
     QFETCH(QStringList, headings);
     QFETCH(Rows, rows);
-    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
                                                             Paper::Size::A4).html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
@@ -143,7 +135,7 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
     image[0xFF] = 0x3C;
     SheetSource source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.image = image;
-    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     const auto row = [&sheet](const QString &first) {
@@ -164,7 +156,7 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
 // was saved says so.
 void ConfigurationSheetTest::names_where_a_configuration_without_a_file_comes_from()
 {
-    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     SheetSource source = Source(QString());
     source.origin = QStringLiteral("Read from transmitter");
     SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
@@ -194,7 +186,7 @@ void ConfigurationSheetTest::texts_never_become_markup()
     QVERIFY(language.open(QIODevice::WriteOnly));
     language.write(text.toUtf8());
     language.close();
-    const auto texts = Language(language.fileName());
+    const auto texts = PaperLanguage(language.fileName());
     const QString path = QStringLiteral("/work/a&b <site>/it's \"new\" & <i>.vantiro");
     const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).html;
     const SheetContent sheet = ReadSheet(html);
@@ -242,7 +234,7 @@ void ConfigurationSheetTest::takes_the_paper_of_the_locale()
     set("LANG", lang);
     const Paper::Size size = Paper::LocaleSize();
     QCOMPARE(Paper::CssName(size), page);
-    const auto texts = Language(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).html);
     QVERIFY2(sheet.style.contains(QStringLiteral("@page { size: ") + page + u';'), qPrintable(sheet.style));
 }

@@ -2,6 +2,7 @@
 // refused. The radio IDs a series gives from them.
 #include "model/radioid.h"
 #include "series/crc32.h"
+#include "series/csv.h"
 #include "series/radioidpool.h"
 #include "series/seriesunit.h"
 #include "series/sitelog.h"
@@ -12,6 +13,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SiteLog::Opened)
 Q_DECLARE_METATYPE(FileProblem::Kind)
@@ -81,6 +88,10 @@ private slots:
     void logsAsSpreadsheetsSaveThem();
     void hundredThousandRows();
     void serialNumbersRememberTheirIds();
+    void formulasStayText_data();
+    void formulasStayText();
+    void outcomeWordsReadBack();
+    void fileSizeLimitPausesTheLog();
     void sitePlans_data();
     void sitePlans();
     void radioIdPool_data();
@@ -240,6 +251,111 @@ void SiteLogTest::serialNumbersRememberTheirIds()
     QCOMPARE(contents.Find(QStringLiteral("3"))->radioId, QStringLiteral("0042"));
     QVERIFY(!contents.Find(QStringLiteral("4")));
     QVERIFY(!contents.IsUsed(0x0103));
+}
+
+void SiteLogTest::formulasStayText_data()
+{
+    QTest::addColumn<QString>("text");    // typed, planned or a file's name
+    QTest::addColumn<QString>("stored");  // its cell in the file
+
+    QTest::newRow("=") << "=HYPERLINK(\"http://x\";\"y\")" << "'=HYPERLINK(\"http://x\";\"y\")";
+    QTest::newRow("+") << "+49 30 1234" << "'+49 30 1234";
+    QTest::newRow("-") << "-1st floor" << "'-1st floor";
+    QTest::newRow("@") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
+    QTest::newRow("tab") << "\t=1+1" << "'\t=1+1";
+    QTest::newRow("carriage return") << "\r=1+1" << "'\r=1+1";
+    QTest::newRow("apostrophe before =") << "'=1+1" << "''=1+1";
+    QTest::newRow("apostrophe alone") << "'quoted'" << "'quoted'";
+    QTest::newRow("= inside") << "Room 1=A" << "Room 1=A";
+}
+
+// Outside text that a spreadsheet would run as a formula is written after an apostrophe, and
+// every reader of the log (the IDs in use and the transmitters known, the rows) gets it back as
+// it was; radio IDs and the program's own numbers are written as they are.
+void SiteLogTest::formulasStayText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("site.csv"));
+    SeriesUnit unit = Unit();
+    unit.location = text;
+    unit.configurationFile = text;
+    unit.productType = text;
+    unit.firmwareType = text;
+    unit.firmwareVersion = text;
+    SiteLog log;
+    QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
+    QVERIFY(log.Append(unit));
+    log.Close();
+
+    const QByteArray bytes = ReadFile(path);
+    const QStringList cells = Csv::Parse(QString::fromUtf8(bytes), u',').records.value(1);
+    using namespace SiteLogFormat;
+    for (const Column column : {ColLocation, ColConfigurationFile, ColProductType, ColFirmwareType, ColFirmwareVersion})
+        QCOMPARE(cells.value(column), stored);
+    QCOMPARE(cells.value(ColRadioIdAfter), QStringLiteral("0x0777"));
+    QCOMPARE(cells.value(ColChecksum), QStringLiteral("0x1234ABCD"));
+
+    const auto read = SiteLogFormat::Read(bytes);
+    QVERIFY(std::holds_alternative<SiteLogFormat::Log>(read));
+    const QStringList row = std::get<SiteLogFormat::Log>(read).rows.value(0);
+    for (const Column column : {ColLocation, ColConfigurationFile, ColProductType, ColFirmwareType, ColFirmwareVersion})
+        QCOMPARE(row.value(column), text);
+    QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
+    QCOMPARE(log.Contents().Find(unit.serialNumber)->location, text.trimmed());
+}
+
+// What the Write and Verification columns say reads back as the outcome that wrote it; words of
+// another making are not taken for any.
+void SiteLogTest::outcomeWordsReadBack()
+{
+    for (int outcome = 0; outcome <= int(DeviceOutcome::AlreadyHasId); ++outcome) {
+        SeriesUnit unit = Unit();
+        unit.written = OperationResult(DeviceOutcome(outcome));
+        unit.verification.state = Verification::State::NotVerified;
+        unit.verification.result = OperationResult(DeviceOutcome(outcome == 0 ? 1 : outcome));
+        const QStringList row = SiteLogFormat::RowOf(unit);
+        const std::optional<OperationResult> written = SiteLogFormat::WrittenOfCell(row[SiteLogFormat::ColWrite]);
+        QVERIFY2(written && written->outcome == unit.written.outcome, qPrintable(row[SiteLogFormat::ColWrite]));
+        const std::optional<Verification> verified = SiteLogFormat::VerificationOfCell(row[SiteLogFormat::ColVerification]);
+        QVERIFY2(verified && verified->state == Verification::State::NotVerified
+                     && verified->result.outcome == unit.verification.result.outcome,
+                 qPrintable(row[SiteLogFormat::ColVerification]));
+    }
+    QCOMPARE(SiteLogFormat::VerificationOfCell(u" differs at 0x6A")->address, 0x6A);
+    QCOMPARE(SiteLogFormat::VerificationOfCell(u"")->state, Verification::State::NotAsked);
+    for (const char16_t *foreign : {u"Written and verified", u"not written: lightning", u"unknown: done",
+                                    u"not written: done", u"done"})
+        QVERIFY2(!SiteLogFormat::WrittenOfCell(foreign), qPrintable(QString::fromUtf16(foreign)));
+    for (const char16_t *foreign : {u"ok", u"differs at 0xZZ", u"differs at 0x123", u"not verified: done"})
+        QVERIFY2(!SiteLogFormat::VerificationOfCell(foreign), qPrintable(QString::fromUtf16(foreign)));
+}
+
+// Past the file-size limit a row fails as on a full disk (and waits), instead of SIGXFSZ ending the
+// programmer with the transmitters of the series.
+void SiteLogTest::fileSizeLimitPausesTheLog()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("site.csv"));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        SiteLog log;
+        if (log.Open(path) != SiteLog::Opened::Ready)
+            ::_exit(3);
+        const rlimit limit{rlim_t(QFileInfo(path).size() + 10), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool appended = log.Append(Unit());
+        const bool refused = !appended && log.Waiting() == 1 && log.Error() == qt_error_string(EFBIG);
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadFile(path), Bom + Header + "\r\n");
 }
 
 void SiteLogTest::sitePlans_data()

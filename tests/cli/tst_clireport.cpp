@@ -1,0 +1,154 @@
+// vantiro-cli report: the site report of a site log as HTML, from files and standard streams, and
+// what it says when it cannot make one.
+#include "papers/sitereport.h"
+#include "tests/cli/clirun.h"
+#include "tests/papers/sheetreader.h"
+#include "tests/papers/sitelogfixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString German = QStringLiteral(VANTIRO_DATA_DIR "/Deutsch-1031.lang");
+
+QString Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The number of transmitters the report lists.
+qsizetype Listed(const SheetContent &report)
+{
+    return std::count_if(report.rows.begin(), report.rows.end(), [](const QStringList &row) { return row.size() == 10; })
+           - 1;
+}
+} // namespace
+
+class CliReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void reportOfALog_data();
+    void reportOfALog();
+    void standardStreams();
+    void failuresNameTheirCause_data();
+    void failuresNameTheirCause();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void CliReport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(WriteSiteLog(m_dir->filePath(QStringLiteral("site.csv")), SiteLogBytes(SiteUnits(12))));
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void CliReport::reportOfALog_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("technician");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("English, named") << QStringList{"--technician", "Max Muster"} << "Site report" << "Max Muster"
+                                    << "Site report %1 saved.\n";
+    QTest::newRow("German, the account's name") << QStringList{"--language", German} << "Anlagenbericht"
+                                                << AccountFullName() << "Anlagenbericht %1 gespeichert.\n";
+}
+
+// The site is named after the log, the technician as given or after the account; every row of the
+// log is listed.
+void CliReport::reportOfALog()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    QFETCH(QString, technician);
+    QFETCH(QString, saved);
+    const QString log = m_dir->filePath(QStringLiteral("Care & <home>.csv"));
+    QVERIFY(QFile::copy(m_dir->filePath(QStringLiteral("site.csv")), log));
+    const QString output = m_dir->filePath(QStringLiteral("report.html"));
+    const CliRun run = RunCli(QStringList{"report", log, "--output", output} + options);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, saved.arg(output));
+    QVERIFY(run.err.isEmpty());
+
+    const SheetContent report = ReadSheet(Read(output));
+    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
+    QCOMPARE(report.headings.value(0), title);
+    QCOMPARE(report.title, title + " - Care & <home>");
+    const QStringList block = report.rows.value(0);
+    QCOMPARE(block.mid(0, 2), QStringList({title == "Site report" ? "Site" : "Anlage", "Care & <home>"}));
+    QCOMPARE(report.rows.value(1).value(1), technician);
+    QCOMPARE(Listed(report), 12);
+}
+
+// "-" reads the log from standard input and writes the report to standard output, which carries
+// nothing else; a log from a stream names no site unless --site does.
+void CliReport::standardStreams()
+{
+    CliRun run = RunCliScript(QStringLiteral("\"$CLI\" report - --output - --site Hall < site.csv"));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    SheetContent report = ReadSheet(run.out);
+    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
+    QCOMPARE(report.value("Site"), "Hall");
+    QCOMPARE(report.value("Site log"), "standard input");
+    QCOMPARE(Listed(report), 12);
+
+    run = RunCliScript(QStringLiteral("\"$CLI\" report <(cat site.csv) --output -"));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    report = ReadSheet(run.out);
+    QCOMPARE(report.value("Site"), "");
+    QCOMPARE(report.title, "Site report");
+    QCOMPARE(Listed(report), 12);
+}
+
+void CliReport::failuresNameTheirCause_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no output") << QStringList{"report", "site.csv"} << "--output FILE is missing.";
+    QTest::newRow("missing log") << QStringList{"report", "gone.csv", "--output", "report.html"}
+                                 << "gone.csv: there is no such file.";
+    QTest::newRow("a folder") << QStringList{"report", ".", "--output", "report.html"} << ". is a folder";
+    QTest::newRow("not a site log") << QStringList{"report", "plan.csv", "--output", "report.html"}
+                                    << "No site report can be made of plan.csv: its first line is not the header of a "
+                                       "site log of this program.";
+    QTest::newRow("cut short") << QStringList{"report", "cut.csv", "--output", "report.html"}
+                               << "No site report can be made of cut.csv: line 3 breaks off.";
+    QTest::newRow("German") << QStringList{"report", "plan.csv", "--output", "report.html", "--language", German}
+                            << "Aus plan.csv kann kein Anlagenbericht erstellt werden: seine erste Zeile ist nicht die "
+                               "Kopfzeile eines Anlagenprotokolls dieses Programms.";
+    QTest::newRow("missing folder") << QStringList{"report", "site.csv", "--output", "no/such/report.html"}
+                                    << "The site report could not be saved to no/such/report.html: No such file or "
+                                       "directory";
+    QTest::newRow("stdout full") << QStringList{"report", "site.csv", "--output", "-"}
+                                 << "The site report could not be saved to standard output: No space left on device";
+}
+
+// Exit status 2 with the reason, and no report.
+void CliReport::failuresNameTheirCause()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QVERIFY(WriteSiteLog(QStringLiteral("plan.csv"), "Location,Radio ID\r\nHall,0x0101\r\n"));
+    QByteArray cut = SiteLogBytes(SiteUnits(2));
+    cut.chop(20);
+    QVERIFY(WriteSiteLog(QStringLiteral("cut.csv"), cut));
+    const bool toStdout = arguments.last() == "-";
+    const CliRun run = RunCli(arguments, {}, toStdout ? QStringLiteral("/dev/full") : QString());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(QStringLiteral("report.html")));
+}
+
+QTEST_GUILESS_MAIN(CliReport)
+#include "tst_clireport.moc"

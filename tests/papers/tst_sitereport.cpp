@@ -1,0 +1,237 @@
+// The site report as HTML: what it shows of a site log, in which language, and that no text of
+// the log, the site or the technician can change its markup.
+#include "tests/papers/sheetreader.h"
+#include "tests/papers/sitelogfixture.h"
+
+#include "papers/sitereport.h"
+
+#include <QtTest>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+// The rows of a log as the report gets them.
+QList<QStringList> LogRows(const QByteArray &bytes)
+{
+    auto read = SiteLogFormat::Read(bytes);
+    if (!std::holds_alternative<SiteLogFormat::Log>(read))
+        qFatal("the fixture is no site log");
+    return std::get<SiteLogFormat::Log>(read).rows;
+}
+
+SheetContent Report(const QByteArray &log, const ListIni &texts, const QString &site = QStringLiteral("Care home"),
+                    const QString &technician = QStringLiteral("Max Muster"))
+{
+    const SiteReportSource source{LogRows(log), QStringLiteral("Care home.csv"), site, technician,
+                                  QDateTime(QDate(2026, 12, 14), QTime(10, 6))};
+    return ReadSheet(SiteReport(source, texts, Paper::Size::A4).html);
+}
+
+// The rows with as many cells as the list has columns, its header first.
+Rows ListRows(const SheetContent &report)
+{
+    Rows rows;
+    for (const QStringList &row : report.rows) {
+        if (row.size() == 10)
+            rows.append(row);
+    }
+    return rows;
+}
+
+// The rows of two labels and their values: the title block, then the totals.
+Rows PairRows(const SheetContent &report)
+{
+    Rows rows;
+    for (const QStringList &row : report.rows) {
+        if (row.size() == 4)
+            rows.append(row);
+    }
+    return rows;
+}
+
+// One transmitter of each ending: written and read back; not written as the QMV gave up; reading
+// back other values; perhaps written, with a configuration whose changes were not saved; not to
+// be programmed again; written but not read back.
+QList<SeriesUnit> EveryEnding()
+{
+    QList<SeriesUnit> units = {SiteUnit(0), SiteUnit(3), SiteUnit(5), SiteUnit(6), SiteUnit(7), SiteUnit(8)};
+    units[3].written = OperationResult(DeviceOutcome::WriteUnconfirmed);
+    units[3].radioIdAfter.clear();
+    units[3].verification = {};
+    units[3].configurationFile = QStringLiteral("/site/hall.vantiro");
+    units[3].unsavedChanges = true;
+    units[4].written = OperationResult(DeviceOutcome::Stopped);
+    units[4].radioIdAfter = units[4].radioIdBefore;
+    units[4].verification = {};
+    units[5].verification.state = Verification::State::NotVerified;
+    units[5].verification.result = OperationResult(DeviceOutcome::JobFailed);
+    return units;
+}
+
+} // namespace
+
+class SiteReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shows_the_site_log_data();
+    void shows_the_site_log();
+    void reads_earlier_and_edited_logs();
+    void texts_never_become_markup();
+    void repeats_the_list_header_on_every_page();
+};
+
+void SiteReportTest::shows_the_site_log_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<Rows>("pairs");
+    QTest::addColumn<Rows>("list");
+    QTest::addColumn<QStringList>("signatures");
+
+    const QString bed = QStringLiteral("Standard transmitter (25) v2.1");
+    QTest::newRow("English")
+        << "English-1033.lang" << QStringList{"Site report", "Transmitters", "Totals"}
+        << Rows{{"Site", "Care home", "Configuration file", "/site/ward.vantiro"},
+                {"Technician", "Max Muster", "", "/site/hall.vantiro (changed in the editor, not saved)"},
+                {"Period", "2024-05-17 09:00 to 09:08", "Site log", "Care home.csv"},
+                {"", "", "Date", "2026-12-14 10:06"},
+                {"Transmitters", "6", "Failed", "4"},
+                {"Written", "3", "Not written", "2"},
+                {"Read back unchanged", "1", "Result unknown", "1"}}
+        << Rows{{"No.", "Location", "Radio ID code before", "Radio ID code after", "Serial number", "Product type",
+                 "Firmware", "Write", "Read back", "CRC-32"},
+                {"1", "Room 0, bed 1", "0042", "0100", "100000", "VANTIRO Push Button", bed, "Written",
+                 "Read back unchanged", "0x1234ABCD"},
+                {"2", "Room 3, bed 1", "0042", "0042", "100003", "VANTIRO Push Button", bed, "Not written: timed out",
+                 "", ""},
+                {"3", "Room 5, bed 1", "0042", "0105", "100005", "VANTIRO Push Button", bed, "Written",
+                 "Reads back other values (address 0x60)", "0x1234ABD2"},
+                {"4", "Room 6, bed 1", "0042", "", "100006", "VANTIRO Push Button", bed,
+                 "Perhaps written: QMV did not confirm", "", "0x1234ABD3"},
+                {"5", "Room 7, bed 1", "0042", "0042", "100007", "VANTIRO Push Button", bed,
+                 "Not written: not to be programmed again", "", "0x1234ABD4"},
+                {"6", "Room 8, bed 1", "0042", "0108", "100008", "VANTIRO Push Button", bed, "Written",
+                 "Not read back: job failed", "0x1234ABD5"}}
+        << QStringList{"Technician", "Max Muster", "Date, signature", "Customer", "", "Date, signature"};
+    QTest::newRow("German")
+        << "Deutsch-1031.lang" << QStringList{"Anlagenbericht", "Sender", "Summen"}
+        << Rows{{"Anlage", "Care home", "Konfigurationsdatei", "/site/ward.vantiro"},
+                {"Techniker", "Max Muster", "", "/site/hall.vantiro (im Editor geändert, nicht gespeichert)"},
+                {"Zeitraum", "2024-05-17 09:00 bis 09:08", "Anlagenprotokoll", "Care home.csv"},
+                {"", "", "Datum", "2026-12-14 10:06"},
+                {"Sender", "6", "Fehlgeschlagen", "4"},
+                {"Geschrieben", "3", "Nicht geschrieben", "2"},
+                {"Unverändert zurückgelesen", "1", "Ergebnis unbekannt", "1"}}
+        << Rows{{"Nr.", "Einbauort", "Funk-ID-Code vorher", "Funk-ID-Code nachher", "Seriennummer", "Produkttyp",
+                 "Firmware", "Schreiben", "Zurücklesen", "CRC-32"},
+                {"1", "Room 0, bed 1", "0042", "0100", "100000", "VANTIRO Push Button", bed, "Geschrieben",
+                 "Unverändert zurückgelesen", "0x1234ABCD"},
+                {"2", "Room 3, bed 1", "0042", "0042", "100003", "VANTIRO Push Button", bed,
+                 "Nicht geschrieben: Zeitüberschreitung", "", ""},
+                {"3", "Room 5, bed 1", "0042", "0105", "100005", "VANTIRO Push Button", bed, "Geschrieben",
+                 "Liefert andere Werte zurück (Adresse 0x60)", "0x1234ABD2"},
+                {"4", "Room 6, bed 1", "0042", "", "100006", "VANTIRO Push Button", bed,
+                 "Vielleicht geschrieben: QMV hat nicht bestätigt", "", "0x1234ABD3"},
+                {"5", "Room 7, bed 1", "0042", "0042", "100007", "VANTIRO Push Button", bed,
+                 "Nicht geschrieben: nicht erneut programmieren", "", "0x1234ABD4"},
+                {"6", "Room 8, bed 1", "0042", "0108", "100008", "VANTIRO Push Button", bed, "Geschrieben",
+                 "Nicht zurückgelesen: Auftrag fehlgeschlagen", "0x1234ABD5"}}
+        << QStringList{"Techniker", "Max Muster", "Datum, Unterschrift", "Kunde", "", "Datum, Unterschrift"};
+}
+
+// The title block, every row of the log in its order with the write and the read-back in the
+// report's language, the totals as the series dialog counts them, and the places to sign.
+void SiteReportTest::shows_the_site_log()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, headings);
+    QFETCH(Rows, pairs);
+    QFETCH(Rows, list);
+    QFETCH(QStringList, signatures);
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
+    const SheetContent report = Report(SiteLogBytes(EveryEnding()), *texts);
+    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
+    QCOMPARE(report.headings, headings);
+    QCOMPARE(report.title, headings.first() + " - Care home");
+    QCOMPARE(PairRows(report), pairs);
+    QCOMPARE(ListRows(report), list);
+    QStringList signing;
+    for (const QStringList &row : report.rows) {
+        if (row.size() == 1)
+            signing.append(row.first());
+    }
+    QCOMPARE(signing, signatures);
+}
+
+// A log of an earlier version lacks the later columns, which stay empty, and words its result in
+// its own way, which is shown as it stands; so is a cell a spreadsheet changed. The totals count
+// such rows as unknown.
+void SiteReportTest::reads_earlier_and_edited_logs()
+{
+    const QByteArray log = "Time,Result,Radio ID before,Radio ID after,Serial number,Product type,Firmware type,"
+                           "Firmware version,Location,Configuration file\r\n"
+                           "2024-05-16T10:00:00+02:00,Written and verified,0x0042,0x0101,1,P,F,v1.0,\"Hall, east\","
+                           "/a.vantiro\r\n";
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    SheetContent report = Report(log, *texts);
+    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
+    QCOMPARE(ListRows(report).value(1),
+             QStringList({"1", "Hall, east", "0042", "0101", "1", "P", "F v1.0", "Written and verified", "", ""}));
+    QVERIFY(PairRows(report).contains(QStringList({"Read back unchanged", "0", "Result unknown", "1"})));
+    QCOMPARE(report.value("Period"), "2024-05-16 10:00");
+
+    QList<SeriesUnit> units = {SiteUnit(0)};
+    QByteArray edited = SiteLogBytes(units);
+    edited.replace(",written,verified,", ",OK,fine,").replace("2024-05-17T09:00:00+02:00", "17.05.2024 09:00");
+    report = Report(edited, *texts);
+    QCOMPARE(ListRows(report).value(1).mid(7), QStringList({"OK", "fine", "0x1234ABCD"}));
+    QVERIFY(PairRows(report).contains(QStringList({"Written", "0", "Not written", "0"})));
+    QVERIFY(report.value("Period").isEmpty());
+}
+
+// Locations, file names, the site's and the technician's names with markup characters stay text:
+// the document still parses, and each shows exactly as written.
+void SiteReportTest::texts_never_become_markup()
+{
+    const QString hostile = QStringLiteral("<b>Tom & \"Jerry's\"</b>");
+    QList<SeriesUnit> units = {SiteUnit(0)};
+    units[0].location = hostile;
+    units[0].productType = QStringLiteral("<i>");
+    units[0].configurationFile = QStringLiteral("/work/a&b <site>/it's.vantiro");
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const SiteReportSource source{LogRows(SiteLogBytes(units)), QStringLiteral("<log>.csv"), QStringLiteral("A&B <Site>"),
+                                  QStringLiteral("O'Neil & \"Co\""), QDateTime(QDate(2026, 12, 14), QTime(10, 6))};
+    const QString html = SiteReport(source, *texts, Paper::Size::A4).html;
+    const SheetContent report = ReadSheet(html);
+    QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
+    QVERIFY(!html.contains(QStringLiteral("<b>")) && !html.contains(QStringLiteral("<i>")));
+    QCOMPARE(report.title, "Site report - A&B <Site>");
+    QCOMPARE(report.value("Site"), "A&B <Site>");
+    QCOMPARE(report.value("Technician"), "O'Neil & \"Co\"");
+    QCOMPARE(report.value("Configuration file"), "/work/a&b <site>/it's.vantiro");
+    QCOMPARE(report.value("Site log"), "<log>.csv");
+    QCOMPARE(ListRows(report).value(1).value(1), hostile);
+    QCOMPARE(ListRows(report).value(1).value(5), "<i>");
+}
+
+// The list's header is the table's head, which Qt repeats at the top of every page the list runs
+// onto and browsers do for display: table-header-group; the wide list turns the page.
+void SiteReportTest::repeats_the_list_header_on_every_page()
+{
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
+    const SiteReportSource source{LogRows(SiteLogBytes(SiteUnits(3))), {}, {}, {}, QDateTime::currentDateTime()};
+    const Paper::Document document = SiteReport(source, *texts, Paper::Size::Letter);
+    QCOMPARE(document.orientation, Paper::Orientation::Landscape);
+    QCOMPARE(document.title, "Site report");
+    const SheetContent report = ReadSheet(document.html);
+    QVERIFY2(report.style.contains("@page { size: letter landscape;"), qPrintable(report.style));
+    QVERIFY2(report.style.contains("thead { display: table-header-group; }"), qPrintable(report.style));
+    QVERIFY(document.html.contains(QStringLiteral("<thead><tr><th width=\"3%\">No.</th>")));
+    QCOMPARE(document.html.count(QStringLiteral("<thead>")), 1);
+}
+
+QTEST_GUILESS_MAIN(SiteReportTest)
+#include "tst_sitereport.moc"
