@@ -48,8 +48,8 @@ constexpr std::array Texts = {
                      2},
     AddedTexts::Text{"FILE", "STATUS-CONFIGURATION_NN_NOT_SAVED_NN", "Configuration %0:s not saved: %1:s", 2},
     AddedTexts::Text{"FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING",
-                     "The file name %0:s is not valid in the system's character encoding (UTF-8), so no file can be "
-                     "opened or saved under it. Rename the file, for example in a file manager, and try again.",
+                     "The file name %0:s is not valid in the system's character encoding (UTF-8), so this program can "
+                     "neither open nor save a file under it. Rename the file, for example in a file manager, and try again.",
                      1},
     AddedTexts::Text{"FILE", "MESSAGE-DEFAULT_CONFIG_NOT_COPIED_TO_NN_NN",
                      "The default configuration could not be copied to %0:s: %1:s. The next start tries again.",
@@ -151,8 +151,8 @@ constexpr std::array Texts = {
                      "file; nothing was sent or written.",
                      2},
     AddedTexts::Text{"CLI", "MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING",
-                     "%0:s is not valid in the system's character encoding (UTF-8): no file of this name can be "
-                     "opened or written, and no value can be read from it. Rename the file; nothing was done.",
+                     "%0:s is not valid in the system's character encoding (UTF-8): this program can neither "
+                     "open nor write a file of this name, and no value can be read from it. Rename the file; nothing was done.",
                      1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES",
                      "%0:s is not a configuration file: it holds more than %1:s bytes, a configuration file exactly "
