@@ -18,7 +18,7 @@ inline constexpr int Success = 0;
 inline constexpr int Negative = 1;     // differences or problems found
 inline constexpr int Failure = 2;      // usage, file or language-file error
 inline constexpr int DeviceError = 3;  // QMV missing or unopenable, job refused or failed, timed out
-inline constexpr int ReportLost = 4;   // the change was made, but stdout did not take its report
+inline constexpr int ReportLost = 4;   // the work was done, but stdout or the trace file did not take its report
 inline constexpr int Interrupted = 130;  // Ctrl+C
 } // namespace ExitStatus
 

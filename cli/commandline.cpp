@@ -24,13 +24,14 @@ const QString ToolName = QStringLiteral("vantiro-cli");
 
 const char *const ToolDescription =
     "Inspects, compares and changes VANTIRO configuration files, checks language files,\n"
-    "looks for the QMV USB radio interface and reads and writes transmitters through it.";
+    "looks for the QMV USB radio interface and reads and writes transmitters through it.\n"
+    "A command's options (COMMAND --help) may come before the command as well as after it.";
 
 const char *const ExitStatusHelp =
     "Exit status: 0 success; 1 a negative answer (differences or problems found, a write refused);\n"
     "2 usage, file or language-file error; 3 device error (QMV missing or unopenable, job refused or\n"
-    "failed, timed out); 4 the change was made (a file saved, a transmitter written) but its report\n"
-    "could not be written to stdout; 130 interrupted (Ctrl+C).";
+    "failed, timed out); 4 the work was done but a report of it was lost: stdout after a change (a\n"
+    "file saved, a transmitter written), or the --trace file; 130 interrupted (Ctrl+C).";
 
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Shows this help."));
@@ -55,7 +56,7 @@ QString Padded(const QString &text, qsizetype width)
 
 QString ToolHelp()
 {
-    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" [--language FILE] COMMAND [ARGUMENTS]\n")
+    QString help = QStringLiteral("Usage: ") + ToolName + QStringLiteral(" [OPTIONS] COMMAND [ARGUMENTS] [OPTIONS]\n")
                    + QStringLiteral("       ") + ToolName + QStringLiteral(" COMMAND --help\n\n")
                    + QLatin1String(ToolDescription) + QStringLiteral("\n\nCommands:\n");
     for (const Command *command : Commands) {
@@ -73,6 +74,25 @@ QList<QCommandLineOption> OptionsOf(const Command &command)
     QList<QCommandLineOption> options = command.options();
     options << LanguageOption << HelpOption;
     return options;
+}
+
+// Whether an option, as written, takes the next word for its value in the commands that have it.
+bool TakesValue(const QString &word)
+{
+    const QString name = word.sliced(word.startsWith(u"--") ? 2 : 1);
+    for (const Command *command : Commands) {
+        for (const QCommandLineOption &option : OptionsOf(*command)) {
+            if (option.names().contains(name))
+                return !option.valueName().isEmpty();
+        }
+    }
+    return false;
+}
+
+// The words the tool answers itself when they come before any command.
+bool IsToolOption(const QString &word)
+{
+    return word == u"--help" || word == u"-h" || word == u"--version";
 }
 
 QString CommandHelp(const Command &command)
@@ -164,17 +184,17 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
         if (!IsRepresentableFileName(raw))
             unrepresentable.append({arguments.last(), ShownBytes(raw)});
     }
-    // Options every command takes may come before the command too; it gets them as its own.
-    QStringList global;
+    // A command's options may come before it too; it gets them as its own, and one it does not
+    // take is refused by it as anywhere else.
+    QStringList leading;
     qsizetype at = 1;
     for (; at < arguments.size(); ++at) {
         const QString &word = arguments[at];
-        if (word == u"--language" && at + 1 < arguments.size())
-            global << word << arguments[++at];
-        else if (word.startsWith(u"--language="))
-            global << word;
-        else
+        if (!word.startsWith(u'-') || word == u"-" || word == u"--" || IsToolOption(word))
             break;
+        leading << word;
+        if (!word.contains(u'=') && TakesValue(word) && at + 1 < arguments.size())
+            leading << arguments[++at];
     }
     const QString first = arguments.value(at);
     if (first == u"--help" || first == u"-h" || first == u"help") {
@@ -192,16 +212,16 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
                      + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
-    return RunCommand(*command, arguments.mid(at + 1) + global, unrepresentable, texts, terminal);
+    return RunCommand(*command, leading + arguments.mid(at + 1), unrepresentable, texts, terminal);
 }
 
 // A script reading the results must not take a full disk or a closed pipe for an answer, nor
-// for a sign that a change it asked for was not made.
+// for a sign that a change it asked for was not made; nor a trace that broke off for a whole one.
 int CheckedOutput(int status, const Command *command, const Texts &texts, Terminal &terminal)
 {
     const QString lost = terminal.OutputFailure();
     if (lost.isEmpty() || (status != ExitStatus::Success && status != ExitStatus::Negative))
-        return status;
+        return status == ExitStatus::Success && terminal.ReportWasLost() ? ExitStatus::ReportLost : status;
     if (command && command->effect == Effect::Changes && status == ExitStatus::Success) {
         terminal.Err(texts.Cli(QStringLiteral("MESSAGE-DONE_BUT_REPORT_NOT_WRITTEN_NN"), {lost}));
         return ExitStatus::ReportLost;

@@ -34,9 +34,14 @@ const QCommandLineOption TimeoutOption(QStringLiteral("timeout"),
                                        QStringLiteral("Ends a wait for the transmitter after SECONDS, up to 86400 "
                                                       "(default: waits until Ctrl+C)."),
                                        QStringLiteral("SECONDS"));
+// The same option, as qmv waits: for the QMV's answer.
+const QCommandLineOption QmvTimeoutOption(QStringLiteral("timeout"),
+                                          QStringLiteral("Asks the QMV again until it answers or SECONDS have passed, "
+                                                         "up to 86400 (default: asks once)."),
+                                          QStringLiteral("SECONDS"));
 const QCommandLineOption TraceOption(QStringLiteral("trace"),
                                      QStringLiteral("Writes every payload sent to the QMV and every reply to "
-                                                    "FILE."),
+                                                    "FILE (\"-\": stderr)."),
                                      QStringLiteral("FILE"));
 const QCommandLineOption OutputOption(QStringLiteral("output"),
                                       QStringLiteral("Saves the configuration read to FILE (required)."),
@@ -66,7 +71,7 @@ QList<QCommandLineOption> WriteOptions()
 
 QList<QCommandLineOption> QmvOptions()
 {
-    return DeviceOptions() << JsonOption;
+    return {QmvPortOption, QmvTimeoutOption, TraceOption, JsonOption};
 }
 
 std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, const QCommandLineParser &options)
@@ -89,11 +94,16 @@ QString StreamFile(const QString &path, const char *stream)
     return path == StandardStream ? QString::fromLatin1(stream) : path;
 }
 
-// The default configuration, found as the window finds it, without creating any folder.
-QString DefaultConfigurationPath()
+// The default configuration, found as the window finds it, without creating any folder; files
+// gets the settings files consulted for it.
+QString DefaultConfigurationPath(QStringList &files)
 {
     ProgramSettings settings;
     settings.Open(DataFolders::LanguageFolderPath());
+    for (const QString &file : {settings.SharedFileName(), settings.OwnFileName()}) {
+        if (!file.isEmpty())
+            files.append(file);
+    }
     return FindDefaultConfiguration(settings, DataFolders::ConfigFolderPath()).path;
 }
 
@@ -110,7 +120,8 @@ public:
           m_operations(m_link, m_lists.FirmwareTypeList, m_front, m_front)
     {
         if (invocation.options.isSet(TraceOption)) {
-            m_trace.emplace(invocation.options.value(TraceOption), files + invocation.texts.Files(), invocation.texts);
+            m_trace.emplace(invocation.options.value(TraceOption), files + invocation.texts.Files(), invocation.texts,
+                            invocation.terminal);
             m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
         }
         UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
@@ -209,12 +220,14 @@ int RunRead(const Invocation &invocation)
         UsageError(ReadCommand, QStringLiteral("--output FILE is required."));
     // Before the technician presses any button for it.
     RequireSavablePath(output, invocation.texts);
+    QStringList files{StreamFile(output, "/dev/stdout")};
     const QString base = invocation.options.isSet(BaseOption) ? invocation.options.value(BaseOption)
-                                                              : DefaultConfigurationPath();
+                                                              : DefaultConfigurationPath(files);
+    files.append(StreamFile(base, "/dev/stdin"));
     ProgData data;
     data.Image = ReadConfiguration(base, invocation.texts);
 
-    DeviceSession session(ReadCommand, invocation, {StreamFile(output, "/dev/stdout"), StreamFile(base, "/dev/stdin")});
+    DeviceSession session(ReadCommand, invocation, files);
     const OperationResult result = session.Operations().ReadFromDevice(data);
     if (!result.done())
         return session.Finish(DeviceOperation::Read, result);
@@ -227,7 +240,7 @@ int RunRead(const Invocation &invocation)
             invocation.texts.Format(QStringLiteral("DEVICE"), QStringLiteral("MESSAGE-ERROR_CONVERTING_DATA"),
                                     {QString::number(data.Image[static_cast<std::size_t>(converted)]),
                                      QString::number(converted)}),
-            invocation.texts));
+            invocation.texts, Access::Write));
     }
     // Kept first: a read that could not be kept is reported as the save's failure alone.
     StoreConfiguration(output, data.Image, invocation.texts, invocation.terminal);

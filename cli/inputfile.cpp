@@ -107,9 +107,11 @@ ImageBytes ReadConfigurationStream(const QString &path, const Texts &texts)
 }
 } // namespace
 
-QString ShownName(const QString &path, const Texts &texts)
+QString ShownName(const QString &path, const Texts &texts, Access access)
 {
-    return path == StandardStream ? texts.Cli(QStringLiteral("NAME-STANDARD_INPUT")) : Shown(path);
+    if (path != StandardStream)
+        return Shown(path);
+    return texts.Cli(access == Access::Read ? QStringLiteral("NAME-STANDARD_INPUT") : QStringLiteral("NAME-STANDARD_OUTPUT"));
 }
 
 void RequireReadableFile(const QString &path, const Texts &texts)
@@ -189,7 +191,7 @@ QString AboutFile(const QString &path, const QString &message, const Texts &text
 }
 
 QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
-                        const Texts &texts)
+                        const Texts &texts, Access access)
 {
     const auto parameters = Parameters::all();
     const std::vector<Parameters::Shown> shown = Parameters::Show(image, texts.Lists());
@@ -199,7 +201,7 @@ QString AboutParameters(const QString &path, const ImageBytes &image, int addres
             about.append(QLatin1String(parameters[i].name) + u' ' + shown[i].value.toString());
     }
     return texts.Cli(QStringLiteral("MESSAGE-ABOUT_NN_NN_NN"),
-                     {ShownName(path, texts), about.join(QStringLiteral(", ")), message});
+                     {ShownName(path, texts, access), about.join(QStringLiteral(", ")), message});
 }
 
 QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts)
@@ -234,8 +236,7 @@ void StoreConfiguration(const QString &path, const ImageBytes &image, const Text
     if (path == StandardStream) {
         terminal.ReserveOutputForData();
         if (!terminal.OutData(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()))))
-            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
-                 {texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure()});
+            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {ShownName(path, texts, Access::Write), terminal.OutputFailure()});
         return;
     }
     const SaveResult saved = SaveImageFile(path, image);
@@ -253,7 +254,7 @@ void SavePaper(const QString &path, const QByteArray &html, const char *notSaved
     if (path == StandardStream) {
         terminal.ReserveOutputForData();
         if (!terminal.OutData(html))
-            fail(texts.Cli(QStringLiteral("NAME-STANDARD_OUTPUT")), terminal.OutputFailure());
+            fail(ShownName(path, texts, Access::Write), terminal.OutputFailure());
         return;
     }
     if (const SaveResult saved = SaveFileAtomically(path, html); !saved)

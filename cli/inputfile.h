@@ -10,8 +10,10 @@ class Texts;
 
 // "-" as a file: standard input to read a configuration from, standard output to save one to.
 inline const QString StandardStream = QStringLiteral("-");
-// How a file is named in messages; "-" as the language's "standard input".
-QString ShownName(const QString &path, const Texts &texts);
+// Whether a file is read or written, which decides the stream "-" names.
+enum class Access { Read, Write };
+// How a file is named in messages; "-" as the language's "standard input" or "standard output".
+QString ShownName(const QString &path, const Texts &texts, Access access = Access::Read);
 
 // Reading the files the commands are given. Each throws CommandFailure (exit status 2) with a
 // message naming the file and the reason: it is missing, a folder, not a regular file (a FIFO
@@ -38,7 +40,7 @@ bool IsSameFile(const QString &a, const QString &b);
 // in image ("site.vantiro, max_short_tx 0, max_long_tx 0: ...").
 QString AboutFile(const QString &path, const QString &message, const Texts &texts);
 QString AboutParameters(const QString &path, const ImageBytes &image, int address, const QString &message,
-                        const Texts &texts);
+                        const Texts &texts, Access access = Access::Read);
 
 // The window's message for a configuration of a firmware type the editor does not take, about
 // the file at path.

@@ -71,14 +71,14 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
 }
 
 // {format, file, output, changed: [{name, address, width, before: {raw, value, text}, after}]}:
-// every parameter whose bytes or value the command changed.
+// every parameter whose value the command changed, and not its neighbours in a byte they share.
 void PrintChanges(const QString &file, const QString &output, const std::vector<Parameters::Shown> &before,
                   const std::vector<Parameters::Shown> &after, Terminal &terminal)
 {
     const auto parameters = Parameters::all();
     QJsonArray changed;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (before[i].raw == after[i].raw && before[i].value == after[i].value)
+        if (before[i].value == after[i].value)
             continue;
         QJsonObject change = ParameterJson(parameters[i]);
         change.insert(QStringLiteral("before"), ShownJson(before[i]));

@@ -27,6 +27,12 @@ void Terminal::Err(const QString &line)
     Write(stderr, line.toUtf8() + '\n');
 }
 
+void Terminal::ReportLost(const QString &message)
+{
+    m_reportLost = true;
+    Err(message);
+}
+
 bool Terminal::OutData(QByteArrayView bytes)
 {
     if (Write(stdout, bytes))

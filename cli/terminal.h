@@ -18,8 +18,13 @@ public:
     // The system's reason when a result could not be written to stdout (a full disk, a closed
     // pipe); empty while every one was.
     QString OutputFailure() const { return m_outputFailure; }
+    // A report kept beside stdout (the trace file) broke off: message says so on stderr, and a
+    // command that did its work does not end as if all were well.
+    void ReportLost(const QString &message);
+    bool ReportWasLost() const { return m_reportLost; }
 
 private:
     bool m_outputForData = false;
+    bool m_reportLost = false;
     QString m_outputFailure;
 };

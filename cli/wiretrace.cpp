@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/inputfile.h"
+#include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/folderowner.h"
 #include "link/qmvlink.h"
@@ -31,19 +32,25 @@ QByteArray Escaped(const QByteArray &bytes)
 }
 } // namespace
 
-WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts)
+WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const Texts &texts, Terminal &terminal)
+    : m_shownName(QDir::toNativeSeparators(path)), m_texts(texts), m_terminal(terminal)
 {
+    const auto fail = [&](const QString &reason) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
+                                                            {m_shownName, reason}));
+    };
+    if (path == StandardStream) {
+        m_shownName = texts.Cli(QStringLiteral("NAME-STANDARD_ERROR"));
+        if (!m_file.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            fail(m_file.errorString());
+        return;
+    }
     for (const QString &file : commandFiles) {
         if (IsSameFile(path, file)) {
             throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_IS_NN"),
-                                                                {QDir::toNativeSeparators(path),
-                                                                 QDir::toNativeSeparators(file)}));
+                                                                {m_shownName, QDir::toNativeSeparators(file)}));
         }
     }
-    const auto fail = [&](const QString &reason) {
-        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
-                                                            {QDir::toNativeSeparators(path), reason}));
-    };
     const bool isNew = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
     // Without O_NONBLOCK a FIFO nobody reads would hold the command before its first word; with
     // it such a FIFO is refused (ENXIO), and blocking writes are restored for everything else.
@@ -63,6 +70,9 @@ WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const
 
 void WireTrace::Record(const QmvTraceEvent &event)
 {
+    // A trace with a gap would pass for a complete one.
+    if (m_brokenOff)
+        return;
     QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
     const bool sent = event.kind == QmvTraceEvent::Kind::Sent;
     line += sent ? " >" : " <";
@@ -72,5 +82,10 @@ void WireTrace::Record(const QmvTraceEvent &event)
         line += " (" + QByteArray::number(event.result) + ')';
     else if (event.result == 0)
         line += " (not sent)";
-    m_file.write(line + '\n');
+    line += '\n';
+    if (m_file.write(line) != line.size()) {
+        m_brokenOff = true;
+        m_terminal.ReportLost(m_texts.Cli(QStringLiteral("MESSAGE-TRACE_TO_NN_BROKE_OFF_NN"),
+                                          {m_shownName, m_file.errorString()}));
+    }
 }

@@ -57,6 +57,10 @@ expect 'report site-log.csv --technician Max --output s' site-log.csv site.vanti
 expect 'read --output s' site-log.csv site.vantiro
 expect 'read --' --output --base --port --timeout --trace --language --help
 expect 'qmv --t' --timeout --trace
+# A command's options before it, values and all.
+expect '--json sh' show sheet
+expect '--port /dev/ttyS0 qmv --t' --timeout --trace
+expect '--trace - --port /dev/ttyS0 read --output s' site-log.csv site.vantiro
 expect 'set site.vantiro alarm_type_n' alarm_type_normal=
 expect 'set site.vantiro radio_' radio_frequency_band= radio_id_code= radio_test_alarm_interval=
 expect 'set site.vantiro alarm_type_normal =' "${alarm_texts[@]}"

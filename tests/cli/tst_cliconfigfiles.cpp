@@ -87,6 +87,7 @@ private slots:
 
     void setFollowsTheEditorsRules_data();
     void setFollowsTheEditorsRules();
+    void setJsonListsWhatChanged_data();
     void setJsonListsWhatChanged();
     void parametersListsNamesAndListTexts();
     void setWritesOutputAndLeavesTheFile_data();
@@ -535,31 +536,64 @@ void CliConfigurationFiles::setFollowsTheEditorsRules()
     }
 }
 
+void CliConfigurationFiles::setJsonListsWhatChanged_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QStringList>("changes");  // "name before after" of each parameter listed, in order
+    QTest::addColumn<Patch>("stored");
+
+    // The bursts stay as they are.
+    QTest::newRow("values that change and one that stays")
+        << QStringList{"max_number_of_bursts=5", "alarm_type_normal=Emergency call", "radio_id_code=2b4c"}
+        << QStringList{"radio_id_code 0000 2B4C", "alarm_type_normal 1 2"} << Patch{{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}};
+    // Its neighbours in the byte keep their values: 3 short and 5 long transmissions become 5 and 5.
+    QTest::newRow("one count of a shared byte") << QStringList{"max_short_tx=5"} << QStringList{"max_short_tx 3 5"}
+                                                << Patch{{0x32, 0x55}};
+    QTest::newRow("one bit of a shared byte") << QStringList{"individual_group_mode=true"}
+                                              << QStringList{"individual_group_mode false true"} << Patch{{0x35, 0x81}};
+}
+
 void CliConfigurationFiles::setJsonListsWhatChanged()
 {
+    QFETCH(QStringList, assignments);
+    QFETCH(QStringList, changes);
+    QFETCH(Patch, stored);
     const QString path = write(QStringLiteral("site.vantiro"));
     const QString output = m_dir->filePath(QStringLiteral("changed.vantiro"));
-    // The bursts stay as they are, so only two values change.
-    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=5"),
-                               QStringLiteral("alarm_type_normal=Emergency call"), QStringLiteral("radio_id_code=2b4c"),
-                               QStringLiteral("--output"), output, QStringLiteral("--json")});
+
+    const CliRun run = RunCli(QStringList{QStringLiteral("set"), path} + assignments
+                              + QStringList{QStringLiteral("--output"), output, QStringLiteral("--json")});
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
+    QCOMPARE(Contents(output), Bytes(Patched(stored)));
     const QJsonObject set = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(set.value("format"), QJsonValue(1));
     QCOMPARE(set.value("file"), QJsonValue(path));
     QCOMPARE(set.value("output"), QJsonValue(output));
-    const QJsonArray changed = set.value("changed").toArray();
-    QCOMPARE(changed.size(), 2);
-    QCOMPARE(changed[0].toObject(),
-             (QJsonObject{{"name", "radio_id_code"}, {"address", 0x30}, {"width", 2},
-                          {"before", QJsonObject{{"raw", "0000"}, {"value", "0000"}, {"text", QJsonValue()}}},
-                          {"after", QJsonObject{{"raw", "2B4C"}, {"value", "2B4C"}, {"text", QJsonValue()}}}}));
-    QCOMPARE(changed[1]["name"], QJsonValue("alarm_type_normal"));
-    QCOMPARE(changed[1]["before"]["text"], QJsonValue("Assistance call"));
-    QCOMPARE(changed[1]["after"]["value"], QJsonValue(2));
-    QCOMPARE(Contents(output), Bytes(Patched({{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}})));
+    // Each parameter listed as show --json shows it in the file and in the output.
+    const auto fieldsOf = [](const QString &file) {
+        QHash<QString, QJsonObject> fields;
+        const CliRun show = RunCli({QStringLiteral("show"), file, QStringLiteral("--json")});
+        for (const QJsonValue &field : QJsonDocument::fromJson(show.out.toUtf8()).object().value("fields").toArray())
+            fields.insert(field["name"].toString(), field.toObject());
+        return fields;
+    };
+    const QHash<QString, QJsonObject> before = fieldsOf(path);
+    const QHash<QString, QJsonObject> after = fieldsOf(output);
+    QStringList listed;
+    for (const QJsonValue &change : set.value("changed").toArray()) {
+        const QString name = change["name"].toString();
+        listed.append(name + u' ' + change["before"]["value"].toVariant().toString() + u' '
+                      + change["after"]["value"].toVariant().toString());
+        for (const char *key : {"address", "width"})
+            QCOMPARE(change[QLatin1String(key)], before[name][QLatin1String(key)]);
+        for (const char *key : {"raw", "value", "text"}) {
+            QCOMPARE(change["before"][QLatin1String(key)], before[name][QLatin1String(key)]);
+            QCOMPARE(change["after"][QLatin1String(key)], after[name][QLatin1String(key)]);
+        }
+    }
+    QCOMPARE(listed, changes);
 }
 
 // What set takes, for scripts and the shell's completion, in the language in use.
@@ -816,6 +850,17 @@ void CliConfigurationFiles::helpAndUsage_data()
                                            << QString() << "/no/such.lang: there is no such file.";
     QTest::newRow("missing language file named first") << QStringList{"--language=/no/such.lang", "show", "a"} << 2
                                                        << QString() << "/no/such.lang: there is no such file.";
+    // A command's options before it, with their values; one it does not take is its usage error.
+    QTest::newRow("--json before the command") << QStringList{"--json", "parameters"} << 0 << "\"parameters\": [" << QString();
+    QTest::newRow("--port and its value before the command")
+        << QStringList{"--port", "/dev/no-such-qmv", "qmv"} << 3 << QString()
+        << "The QMV USB radio interface was not found.";
+    QTest::newRow("--help after options before the command") << QStringList{"--json", "show", "--help"} << 0
+                                                             << "Usage: vantiro-cli show" << QString();
+    QTest::newRow("an option the command does not take, before it")
+        << QStringList{"--output", "x.vantiro", "show", "a"} << 2 << QString() << "vantiro-cli show: Unknown option 'output'";
+    QTest::newRow("qmv --help: --timeout waits for the QMV")
+        << QStringList{"qmv", "--help"} << 0 << "Asks the QMV again until it answers or SECONDS have passed" << QString();
 }
 
 void CliConfigurationFiles::helpAndUsage()

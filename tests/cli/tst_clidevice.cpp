@@ -98,8 +98,11 @@ private slots:
     void waitsEndAsTheWindowsDo();
     void traceHoldsEveryPayloadAndReply_data();
     void traceHoldsEveryPayloadAndReply();
+    void traceGoesToStandardErrorOrSaysItBrokeOff_data();
+    void traceGoesToStandardErrorOrSaysItBrokeOff();
     void aReadIsKeptWhenItsReportIsLost();
     void aReadGoesToStandardOutput();
+    void aReadOfAnUnknownProductTypeIsKeptAndSaysWhere_data();
     void aReadOfAnUnknownProductTypeIsKeptAndSaysWhere();
     void aTraceRootMakesGoesToTheFoldersOwner();
     void translationQuirksSpoilNoRead();
@@ -267,6 +270,11 @@ void CliDevice::failuresWriteNothing_data()
                                                    << sameFile.arg("/dev/stdout") << QList<QByteArray>{};
     QTest::newRow("--trace the language file") << QStringList{"change-id", "12AB", "--language", "LANG", "--trace", "LANG"}
                                                << 2 << sameFile.arg("LANG") << QList<QByteArray>{};
+    // Which read consults for the default configuration.
+    QTest::newRow("--trace the window's settings file") << read + QStringList{"--trace", "SHARED_SETTINGS"} << 2
+                                                        << sameFile.arg("SHARED_SETTINGS") << QList<QByteArray>{};
+    QTest::newRow("--trace the user's own settings file") << read + QStringList{"--trace", "OWN_SETTINGS"} << 2
+                                                          << sameFile.arg("OWN_SETTINGS") << QList<QByteArray>{};
     QTest::newRow("base not a configuration") << read + QStringList{"--base", "SHORT"} << 2
                                               << "holds 10 bytes" << QList<QByteArray>{};
     QTest::newRow("timeout not a number") << read + QStringList{"--timeout", "soon"} << 2
@@ -312,10 +320,21 @@ void CliDevice::failuresWriteNothing()
         {"FFFF", path("ffff.vantiro")},      {"TYPE17", path("type17.vantiro")}, {"NOTX", path("notx.vantiro")},
         {"FIFO", path("fifo")},              {"MISSING", path("missing/out.vantiro")},
         {"READONLY", path("readonly.vantiro")}, {"LOCKED", path("locked/out.vantiro")},
-        {"SITE", path("site.vantiro")},      {"LANG", path("language.lang")}, {"OUT_ALIAS", m_dir.path() + "/./out.vantiro"}};
+        {"SITE", path("site.vantiro")},      {"LANG", path("language.lang")}, {"OUT_ALIAS", m_dir.path() + "/./out.vantiro"},
+        {"SHARED_SETTINGS", path("appdata/QELT/VANTIRO Programmer/VantiroProg.ini")},
+        {"OWN_SETTINGS", path("config/QELT/VANTIRO Programmer/VantiroProg.ini")}};
+    const QByteArray settings = "[VANTIRO Programmer]\nLanguage=English-1033.lang\n";
+    QStringList settingsFiles;
+    for (const QString &name : {QStringLiteral("SHARED_SETTINGS"), QStringLiteral("OWN_SETTINGS")}) {
+        if (arguments.contains(name)) {
+            WriteBytes(placeholders[name], settings);
+            settingsFiles.append(placeholders[name]);
+        }
+    }
     for (QString &argument : arguments)
         argument = placeholders.value(argument, argument);
-    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED", "SITE", "LANG", "OUT"})
+    for (const char *placeholder : {"DIR", "FIFO", "MISSING", "READONLY", "LOCKED", "SITE", "LANG", "OUT",
+                                    "SHARED_SETTINGS", "OWN_SETTINGS"})
         message.replace(QLatin1String(placeholder), placeholders.value(QLatin1String(placeholder)));
 
     // An explicit --port in the row comes after this one and wins.
@@ -330,9 +349,13 @@ void CliDevice::failuresWriteNothing()
     QCOMPARE(ReadBytes(path("readonly.vantiro")), Configuration(9));
     QCOMPARE(ReadBytes(path("site.vantiro")), Configuration(9));
     QCOMPARE(ReadBytes(path("language.lang")), language);
-    // The default configuration is looked for without making any folder.
-    for (const char *folder : {"appdata", "documents", "config"})
-        QVERIFY2(!QFile::exists(path(QLatin1String(folder))), folder);
+    for (const QString &file : settingsFiles)
+        QCOMPARE(ReadBytes(file), settings);
+    // The default configuration is looked for without making any folder (but the test's own).
+    for (const char *folder : {"appdata", "documents", "config"}) {
+        const QString made = path(QLatin1String(folder));
+        QVERIFY2(!QFile::exists(made) || !settingsFiles.filter(made + u'/').isEmpty(), folder);
+    }
     const QList<QByteArray> sent = payloads();
     if (lastPayloads.isEmpty())
         QCOMPARE(sent, lastPayloads);
@@ -546,6 +569,56 @@ void CliDevice::traceHoldsEveryPayloadAndReply()
     }
 }
 
+void CliDevice::traceGoesToStandardErrorOrSaysItBrokeOff_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // a text stdout holds, or "<256 bytes>" that it holds a configuration alone
+    QTest::addColumn<QString>("err");  // a pattern stderr matches
+
+    const QString qmvVersion = Text("HELP-ABOUT", "TEXT-QMV_INFO") + ' ';
+    const QString saved = Text("FILE", "STATUS-CONFIGURATION_NN_SAVED", {"OUT"});
+    const QString brokeOff = QRegularExpression::escape(
+        "The trace could not be written to /dev/full any further: No space left on device. The trace is incomplete.\n");
+    QTest::newRow("qmv, trace to stderr") << QStringList{"qmv", "--trace", "-"} << 0 << qmvVersion
+                                          << R"(\.\d{3} > v\n[^\n]*\.\d{3} < .* \(\d+\)\n)";
+    QTest::newRow("read --output -, trace to stderr") << QStringList{"read", "--output", "-", "--trace", "-"} << 0
+                                                      << "<256 bytes>" << R"(\.\d{3} > m0709\n)";
+    // The work is done and kept; that its trace is not whole is said, and the exit status says so.
+    QTest::newRow("qmv, trace to a full disk") << QStringList{"qmv", "--trace", "/dev/full"} << 4 << qmvVersion
+                                               << brokeOff;
+    QTest::newRow("read, trace to a full disk") << QStringList{"read", "--output", "OUT", "--trace", "/dev/full"} << 4
+                                                << saved << brokeOff;
+    QTest::newRow("write refused, trace to a full disk") << QStringList{"write", "OTHER", "--trace", "/dev/full"} << 1
+                                                         << QString() << brokeOff;
+}
+
+void CliDevice::traceGoesToStandardErrorOrSaysItBrokeOff()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    startSimulator(true);
+    WriteBytes(path("other.vantiro"), Configuration(3, QStringLiteral("12AB")));
+    arguments.replaceInStrings(QRegularExpression("^OUT$"), path("out.vantiro"));
+    arguments.replaceInStrings(QRegularExpression("^OTHER$"), path("other.vantiro"));
+    out.replace("OUT", path("out.vantiro"));
+
+    const CliRun traced = run(arguments);
+
+    QCOMPARE(traced.exitCode, exitCode);
+    QVERIFY2(QRegularExpression(err).match(traced.err).hasMatch(), qPrintable(traced.err));
+    if (out == "<256 bytes>") {
+        QCOMPARE(traced.outBytes.size(), MemoryMap::ImageSize);
+    } else {
+        QVERIFY2(traced.out.contains(out), qPrintable(traced.out));
+        QVERIFY2(!traced.out.contains(" > "), "no trace on stdout");
+    }
+    if (arguments.contains(path("out.vantiro")))
+        QCOMPARE(ReadBytes(path("out.vantiro")).size(), MemoryMap::ImageSize);
+}
+
 void CliDevice::aReadIsKeptWhenItsReportIsLost()
 {
     startSimulator(true);
@@ -577,19 +650,30 @@ void CliDevice::aReadGoesToStandardOutput()
         QVERIFY2(read.outBytes[i] == (Transfers::IsReadAddress(i) ? m_transmitter[i] : base[i]), qPrintable(QString::number(i, 16)));
 }
 
+void CliDevice::aReadOfAnUnknownProductTypeIsKeptAndSaysWhere_data()
+{
+    QTest::addColumn<bool>("toStandardOutput");
+    QTest::newRow("to a file") << false;
+    QTest::newRow("to stdout") << true;
+}
+
 // As the window shows it all the same, after saying which value it cannot show.
 void CliDevice::aReadOfAnUnknownProductTypeIsKeptAndSaysWhere()
 {
+    QFETCH(bool, toStandardOutput);
     m_transmitter[MemoryMap::ProductType] = 99;
     startSimulator(true);
-    const QString output = path("out.vantiro");
+    const QString output = toStandardOutput ? QStringLiteral("-") : path("out.vantiro");
 
     const CliRun read = run({QStringLiteral("read"), QStringLiteral("--output"), output});
 
     QCOMPARE(read.exitCode, 0);
     const QString message = Text("DEVICE", "MESSAGE-ERROR_CONVERTING_DATA", {"99", QString::number(MemoryMap::ProductType)});
-    QVERIFY2(read.err.contains(output + ", product_type 99: " + message + u'\n'), qPrintable(read.err));
-    QCOMPARE(ReadBytes(output).at(MemoryMap::ProductType), char(99));
+    const QString shown = toStandardOutput ? QStringLiteral("standard output") : output;
+    QVERIFY2(read.err.contains(shown + ", product_type 99: " + message + u'\n'), qPrintable(read.err));
+    const QByteArray saved = toStandardOutput ? read.outBytes : ReadBytes(output);
+    QCOMPARE(saved.size(), MemoryMap::ImageSize);
+    QCOMPARE(saved.at(MemoryMap::ProductType), char(99));
 }
 
 // sudo -E in the user's home: the next run as the user must be able to write the trace again.
