@@ -111,7 +111,8 @@ QString ShownName(const QString &path, const Texts &texts, Access access)
 {
     if (path != StandardStream)
         return Shown(path);
-    return texts.Cli(access == Access::Read ? QStringLiteral("NAME-STANDARD_INPUT") : QStringLiteral("NAME-STANDARD_OUTPUT"));
+    return texts.Cli(access == Access::Read ? QStringLiteral("NAME-STANDARD_INPUT")
+                                            : QStringLiteral("NAME-STANDARD_OUTPUT"));
 }
 
 void RequireReadableFile(const QString &path, const Texts &texts)
@@ -236,7 +237,8 @@ void StoreConfiguration(const QString &path, const ImageBytes &image, const Text
     if (path == StandardStream) {
         terminal.ReserveOutputForData();
         if (!terminal.OutData(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()))))
-            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {ShownName(path, texts, Access::Write), terminal.OutputFailure()});
+            Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
+                 {ShownName(path, texts, Access::Write), terminal.OutputFailure()});
         return;
     }
     const SaveResult saved = SaveImageFile(path, image);

@@ -545,7 +545,8 @@ void CliConfigurationFiles::setJsonListsWhatChanged_data()
     // The bursts stay as they are.
     QTest::newRow("values that change and one that stays")
         << QStringList{"max_number_of_bursts=5", "alarm_type_normal=Emergency call", "radio_id_code=2b4c"}
-        << QStringList{"radio_id_code 0000 2B4C", "alarm_type_normal 1 2"} << Patch{{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}};
+        << QStringList{"radio_id_code 0000 2B4C", "alarm_type_normal 1 2"}
+        << Patch{{0x30, 0x2B}, {0x31, 0x4C}, {0x3C, 2}};
     // Its neighbours in the byte keep their values: 3 short and 5 long transmissions become 5 and 5.
     QTest::newRow("one count of a shared byte") << QStringList{"max_short_tx=5"} << QStringList{"max_short_tx 3 5"}
                                                 << Patch{{0x32, 0x55}};
@@ -851,16 +852,19 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::newRow("missing language file named first") << QStringList{"--language=/no/such.lang", "show", "a"} << 2
                                                        << QString() << "/no/such.lang: there is no such file.";
     // A command's options before it, with their values; one it does not take is its usage error.
-    QTest::newRow("--json before the command") << QStringList{"--json", "parameters"} << 0 << "\"parameters\": [" << QString();
+    QTest::newRow("--json before the command") << QStringList{"--json", "parameters"} << 0 << "\"parameters\": ["
+                                               << QString();
     QTest::newRow("--port and its value before the command")
         << QStringList{"--port", "/dev/no-such-qmv", "qmv"} << 3 << QString()
         << "The QMV USB radio interface was not found.";
     QTest::newRow("--help after options before the command") << QStringList{"--json", "show", "--help"} << 0
                                                              << "Usage: vantiro-cli show" << QString();
     QTest::newRow("an option the command does not take, before it")
-        << QStringList{"--output", "x.vantiro", "show", "a"} << 2 << QString() << "vantiro-cli show: Unknown option 'output'";
+        << QStringList{"--output", "x.vantiro", "show", "a"} << 2 << QString()
+        << "vantiro-cli show: Unknown option 'output'";
     QTest::newRow("qmv --help: --timeout waits for the QMV")
-        << QStringList{"qmv", "--help"} << 0 << "Asks the QMV again until it answers or SECONDS have passed" << QString();
+        << QStringList{"qmv", "--help"} << 0 << "Asks the QMV again until it answers or SECONDS have passed"
+        << QString();
 }
 
 void CliConfigurationFiles::helpAndUsage()
