@@ -419,6 +419,7 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     OperationResult written = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::Write, false, {}, false}),
                                     DeviceOutcome::WriteUnconfirmed);
     written.radioCode = present;
+    written.jobsAccepted = true;
     return written;
 }
 
@@ -453,6 +454,7 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
 
     OperationResult result = Ended(Wait(JobPoller::State::PollSetJobs, {DeviceOperation::ChangeId, false, {}, false}),
                                    DeviceOutcome::WriteUnconfirmed);
+    result.jobsAccepted = true;
     if (result.done())
         result.values = {present, newCode};
     return withTransmitter(result);

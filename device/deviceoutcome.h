@@ -53,6 +53,9 @@ struct OperationResult
     DeviceOutcome capture;
     // The radio code of the transmitter the operation worked with; empty when none answered.
     QString radioCode;
+    // The QMV took a write's or change of ID's source: from then on the transmitter may be
+    // changed whenever its button is pressed, until a status says the jobs ended otherwise.
+    bool jobsAccepted = false;
 
     bool done() const { return outcome == DeviceOutcome::Done; }
 };

@@ -10,6 +10,12 @@ WriteState WriteStateOf(const OperationResult &written)
     // in use.
     case WriteUnconfirmed:
         return WriteState::Unknown;
+    // A status of the QMV said the jobs ended undone.
+    case JobFailed:
+    case TimedOut:
+        return WriteState::NotWritten;
+    // Before the QMV took the jobs nothing could reach the transmitter; afterwards an abort or an
+    // unplugged QMV may end the wait just after the press.
     case NoTransmitter:
     case UserAborted:
     case Stopped:
@@ -22,12 +28,10 @@ WriteState WriteStateOf(const OperationResult &written)
     case QmvBusy:
     case QmvTooOld:
     case JobNotAccepted:
-    case JobFailed:
-    case TimedOut:
     case ReadIncomplete:
     case AlreadyHasId:
     case QmvNoAnswer:
-        return WriteState::NotWritten;
+        return written.jobsAccepted ? WriteState::Unknown : WriteState::NotWritten;
     }
     return WriteState::Unknown;
 }

@@ -40,8 +40,9 @@ struct SeriesUnit
     QString radioIdBefore;  // four hex digits, as the capture found it
     // The ID the series gives it (counted up or planned); empty when it keeps its own.
     QString radioIdGiven;
-    // Only what is known afterwards: the ID read back when verified, else the ID written when
-    // the write succeeded, the ID before when nothing was written; empty when unknown.
+    // Only what is known afterwards: the ID read back when the read-back came, else the ID
+    // written when the write succeeded, the ID before when nothing was written or the ID was
+    // kept; empty when unknown.
     QString radioIdAfter;
     QString serialNumber;
     QString productType;  // names from the coded lists, or the codes when a list has none

@@ -142,22 +142,26 @@ bool SiteLogContents::Add(const QStringList &row, QString *bad)
     }
     const auto &[after, given] = ids;
     // An ID given to a transmitter stays in use once the write may have reached it.
-    const bool givenInUse = given && !Cell(row, ColWrite).startsWith(NotWritten);
+    const bool missed = Cell(row, ColWrite).startsWith(NotWritten);
+    const bool givenInUse = given && !missed;
     if (after)
         m_used.insert(*after);
     if (givenInUse)
         m_used.insert(*given);
-    if (const QString serial = Cell(row, ColSerialNumber); !serial.isEmpty()) {
-        const std::optional<std::uint16_t> known = after ? after : givenInUse ? given : std::nullopt;
-        m_bySerial.insert(serial, {known ? RadioId::TextOf(*known) : QString(), Cell(row, ColLocation)});
-    }
+    const QString serial = Cell(row, ColSerialNumber);
+    const std::optional<std::uint16_t> left = after ? after : givenInUse ? given : std::nullopt;
+    if (!serial.isEmpty() && !missed && left)
+        m_known.insert({serial, *left}, {RadioId::TextOf(givenInUse ? *given : *left), Cell(row, ColLocation)});
     return true;
 }
 
-std::optional<LoggedUnit> SiteLogContents::Find(const QString &serialNumber) const
+std::optional<LoggedUnit> SiteLogContents::Find(const QString &serialNumber, const QString &radioId) const
 {
-    const auto found = m_bySerial.constFind(serialNumber.trimmed());
-    if (found == m_bySerial.constEnd())
+    const std::optional<std::uint16_t> id = RadioId::CodeOf(radioId);
+    if (!id)
+        return std::nullopt;
+    const auto found = m_known.constFind({serialNumber.trimmed(), *id});
+    if (found == m_known.constEnd())
         return std::nullopt;
     return *found;
 }
@@ -271,8 +275,13 @@ std::optional<OperationResult> WrittenOfCell(QStringView cell)
         return OperationResult(DeviceOutcome::Done);
     for (const auto &[prefix, state] : {std::pair(NotWritten, WriteState::NotWritten), std::pair(WriteUnknown, WriteState::Unknown)}) {
         const std::optional<DeviceOutcome> reason = ReasonAfter(cell, prefix);
-        if (reason && WriteStateOf(*reason) == state)
-            return OperationResult(*reason);
+        if (!reason)
+            continue;
+        OperationResult written(*reason);
+        // An ending that leaves it unknown only after the QMV took the jobs.
+        written.jobsAccepted = state == WriteState::Unknown;
+        if (WriteStateOf(written) == state)
+            return written;
     }
     return std::nullopt;
 }

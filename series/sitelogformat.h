@@ -45,8 +45,8 @@ struct FileProblem
     QString value = {};
 };
 
-// A transmitter the log knows by its serial number: the ID it was last given or found with
-// (empty when that is unknown) and where it was fitted.
+// A transmitter the log knows: the ID it keeps when programmed again (the one the series gave it
+// when that may be its own, else the one it was left with) and where it was fitted.
 struct LoggedUnit
 {
     QString radioId;
@@ -63,11 +63,14 @@ public:
 
     bool IsUsed(std::uint16_t radioId) const { return m_used.contains(radioId); }
     qsizetype UsedCount() const { return m_used.size(); }
-    std::optional<LoggedUnit> Find(const QString &serialNumber) const;
+    // The transmitter with this serial number that a row left with this radio ID (four hex
+    // digits). Transmitters may share a serial number (a default image's), so the serial number
+    // alone tells none apart; a row whose write surely failed left it with nothing of the series.
+    std::optional<LoggedUnit> Find(const QString &serialNumber, const QString &radioId) const;
 
 private:
     QSet<std::uint16_t> m_used;
-    QHash<QString, LoggedUnit> m_bySerial;
+    QHash<std::pair<QString, std::uint16_t>, LoggedUnit> m_known;
 };
 
 // Where a file puts each column, and how it separates fields and ends lines.

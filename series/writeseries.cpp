@@ -48,7 +48,7 @@ public:
         Identify(m_data.Image, m_series.m_lists, unit);
         unit.configurationFile = m_series.m_settings.configurationFile;
         unit.unsavedChanges = m_series.m_settings.unsavedChanges;
-        const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber);
+        const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber, radioCode);
         if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
             declined = true;
             unit.location = earlier->location;
@@ -60,7 +60,7 @@ public:
         if (unit.location.isEmpty() && earlier)
             unit.location = earlier->location;
         if (m_next)
-            unit.radioIdGiven = earlier && !earlier->radioId.isEmpty() ? earlier->radioId : m_next->radioId;
+            unit.radioIdGiven = earlier ? earlier->radioId : m_next->radioId;
         m_series.m_front.UnitAnswered(unit);
     }
 
@@ -146,25 +146,23 @@ SeriesStep WriteSeries::Run()
     const bool idWritten = next && next->radioId != unit.radioIdBefore;
     if (next && !idWritten)
         unit.radioIdGiven = unit.radioIdBefore;
-    switch (unit.Write()) {
-    case WriteState::Written: {
-        unit.radioIdAfter = idWritten ? unit.radioIdGiven : unit.radioIdBefore;
+    // Only what is known: an ID not written is the one it had, a written one is its own once the
+    // write succeeded; the read-back tells it after that.
+    const WriteState write = unit.Write();
+    unit.radioIdAfter = !idWritten || write == WriteState::NotWritten ? unit.radioIdBefore
+                        : write == WriteState::Written                ? unit.radioIdGiven
+                                                                      : QString();
+    if (write == WriteState::Written) {
         // What the transmitter holds now, as far as the series knows: what its capture fetched,
         // and the blocks written over it.
+        const QList<MemoryBlock> blocks = DeviceOperations::WrittenBlocks(request, idWritten);
         ProgData held;
         held.Image = turn.captured;
-        for (const MemoryBlock &block : DeviceOperations::WrittenBlocks(request, idWritten))
+        for (const MemoryBlock &block : blocks)
             std::copy_n(data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
         unit.crc32 = ChecksumOf(held.Image);
         if (m_settings.readBack)
-            Verify(operations, held, data.Image, DeviceOperations::WrittenBlocks(request, idWritten), unit);
-        break;
-    }
-    case WriteState::NotWritten:
-        unit.radioIdAfter = unit.radioIdBefore;
-        break;
-    case WriteState::Unknown:
-        break;
+            Verify(operations, held, data.Image, blocks, unit);
     }
     unit.time = clock();
     unit.logged = m_log.Append(unit);
@@ -181,8 +179,6 @@ void WriteSeries::Verify(DeviceOperations &operations, const ProgData &held, con
 {
     ProgData back = held;
     const OperationResult read = operations.ReadBack(back, unit.radioIdAfter);
-    // Afterwards only the ID the transmitter answers with is known.
-    unit.radioIdAfter.clear();
     if (!read.done()) {
         unit.verification = {Verification::State::NotVerified, -1, read};
         return;

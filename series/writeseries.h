@@ -19,8 +19,8 @@ class SiteLog;
 class SeriesFrontEnd
 {
 public:
-    // A transmitter whose serial number the site log holds answered: program it again? It then
-    // keeps the radio ID the log knows.
+    // A transmitter the site log knows answered, with the serial number and radio ID a row left
+    // it with: program it again? It then keeps the radio ID the log knows (earlier.radioId).
     virtual bool ProgramAgain(const SeriesUnit & /*unit*/, const LoggedUnit & /*earlier*/) { return false; }
     // The location typed for the transmitter that answered just now.
     virtual QString TakeLocation() { return {}; }
@@ -67,7 +67,8 @@ struct SeriesStep
 // then write) whose questions the settings answer (the ID is kept or the next free one given; a
 // transmitter of another firmware type fails), optionally followed by a read-back that compares
 // the written blocks, and ends with the unit's row in the site log. A transmitter the log knows
-// is programmed again only when the front end says so, and keeps its ID.
+// (SiteLogContents::Find) is programmed again only when the front end says so, and keeps its ID;
+// any other one is a new unit, whatever its serial number.
 class WriteSeries
 {
 public:

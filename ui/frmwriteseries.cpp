@@ -464,9 +464,8 @@ QString TfrmWriteSeries::TakeLocation()
 
 bool TfrmWriteSeries::ProgramAgain(const SeriesUnit &unit, const LoggedUnit &earlier)
 {
-    const QString logged = earlier.radioId.isEmpty() ? QStringLiteral("?") : earlier.radioId;
     return m_editor.LangMessageDlg(FormatText(Text("MESSAGE-PROGRAM_AGAIN_NN_NN_NN_NN"),
-                                              {unit.serialNumber, unit.radioIdBefore, logged, earlier.location}),
+                                              {unit.serialNumber, unit.radioIdBefore, earlier.radioId, earlier.location}),
                                    DialogType::Confirmation, DialogButton::Yes | DialogButton::No)
            == ModalResult::Yes;
 }

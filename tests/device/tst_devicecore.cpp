@@ -242,6 +242,8 @@ void DeviceCoreTest::waitEndsBecomeOutcomes()
     const OperationResult result = c.run(DeviceOperation(operation), request);
 
     QCOMPARE(result.outcome, outcome);
+    // A write's transmitter may have been pressed once the QMV took the source, whatever ended the wait.
+    QCOMPARE(result.jobsAccepted, DeviceOperation(operation) != DeviceOperation::Read);
     QCOMPARE(c.front.actions.size(), 2);
     QVERIFY(c.idle());
 }
@@ -477,6 +479,7 @@ void DeviceCoreTest::unansweredSourceIsNoRefusal()
     QCOMPARE(ClassOf(result.outcome), OutcomeClass::DeviceFailure);
     QCOMPARE(MessageFor(DeviceOperation(operation), result.outcome).presentation, Presentation::Error);
     QCOMPARE(c.sim.transmitterMemory(0) != transmitter, changed);
+    QVERIFY(!result.jobsAccepted);
     QCOMPARE(c.front.actions.size(), 1);  // no wait for a transmitter the QMV may not be serving
     QCOMPARE(c.sim.payloads().last(), QByteArray("n"));
     QVERIFY(c.idle());

@@ -54,7 +54,7 @@ void CheckLog(const QByteArray &bytes)
     FUZZ_CHECK(after.rows.size() == log.rows.size() + 1 && after.rows.constLast() == SiteLogFormat::RowOf(AppendedUnit()));
     FUZZ_CHECK(after.contents.IsUsed(AppendedId));
     FUZZ_CHECK(after.contents.UsedCount() == log.contents.UsedCount() + (log.contents.IsUsed(AppendedId) ? 0 : 1));
-    const std::optional<LoggedUnit> known = after.contents.Find(AppendedSerial);
+    const std::optional<LoggedUnit> known = after.contents.Find(AppendedSerial, RadioId::TextOf(AppendedId));
     FUZZ_CHECK(known && known->radioId == RadioId::TextOf(AppendedId));
 }
 

@@ -193,7 +193,7 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem()
     QVERIFY(log.Append(Unit()));
     QCOMPARE(ReadFile(path), appended);
     QVERIFY(log.Contents().IsUsed(0x0777));
-    QCOMPARE(log.Contents().Find(QStringLiteral("5;5"))->radioId, QStringLiteral("0777"));
+    QCOMPARE(log.Contents().Find(QStringLiteral("5;5"), QStringLiteral("0777"))->radioId, QStringLiteral("0777"));
 
     // Read again, the appended row counts as the others.
     log.Close();
@@ -221,35 +221,47 @@ void SiteLogTest::hundredThousandRows()
     SiteLog log;
     QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
     QCOMPARE(log.Contents().UsedCount(), qsizetype(0xFFFE));
-    QCOMPARE(log.Contents().Find(QStringLiteral("99999"))->location, QStringLiteral("Room 99999, bed 1"));
+    QCOMPARE(log.Contents().Find(QStringLiteral("99999"), QStringLiteral("86A2"))->location, QStringLiteral("Room 99999, bed 1"));
     QVERIFY(!RadioIdPool::CountingFrom(0x0100).Next(log.Contents()));
 }
 
-// The ID a transmitter the log knows keeps: the one after, else the one given when the write may
-// have reached it; the last row of a serial number counts.
+// A transmitter the log knows is its serial number with the ID a row left it with: the one after,
+// else the one given when the write may have reached it. It keeps the ID given while that may be
+// its own; a row whose write surely failed knows no transmitter.
 void SiteLogTest::serialNumbersRememberTheirIds()
 {
     SiteLogContents contents;
-    const auto row = [](const char *after, const char *serial, const char *write, const char *given) {
+    const auto row = [](const char *after, const char *serial, const char *write, const char *given, const char *location) {
         QStringList fields(SiteLogFormat::ColumnCount);
         fields[SiteLogFormat::ColRadioIdAfter] = QString::fromLatin1(after);
         fields[SiteLogFormat::ColSerialNumber] = QString::fromLatin1(serial);
         fields[SiteLogFormat::ColWrite] = QString::fromLatin1(write);
         fields[SiteLogFormat::ColRadioIdGiven] = QString::fromLatin1(given);
-        fields[SiteLogFormat::ColLocation] = QStringLiteral("L");
+        fields[SiteLogFormat::ColLocation] = QString::fromLatin1(location);
         return fields;
     };
-    QVERIFY(contents.Add(row("0x0101", "1", "written", "0x0101")));
-    QVERIFY(contents.Add(row("", "2", "unknown: x", "0x0102")));
-    QVERIFY(contents.Add(row("0x0042", "3", "not written: job failed", "0x0103")));
-    QVERIFY(contents.Add(row("0x0201", "1", "written", "0x0201")));
+    QVERIFY(contents.Add(row("0x0101", "1", "written", "0x0101", "A")));
+    QVERIFY(contents.Add(row("", "2", "unknown: x", "0x0102", "B")));
+    QVERIFY(contents.Add(row("0x0042", "3", "not written: job failed", "0x0103", "C")));
+    QVERIFY(contents.Add(row("0x0201", "1", "written", "0x0201", "D")));
+    QVERIFY(contents.Add(row("0x0043", "5", "written", "0x0105", "E")));  // kept its old ID
+    QVERIFY(contents.Add(row("0x0044", "6", "written", "", "F")));
     QString bad;
-    QVERIFY(!contents.Add(row("0x12", "4", "written", ""), &bad));
+    QVERIFY(!contents.Add(row("0x12", "4", "written", "", ""), &bad));
     QCOMPARE(bad, QStringLiteral("0x12"));
-    QCOMPARE(contents.Find(QStringLiteral("1"))->radioId, QStringLiteral("0201"));
-    QCOMPARE(contents.Find(QStringLiteral(" 2 "))->radioId, QStringLiteral("0102"));
-    QCOMPARE(contents.Find(QStringLiteral("3"))->radioId, QStringLiteral("0042"));
-    QVERIFY(!contents.Find(QStringLiteral("4")));
+    const auto find = [&contents](const char *serial, const char *id) {
+        const std::optional<LoggedUnit> found = contents.Find(QString::fromLatin1(serial), QString::fromLatin1(id));
+        return found ? found->radioId + u' ' + found->location : QString();
+    };
+    // Two transmitters that share serial number 1.
+    QCOMPARE(find("1", "0101"), QStringLiteral("0101 A"));
+    QCOMPARE(find("1", "0201"), QStringLiteral("0201 D"));
+    QCOMPARE(find(" 2 ", "0102"), QStringLiteral("0102 B"));
+    QCOMPARE(find("5", "0043"), QStringLiteral("0105 E"));
+    QCOMPARE(find("6", "0044"), QStringLiteral("0044 F"));
+    for (const auto &[serial, id] : {std::pair("1", "0042"), {"2", "0041"}, {"3", "0042"}, {"3", "0103"}, {"4", "0012"},
+                                     {"6", "0000"}})
+        QVERIFY2(find(serial, id).isEmpty(), serial);
     QVERIFY(!contents.IsUsed(0x0103));
 }
 
@@ -303,7 +315,7 @@ void SiteLogTest::formulasStayText()
     for (const Column column : {ColLocation, ColConfigurationFile, ColProductType, ColFirmwareType, ColFirmwareVersion})
         QCOMPARE(row.value(column), text);
     QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
-    QCOMPARE(log.Contents().Find(unit.serialNumber)->location, text.trimmed());
+    QCOMPARE(log.Contents().Find(unit.serialNumber, unit.radioIdAfter)->location, text.trimmed());
 }
 
 // What the Write and Verification columns say reads back as the outcome that wrote it; words of
@@ -311,17 +323,21 @@ void SiteLogTest::formulasStayText()
 void SiteLogTest::outcomeWordsReadBack()
 {
     for (int outcome = 0; outcome <= int(DeviceOutcome::AlreadyHasId); ++outcome) {
-        SeriesUnit unit = Unit();
-        unit.written = OperationResult(DeviceOutcome(outcome));
-        unit.verification.state = Verification::State::NotVerified;
-        unit.verification.result = OperationResult(DeviceOutcome(outcome == 0 ? 1 : outcome));
-        const QStringList row = SiteLogFormat::RowOf(unit);
-        const std::optional<OperationResult> written = SiteLogFormat::WrittenOfCell(row[SiteLogFormat::ColWrite]);
-        QVERIFY2(written && written->outcome == unit.written.outcome, qPrintable(row[SiteLogFormat::ColWrite]));
-        const std::optional<Verification> verified = SiteLogFormat::VerificationOfCell(row[SiteLogFormat::ColVerification]);
-        QVERIFY2(verified && verified->state == Verification::State::NotVerified
-                     && verified->result.outcome == unit.verification.result.outcome,
-                 qPrintable(row[SiteLogFormat::ColVerification]));
+        for (const bool jobsAccepted : {false, true}) {
+            SeriesUnit unit = Unit();
+            unit.written = OperationResult(DeviceOutcome(outcome));
+            unit.written.jobsAccepted = jobsAccepted;
+            unit.verification.state = Verification::State::NotVerified;
+            unit.verification.result = OperationResult(DeviceOutcome(outcome == 0 ? 1 : outcome));
+            const QStringList row = SiteLogFormat::RowOf(unit);
+            const std::optional<OperationResult> written = SiteLogFormat::WrittenOfCell(row[SiteLogFormat::ColWrite]);
+            QVERIFY2(written && written->outcome == unit.written.outcome && WriteStateOf(*written) == unit.Write(),
+                     qPrintable(row[SiteLogFormat::ColWrite]));
+            const std::optional<Verification> verified = SiteLogFormat::VerificationOfCell(row[SiteLogFormat::ColVerification]);
+            QVERIFY2(verified && verified->state == Verification::State::NotVerified
+                         && verified->result.outcome == unit.verification.result.outcome,
+                     qPrintable(row[SiteLogFormat::ColVerification]));
+        }
     }
     QCOMPARE(SiteLogFormat::VerificationOfCell(u" differs at 0x6A")->address, 0x6A);
     QCOMPARE(SiteLogFormat::VerificationOfCell(u"")->state, Verification::State::NotAsked);

@@ -55,9 +55,9 @@ QByteArrayView ImageView(const ImageBytes &image)
 class FastWait : public TransmitterWait
 {
 public:
-    WaitEnd WaitForTransmitter(const WaitPrompt &, JobPoller &poller) override
+    WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
     {
-        if (std::exchange(abortNext, false))
+        if (std::exchange(abortNext, false) || (!prompt.capture && prompt.operation == DeviceOperation::Write && abortWrite))
             return WaitEnd::UserAborted;
         QElapsedTimer clock;
         clock.start();
@@ -68,7 +68,8 @@ public:
         return WaitEnd::UserAborted;  // a wait the test did not plan for
     }
 
-    bool abortNext = false;  // the user aborts the next wait at once
+    bool abortNext = false;   // the user aborts the next wait at once
+    bool abortWrite = false;  // the user aborts every write's wait at once, after its source
 };
 
 struct Bench : SeriesFrontEnd
@@ -204,6 +205,12 @@ private slots:
     void logRowsAreExact();
     void lostRowKeepsItsRadioIdUsed();
     void transmitterPressedAgainKeepsItsId();
+    void failedUnitPressedAgainIsANewUnit_data();
+    void failedUnitPressedAgainIsANewUnit();
+    void sharedSerialNumberIsNoTransmitterSeenBefore_data();
+    void sharedSerialNumberIsNoTransmitterSeenBefore();
+    void writeEndedAfterItsSourceKeepsItsIdUsed_data();
+    void writeEndedAfterItsSourceKeepsItsIdUsed();
     void plannedIdsFollowThePlan();
     void turnsWithoutTransmitterAreNoUnits();
 };
@@ -362,8 +369,8 @@ void WriteSeriesTest::readBackFindsAPlantedMismatch()
 }
 
 // The transmitter takes the ID block but keeps its old ID, so the read-back under the new one
-// never comes: the row says that it was written, not verified, and knows no ID after; the ID
-// given stays in use, also for a series that opens the log afresh.
+// never comes: the row says that it was written, with the ID written after it, and not verified;
+// the ID given stays in use, also for a series that opens the log afresh.
 void WriteSeriesTest::readBackThatNeverComesKeepsTheWrite()
 {
     Bench b(2);
@@ -380,9 +387,9 @@ void WriteSeriesTest::readBackThatNeverComesKeepsTheWrite()
     QCOMPARE(unit.verification.state, Verification::State::NotVerified);
     QCOMPARE(unit.verification.result.outcome, DeviceOutcome::TimedOut);
     QCOMPARE(unit.radioIdGiven, QStringLiteral("0A00"));
-    QCOMPARE(unit.radioIdAfter, QString());
+    QCOMPARE(unit.radioIdAfter, QStringLiteral("0A00"));
     const QStringList row = b.rows().at(0);
-    QCOMPARE(row.mid(ColRadioIdBefore, 2), QStringList({"0x0040", ""}));
+    QCOMPARE(row.mid(ColRadioIdBefore, 2), QStringList({"0x0040", "0x0A00"}));
     QCOMPARE(row.at(ColWrite), QStringLiteral("written"));
     QCOMPARE(row.at(ColVerification), QStringLiteral("not verified: timed out"));
     QCOMPARE(row.at(ColRadioIdGiven), QStringLiteral("0x0A00"));
@@ -418,7 +425,7 @@ void WriteSeriesTest::logRowsAreExact()
     b.log.Close();
     QCOMPARE(b.log.Open(b.logPath), SiteLog::Opened::Ready);
     QVERIFY(b.log.Contents().IsUsed(0x0A00) && b.log.Contents().IsUsed(0x0A01));
-    QCOMPARE(b.log.Contents().Find(QStringLiteral("123456"))->location, QStringLiteral("Room 12, bed \"window\""));
+    QCOMPARE(b.log.Contents().Find(QStringLiteral("123456"), QStringLiteral("0A00"))->location, QStringLiteral("Room 12, bed \"window\""));
 }
 
 // The disk is full when the first unit's row is written: the transmitter has its ID, the row
@@ -486,6 +493,128 @@ void WriteSeriesTest::transmitterPressedAgainKeepsItsId()
     QCOMPARE(b.answered.size(), 3);
     QCOMPARE(b.answered.at(2).radioIdGiven, QStringLiteral("0300"));
     QCOMPARE(b.rows().at(3).at(ColWrite), QStringLiteral("not written: not programmed again"));
+}
+
+void WriteSeriesTest::failedUnitPressedAgainIsANewUnit_data()
+{
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QString>("radioId");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("count up") << false << "0200" << "";
+    QTest::newRow("site plan") << true << "0500" << "Hall";
+}
+
+// Status 04 for the first write: the transmitter took nothing from the series, so pressed again
+// it is not asked about, and it gets the ID it was to get the first time.
+void WriteSeriesTest::failedUnitPressedAgainIsANewUnit()
+{
+    QFETCH(bool, planned);
+    QFETCH(QString, radioId);
+    QFETCH(QString, location);
+    Bench b(1);
+    b.sim.injectFaultAt("i0040", QmvSimulator::Fault::JobsFail);
+    b.programAgain = {true};
+    if (planned)
+        b.start(RadioIdPool::Planned({{QStringLiteral("Hall"), 0x0500}, {QStringLiteral("Room 1"), 0x0501}}));
+    else
+        b.countFrom(0x0200);
+
+    QCOMPARE(b.unit().Write(), WriteState::NotWritten);
+    const SeriesUnit again = b.unit();
+    QVERIFY(again.Succeeded());
+    QCOMPARE(b.programAgain.size(), 1);  // not asked
+    QCOMPARE(again.radioIdBefore, QStringLiteral("0040"));
+    QCOMPARE(again.radioIdAfter, radioId);
+    QCOMPARE(again.location, location);
+    QCOMPARE(b.sim.transmitterId(0), radioId.toLatin1());
+}
+
+void WriteSeriesTest::sharedSerialNumberIsNoTransmitterSeenBefore_data()
+{
+    QTest::addColumn<bool>("countUp");
+    QTest::addColumn<QStringList>("after");  // of the three units
+    QTest::newRow("count up") << true << QStringList{"0300", "0301", "0300"};
+    QTest::newRow("keep IDs") << false << QStringList{"0040", "0041", "0040"};
+}
+
+// Two transmitters with one serial number, as many with a default image's have: the second is
+// a new unit of its own, not asked about; the first, back with the ID the series left it with,
+// is asked about and keeps that ID. No ID is given twice.
+void WriteSeriesTest::sharedSerialNumberIsNoTransmitterSeenBefore()
+{
+    QFETCH(bool, countUp);
+    QFETCH(QStringList, after);
+    Bench b(0);
+    b.sim.addTransmitter(TransmitterImage("0040", 0));
+    b.sim.addTransmitter(TransmitterImage("0041", 0));
+    b.programAgain = {true};
+    if (countUp)
+        b.countFrom(0x0300);
+    else
+        b.start();
+
+    QStringList units;
+    QList<qsizetype> answersLeft;
+    for (int turn = 0; turn < 3; ++turn) {
+        const SeriesUnit unit = b.unit();
+        QVERIFY(unit.Succeeded());
+        QCOMPARE(unit.serialNumber, QStringLiteral("123456"));
+        units.append(unit.radioIdAfter);
+        answersLeft.append(b.programAgain.size());
+    }
+    QCOMPARE(units, after);
+    QCOMPARE(answersLeft, QList<qsizetype>({1, 1, 0}));  // asked at the third only
+    QCOMPARE(QStringList({QString::fromLatin1(b.sim.transmitterId(0)), QString::fromLatin1(b.sim.transmitterId(1))}),
+             after.mid(0, 2));
+    if (countUp)
+        QCOMPARE(b.series->Next()->radioId, QStringLiteral("0302"));
+}
+
+void WriteSeriesTest::writeEndedAfterItsSourceKeepsItsIdUsed_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<DeviceOutcome>("outcome");
+    QTest::addColumn<WriteState>("write");
+    QTest::addColumn<QString>("next");  // the ID the next transmitter gets
+    QTest::newRow("Escape after the source") << "escape" << DeviceOutcome::UserAborted << WriteState::Unknown << "0201";
+    QTest::newRow("unplugged after the source") << "unplug" << DeviceOutcome::QmvNotFound << WriteState::Unknown << "0201";
+    QTest::newRow("source refused") << "refuse" << DeviceOutcome::JobNotAccepted << WriteState::NotWritten << "0200";
+    QTest::newRow("unplugged at the source") << "unplug at source" << DeviceOutcome::QmvNotFound << WriteState::NotWritten
+                                             << "0200";
+    QTest::newRow("status 04") << "fail" << DeviceOutcome::JobFailed << WriteState::NotWritten << "0200";
+    QTest::newRow("status 05") << "give up" << DeviceOutcome::TimedOut << WriteState::NotWritten << "0200";
+}
+
+// Once the QMV took the write's source the transmitter may be pressed at any moment: an abort or
+// an unplugged QMV then leaves the write unknown and its ID in use, also for a series that opens
+// the log afresh. Only an ending before the source or a status of the QMV frees it.
+void WriteSeriesTest::writeEndedAfterItsSourceKeepsItsIdUsed()
+{
+    QFETCH(QString, ending);
+    QFETCH(DeviceOutcome, outcome);
+    QFETCH(WriteState, write);
+    QFETCH(QString, next);
+    Bench b(1);
+    using Fault = QmvSimulator::Fault;
+    if (ending == u"escape")
+        b.wait.abortWrite = true;
+    else if (ending == u"unplug")
+        b.sim.injectFaultAt("N", Fault::Vanish);
+    else
+        b.sim.injectFaultAt("i0040", ending == u"refuse"             ? Fault::RefuseSource
+                                     : ending == u"unplug at source" ? Fault::VanishAtSource
+                                     : ending == u"fail"             ? Fault::JobsFail
+                                                                     : Fault::GiveUp);
+    b.countFrom(0x0200);
+
+    const SeriesUnit unit = b.unit();
+    QCOMPARE(unit.written.outcome, outcome);
+    QCOMPARE(unit.Write(), write);
+    QCOMPARE(unit.radioIdAfter, write == WriteState::Unknown ? QString() : QStringLiteral("0040"));
+    QCOMPARE(b.series->Next()->radioId, next);
+    b.log.Close();
+    b.countFrom(0x0200);
+    QCOMPARE(b.series->Next()->radioId, next);
 }
 
 void WriteSeriesTest::plannedIdsFollowThePlan()

@@ -138,6 +138,7 @@ struct SeriesFixture
     }
     bool waitingForCapture() { return waitingFor("LABEL-PRESS_DEVICE_BUTTON_TO_GET_CODE"); }
     bool waitingForWrite() { return waitingFor("LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION"); }
+    bool waitingForReadBack() { return waitingFor("LABEL-PRESS_DEVICE_BUTTON_TO_READ_CONFIGURATION"); }
     // Rows of the list: units and events.
     int rows() const { return dialog.lvUnits->topLevelItemCount(); }
     QString cell(int row, int column) const { return dialog.lvUnits->topLevelItem(row)->text(column); }
@@ -191,6 +192,7 @@ private slots:
     void pauseOrAbortWithoutTransmitterIsNoUnit();
     void lostRowPausesTheSeriesUntilTheLogTakesIt();
     void benchShowsTheTransmitterAndKnowsItAgain();
+    void readBackIsListedApartFromTheWrite();
     void plannedIdsShowTheNextLocation();
     void seriesDoesNotStartOnBadInput_data();
     void seriesDoesNotStartOnBadInput();
@@ -261,9 +263,9 @@ void WriteSeriesDialogTest::unitsFollowEachOtherAndEscapeAbortsOnlyOne()
     QVERIFY(s.f.linkClosedAndPollingStopped());
 }
 
-// The QMV is unplugged while the first unit waits for its write: the unit is not written, with
-// the QMV-not-found text, the series waits, and Retry (the default button) goes on once the QMV
-// is back.
+// The QMV is unplugged while the first unit waits for its write, after the QMV took the write:
+// whether the unit was written is unknown, with the QMV-not-found text, the series waits, and
+// Retry (the default button) goes on once the QMV is back.
 void WriteSeriesDialogTest::vanishedQmvPausesTheSeriesUntilRetry()
 {
     SeriesFixture s(2);
@@ -283,12 +285,13 @@ void WriteSeriesDialogTest::vanishedQmvPausesTheSeriesUntilRetry()
     const QString notFound = s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND");
     QCOMPARE(pausedText, notFound + u' ' + s.text("LABEL-QMV_UNAVAILABLE"));
     QVERIFY(retryIsDefault);
-    QCOMPARE(s.cell(0, Written), s.text("RESULT-NOT_WRITTEN_NN", {notFound}));
+    QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITE_UNKNOWN_NN", {notFound}));
     QCOMPARE(s.cell(0, RadioId), QStringLiteral("0042"));
     QCOMPARE(s.cell(1, Written), s.text("RESULT-WRITTEN"));
+    QCOMPARE(s.counted(), s.counting("1", "0", "1"));
     const QList<QStringList> rows = s.logRows();
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("not written: QMV not found"));
+    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("unknown: QMV not found"));
     QVERIFY(!s.dialog.btnRetry->isVisible());
     QVERIFY(!s.dialog.btnRetry->isDefault());
     QVERIFY(s.f.messages.isEmpty());
@@ -407,6 +410,43 @@ void WriteSeriesDialogTest::benchShowsTheTransmitterAndKnowsItAgain()
     QCOMPARE(rows.at(2).at(ColConfigurationFile), QFileInfo(configuration).absoluteFilePath());
     QCOMPARE(rows.at(2).at(ColUnsavedChanges), QStringLiteral("yes"));
     QVERIFY(rows.at(2).at(ColChecksum).startsWith(QStringLiteral("0x")));
+}
+
+// With read-back: the first transmitter keeps an old byte at 0x60 through its write, the second's
+// read-back is aborted with Escape. Both are listed as written with the ID written, and the
+// read-back's outcome apart.
+void WriteSeriesDialogTest::readBackIsListedApartFromTheWrite()
+{
+    SeriesFixture s(2);
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    s.countFrom(QStringLiteral("0300"));
+    s.dialog.cbReadBack->setChecked(true);
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] {
+        s.f.sim.press();
+        s.f.sim.overwriteTransmitterMemory(0, MemoryMap::EquipmentType, QByteArray(1, '\x5A'));
+    });
+    s.script.when([&] { return s.waitingForReadBack(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.rows() == 1 && s.waitingForCapture(); }, [&] { s.f.sim.press("0043"); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForReadBack(); }, [&] { QTest::keyClick(&s.dialog, Qt::Key_Escape); });
+    s.finishAfter(2);
+    s.script.run();
+
+    QVERIFY(s.script.done());
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(s.cell(row, Written), s.text("RESULT-WRITTEN"));
+    QCOMPARE(s.cell(0, RadioId), QStringLiteral("0042 \u2192 0300"));
+    QCOMPARE(s.cell(0, ReadBack), s.text("RESULT-DIFFERS_AT_NN", {"0x60"}));
+    QCOMPARE(s.cell(1, RadioId), QStringLiteral("0043 \u2192 0301"));
+    QCOMPARE(s.cell(1, ReadBack),
+             s.text("RESULT-NOT_VERIFIED_NN", {s.f.text("DEVICE", "MESSAGE-USER_ABORTED_READ_OPERATION")}));
+    QCOMPARE(s.counted(), s.counting("2", "0", "2"));
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).mid(ColWrite, 2), QStringList({"written", "differs at 0x60"}));
+    QCOMPARE(rows.at(1).mid(ColWrite, 2), QStringList({"written", "not verified: aborted"}));
+    QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0301"));
 }
 
 void WriteSeriesDialogTest::plannedIdsShowTheNextLocation()
