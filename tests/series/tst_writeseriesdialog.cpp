@@ -6,6 +6,7 @@
 #include "link/serialtransport.h"
 #include "sim/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
+#include "series/crc32.h"
 #include "series/csv.h"
 #include "series/sitelogformat.h"
 
@@ -192,6 +193,8 @@ private slots:
     void lostRowPausesTheSeriesUntilTheLogTakesIt();
     void benchShowsTheTransmitterAndKnowsItAgain();
     void plannedIdsShowTheNextLocation();
+    void configurationChecksumIsOfWhatASaveWrites_data();
+    void configurationChecksumIsOfWhatASaveWrites();
     void seriesDoesNotStartOnBadInput_data();
     void seriesDoesNotStartOnBadInput();
     void startIdRefusesZeroAndAnyAsTyped();
@@ -407,6 +410,46 @@ void WriteSeriesDialogTest::benchShowsTheTransmitterAndKnowsItAgain()
     QCOMPARE(rows.at(2).at(ColConfigurationFile), QFileInfo(configuration).absoluteFilePath());
     QCOMPARE(rows.at(2).at(ColUnsavedChanges), QStringLiteral("yes"));
     QVERIFY(rows.at(2).at(ColChecksum).startsWith(QStringLiteral("0x")));
+}
+
+void WriteSeriesDialogTest::configurationChecksumIsOfWhatASaveWrites_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("as loaded") << false;
+    QTest::newRow("changed in the editor") << true;
+}
+
+// The log's configuration checksum is that of the file File > Save writes: the file as loaded when
+// the editor holds no changes.
+void WriteSeriesDialogTest::configurationChecksumIsOfWhatASaveWrites()
+{
+    QFETCH(bool, changed);
+    SeriesFixture s(1);
+    const QString configuration = s.folder.filePath(QStringLiteral("ward.vantiro"));
+    QVERIFY(QFile::copy(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")), configuration));
+    QFile::setPermissions(configuration, QFile::ReadOwner | QFile::WriteOwner);
+    s.f.edit().Files().LoadConfiguration(configuration);
+    const auto fileChecksum = [&configuration] {
+        QFile file(configuration);
+        return file.open(QIODevice::ReadOnly)
+                   ? QStringLiteral("0x") + QString::number(Crc32(file.readAll()), 16).rightJustified(8, u'0').toUpper()
+                   : QString();
+    };
+    const QString loaded = fileChecksum();
+    if (changed)
+        s.f.field("edtMaxNumberOfBursts")->setText(QStringLiteral("7"));
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.finishAfter(1);
+    s.script.run();
+    QVERIFY(s.script.done());
+
+    s.f.edit().Files().Save();
+    const QStringList row = s.logRows().value(0);
+    QCOMPARE(row.value(ColUnsavedChanges), changed ? QStringLiteral("yes") : QStringLiteral("no"));
+    QCOMPARE(row.value(ColConfigurationChecksum), fileChecksum());
+    QCOMPARE(fileChecksum() == loaded, !changed);
 }
 
 void WriteSeriesDialogTest::plannedIdsShowTheNextLocation()
