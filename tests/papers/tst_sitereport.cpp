@@ -235,7 +235,7 @@ void SiteReportTest::texts_never_become_markup()
     QCOMPARE(report.title, "Site report - A&B <Site>");
     QCOMPARE(report.value("Site"), "A&B <Site>");
     QCOMPARE(report.value("Technician"), "O'Neil & \"Co\"");
-    QCOMPARE(report.value("Configuration file"), "/work/a&b <site>/it's.vantiro");
+    QCOMPARE(report.value("Configuration file"), "/work/a&b <site>/it's.vantiro, CRC-32 0x89ABCDEF");
     QCOMPARE(report.value("Site log"), "<log>.csv");
     QCOMPARE(ListRows(report).value(1).value(1), hostile);
     QCOMPARE(ListRows(report).value(1).value(5), "<i>");

@@ -141,7 +141,7 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
                                  "Firmware version,Location,Configuration file\r\nmine,0x0101,t,r,,,,,,,\r\n";
     QTest::newRow("columns of its own, reordered")
         << reordered << Ready << QStringList{"0101"}
-        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     const QByteArray unended = Bom + Header + "\r\nt,r,0x0001,0x0041,,,,,,,written,,,,no,";
     QTest::newRow("last line without line end") << unended << Ready << QStringList{"0041"} << unended + "\r\n" + row;
     const QByteArray blank = Bom + Header + "\r\n\r\n,,,,,,,,,,,,,,\r\nt,r,,0x0041,,,,,,,,,,,\r\n";
