@@ -6,6 +6,7 @@
 #include "series/sitelogformat.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -70,8 +71,8 @@ QString Wording::Reason(DeviceOutcome outcome) const
     return {};
 }
 
-// The write as the series dialog words it; in a log of an earlier version, which has no Write
-// column, its result as it stands.
+// The write as the series dialog words it; where the Write column is empty (a row of an earlier
+// version whose result words the log's reader does not know), its result as it stands.
 QString Wording::Write(const QString &cell, const QString &result) const
 {
     const std::optional<OperationResult> written = WrittenOfCell(cell);
@@ -178,14 +179,16 @@ QString Period(const QList<QStringList> &rows, const Wording &words)
 QStringList Configurations(const QList<QStringList> &rows, const Wording &words)
 {
     QList<std::pair<QString, QString>> configurations;
+    QHash<std::pair<QString, QString>, qsizetype> index;
     QList<bool> unsaved;
     for (const QStringList &row : rows) {
-        const std::pair<QString, QString> configuration(Cell(row, ColConfigurationFile), Cell(row, ColConfigurationChecksum));
+        const std::pair configuration(Cell(row, ColConfigurationFile), Cell(row, ColConfigurationChecksum));
         if (configuration.first.isEmpty() && configuration.second.isEmpty())
             continue;
-        qsizetype i = configurations.indexOf(configuration);
+        qsizetype i = index.value(configuration, -1);
         if (i < 0) {
             i = configurations.size();
+            index.insert(configuration, i);
             configurations.append(configuration);
             unsaved.append(false);
         }

@@ -149,7 +149,8 @@ void FillFromEarlierResult(QStringList &row)
         for (const auto &[before, after] : differs) {
             if (!result.startsWith(before) || !result.endsWith(after))
                 continue;
-            const QString cell = DiffersAt + result.sliced(before.size(), result.size() - before.size() - after.size()).toUpper();
+            const QString address = result.sliced(before.size(), result.size() - before.size() - after.size());
+            const QString cell = DiffersAt + address.toUpper();
             if (VerificationOfCell(cell))
                 verification = cell;
         }

@@ -13,8 +13,9 @@
 #include <QList>
 
 // Unit n of a site, fitted n minutes after 09:00 on 17 May 2024: given radio ID 0100 + n in
-// "Room n, bed 1" from /site/ward.vantiro (CRC-32 0x89ABCDEF), written and read back unchanged; every 17th (from the 4th) not written as the
-// QMV gave up waiting, every 23rd (from the 6th) reading back other values at 0x60.
+// "Room n, bed 1" from /site/ward.vantiro (CRC-32 0x89ABCDEF), written and read back unchanged;
+// every 17th (from the 4th) not written as the QMV gave up waiting, every 23rd (from the 6th)
+// reading back other values at 0x60.
 inline SeriesUnit SiteUnit(int n)
 {
     SeriesUnit unit;
