@@ -67,10 +67,10 @@ const Command ReportCommand{
     "Writes the site report of the site log LOG (the CSV file of Write series) to OUT: the pages the\n"
     "window's Write series > Report... gives, in the language in use, as HTML (UTF-8) with the paper\n"
     "size of the locale. It names the site, the technician, the time the log's rows span, the\n"
-    "configuration files written and the log; lists every transmitter with its location, radio ID\n"
-    "before and after, serial number, product, firmware, how the write and the read-back ended and\n"
-    "its CRC-32, under a header repeated on every page; gives the totals; and has places for the\n"
-    "technician's and the customer's signatures. Logs of earlier versions and logs a spreadsheet\n"
-    "saved again are read as Write series reads them. OUT is replaced atomically; \"-\" as LOG reads\n"
-    "standard input, as OUT writes the document to standard output.",
+    "configuration files written, each with the CRC-32 of its bytes, and the log; lists every\n"
+    "transmitter with its location, radio ID before and after, serial number, product, firmware, how\n"
+    "the write and the read-back ended and its CRC-32, under a header repeated on every page; gives\n"
+    "the totals; and has places for the technician's and the customer's signatures. Logs of earlier\n"
+    "versions and logs a spreadsheet saved again are read as Write series reads them. OUT is replaced\n"
+    "atomically; \"-\" as LOG reads standard input, as OUT writes the document to standard output.",
     1, 1, ReportOptions, RunReport, Effect::Changes};

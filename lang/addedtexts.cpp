@@ -327,6 +327,8 @@ constexpr std::array Texts = {
     AddedTexts::Text{"PAPERS", "LABEL-PERIOD", "Period", 0},
     AddedTexts::Text{"PAPERS", "TEXT-PERIOD_NN_NN", "%0:s to %1:s", 2},
     AddedTexts::Text{"PAPERS", "LABEL-CONFIGURATION_FILE", "Configuration file", 0},
+    AddedTexts::Text{"PAPERS", "TEXT-FILE_NN_CHECKSUM_NN", "%0:s, CRC-32 %1:s", 2},
+    AddedTexts::Text{"PAPERS", "TEXT-NO_FILE", "no file", 0},
     AddedTexts::Text{"PAPERS", "LABEL-SITE_LOG", "Site log", 0},
     AddedTexts::Text{"PAPERS", "HEADING-TRANSMITTERS", "Transmitters", 0},
     AddedTexts::Text{"PAPERS", "COLUMN-RADIO_ID_BEFORE", "Radio ID code before", 0},

@@ -45,6 +45,12 @@ NewCodeCheck CheckNewCode(const QString &code)
 
 std::optional<std::uint16_t> CodeOf(QStringView text)
 {
+    const std::optional<std::uint16_t> value = ValueOf(text);
+    return value && IsCode(*value) ? value : std::nullopt;
+}
+
+std::optional<std::uint16_t> ValueOf(QStringView text)
+{
     if (text.size() != Zero.size())
         return std::nullopt;
     std::uint16_t code = 0;
@@ -54,8 +60,6 @@ std::optional<std::uint16_t> CodeOf(QStringView text)
             return std::nullopt;
         code = static_cast<std::uint16_t>(code * 16 + digit);
     }
-    if (code < Lowest || code > Highest)
-        return std::nullopt;
     return code;
 }
 

@@ -39,6 +39,13 @@ NewCodeCheck CheckNewCode(const QString &code);
 inline constexpr std::uint16_t Lowest = 0x0001;
 inline constexpr std::uint16_t Highest = 0xFFFE;
 std::optional<std::uint16_t> CodeOf(QStringView text);
+constexpr bool IsCode(std::uint16_t value)
+{
+    return value >= Lowest && value <= Highest;
+}
+// Any four hexadecimal digits in any letter case as a number, 0000 and FFFF too: what a
+// transmitter may answer with, though no code.
+std::optional<std::uint16_t> ValueOf(QStringView text);
 // The four upper-case hexadecimal digits of a code.
 QString TextOf(std::uint16_t code);
 } // namespace RadioId

@@ -6,9 +6,11 @@
 #include "series/sitelogformat.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <pwd.h>
@@ -69,8 +71,8 @@ QString Wording::Reason(DeviceOutcome outcome) const
     return {};
 }
 
-// The write as the series dialog words it; in a log of an earlier version, which has no Write
-// column, its result as it stands.
+// The write as the series dialog words it; where the Write column is empty (a row of an earlier
+// version whose result words the log's reader does not know), its result as it stands.
 QString Wording::Write(const QString &cell, const QString &result) const
 {
     const std::optional<OperationResult> written = WrittenOfCell(cell);
@@ -111,7 +113,7 @@ QString Cell(const QStringList &row, Column column)
 // number; anything else as it stands.
 QString RadioIdShown(const QString &cell)
 {
-    const std::optional<std::uint16_t> code = RadioIdOfField(cell);
+    const std::optional<std::uint16_t> code = RadioIdValueOfField(cell);
     return code ? QString::number(*code, 16).toUpper().rightJustified(4, u'0') : cell;
 }
 
@@ -171,32 +173,43 @@ QString Period(const QList<QStringList> &rows, const Wording &words)
     return words.Paper("TEXT-PERIOD_NN_NN", {from, sameDay ? last->toString(QStringLiteral("HH:mm")) : to});
 }
 
-// Each configuration file the rows name once, in their order, marked where the editor held changes
-// not saved to it.
-QStringList ConfigurationFiles(const QList<QStringList> &rows, const Wording &words)
+// Each configuration the rows name once, in their order: its file with the checksum of its bytes,
+// marked where the editor held changes not saved to it. A file written with changes between
+// series appears once for each checksum; a log of an earlier version gives files alone.
+QStringList Configurations(const QList<QStringList> &rows, const Wording &words)
 {
-    QStringList files;
-    QStringList unsaved;
+    QList<std::pair<QString, QString>> configurations;
+    QHash<std::pair<QString, QString>, qsizetype> index;
+    QList<bool> unsaved;
     for (const QStringList &row : rows) {
-        const QString file = Cell(row, ColConfigurationFile);
-        if (file.isEmpty())
+        const std::pair configuration(Cell(row, ColConfigurationFile), Cell(row, ColConfigurationChecksum));
+        if (configuration.first.isEmpty() && configuration.second.isEmpty())
             continue;
-        if (!files.contains(file))
-            files.append(file);
-        if (Cell(row, ColUnsavedChanges) == QLatin1String("yes") && !unsaved.contains(file))
-            unsaved.append(file);
+        qsizetype i = index.value(configuration, -1);
+        if (i < 0) {
+            i = configurations.size();
+            index.insert(configuration, i);
+            configurations.append(configuration);
+            unsaved.append(false);
+        }
+        if (Cell(row, ColUnsavedChanges) == QLatin1String("yes"))
+            unsaved[i] = true;
     }
-    for (QString &file : files) {
-        if (unsaved.contains(file))
-            file = words.Paper("TEXT-FILE_NN_NOT_SAVED", {file});
+    QStringList shown;
+    for (qsizetype i = 0; i < configurations.size(); ++i) {
+        const auto &[file, checksum] = configurations.at(i);
+        QString text = file.isEmpty() ? words.Paper("TEXT-NO_FILE") : file;
+        if (unsaved.at(i) && !file.isEmpty())
+            text = words.Paper("TEXT-FILE_NN_NOT_SAVED", {text});
+        shown.append(checksum.isEmpty() ? text : words.Paper("TEXT-FILE_NN_CHECKSUM_NN", {text, checksum}));
     }
-    return files;
+    return shown;
 }
 
 Paper::Rows TitleBlock(const SiteReportSource &source, const Wording &words)
 {
     Paper::Rows rows;
-    const QStringList files = ConfigurationFiles(source.rows, words);
+    const QStringList files = Configurations(source.rows, words);
     for (qsizetype i = 0; i < std::max<qsizetype>(files.size(), 1); ++i)
         rows.emplace_back(i == 0 ? words.Paper("LABEL-CONFIGURATION_FILE") : QString(), files.value(i));
     rows.emplace_back(words.Paper("LABEL-SITE_LOG"), source.logName);

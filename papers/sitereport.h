@@ -26,9 +26,10 @@ QString SiteOfLog(const QString &logPath);
 QString AccountFullName();
 
 // The report of a site for the customer, in the language of texts: site, technician, the time
-// the rows span, the configuration files written and the log; a list of the transmitters
-// (location, radio ID before and after, serial number, product, firmware, how the write and the
-// read-back ended, the checksum as the log holds it) whose header is repeated on every page; the
-// totals; places for the technician's and the customer's signatures. A cell that an earlier
-// version or a spreadsheet filled with words of its own is shown as it stands.
+// the rows span, the configuration files written with their checksums and the log; a list of the
+// transmitters (location, radio ID before and after, serial number, product, firmware, how the
+// write and the read-back ended, the checksum as the log holds it) whose header is repeated on
+// every page; the totals; places for the technician's and the customer's signatures. A cell that
+// an earlier version or a spreadsheet filled with words the log's reader does not know is shown as
+// it stands.
 Paper::Document SiteReport(const SiteReportSource &source, const ListIni &texts, Paper::Size size);

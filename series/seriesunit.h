@@ -56,6 +56,9 @@ struct SeriesUnit
     std::optional<std::uint32_t> crc32;
     QString configurationFile;  // full path; empty when the configuration has no file
     bool unsavedChanges = false;  // the editor held changes not saved to that file
+    // Of the 256 bytes the editor's configuration converts into (what a save would write); none
+    // when it does not convert.
+    std::optional<std::uint32_t> configurationCrc32;
     bool logged = false;          // its row is on the disk
 
     WriteState Write() const { return WriteStateOf(written); }

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 using namespace SiteLogFormat;
@@ -113,6 +114,53 @@ QString VerificationCell(const Verification &verification)
     return {};
 }
 
+QString ChecksumField(const std::optional<std::uint32_t> &crc32)
+{
+    return crc32 ? Hex + QString::number(*crc32, 16).rightJustified(8, u'0').toUpper() : QString();
+}
+
+// An earlier layout said in one Result, in the language the programmer spoke, what Write and
+// Verification say now. Its words for a transmitter written, in the languages it shipped with,
+// fill them; its words for a failure did not tell a write that failed from a read-back that did,
+// and leave them empty.
+void FillFromEarlierResult(QStringList &row)
+{
+    if (!Cell(row, ColWrite).isEmpty() || !Cell(row, ColVerification).isEmpty())
+        return;
+    static const QStringList written = {
+        QStringLiteral("The configuration was written to the transmitter."),
+        QStringLiteral("Die Konfiguration wurde in den Sender geschrieben."),
+    };
+    static const QStringList verified = {
+        QStringLiteral("Written and read back unchanged."),
+        QStringLiteral("Geschrieben und unver\u00E4ndert zur\u00FCckgelesen."),
+    };
+    // The words before and after the address in "0x" and two hex digits.
+    static const std::pair<QString, QString> differs[] = {
+        {QStringLiteral("The transmitter reads back other values than were written (address 0x"), QStringLiteral(").")},
+        {QStringLiteral("Der Sender liefert beim Zur\u00FCcklesen andere Werte, als geschrieben wurden (Adresse 0x"),
+         QStringLiteral(").")},
+    };
+    const QString result = Cell(row, ColResult);
+    QString verification;
+    if (verified.contains(result)) {
+        verification = Verified;
+    } else if (!written.contains(result)) {
+        for (const auto &[before, after] : differs) {
+            if (!result.startsWith(before) || !result.endsWith(after))
+                continue;
+            const QString address = result.sliced(before.size(), result.size() - before.size() - after.size());
+            const QString cell = DiffersAt + address.toUpper();
+            if (VerificationOfCell(cell))
+                verification = cell;
+        }
+        if (verification.isEmpty())
+            return;
+    }
+    row[ColWrite] = Written;
+    row[ColVerification] = verification;
+}
+
 QString IsoTime(const QDateTime &time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
@@ -133,12 +181,14 @@ bool SiteLogContents::Add(const QStringList &row, QString *bad)
         const QString cell = Cell(row, columns[i]);
         if (cell.isEmpty())
             continue;
-        ids[i] = RadioIdOfField(cell);
-        if (!ids[i]) {
+        const std::optional<std::uint16_t> value = RadioIdValueOfField(cell);
+        if (!value) {
             if (bad)
                 *bad = cell;
             return false;
         }
+        if (RadioId::IsCode(*value))
+            ids[i] = value;
     }
     const auto &[after, given] = ids;
     // An ID given to a transmitter stays in use once the write may have reached it.
@@ -231,7 +281,7 @@ const QStringList &Names()
         QStringLiteral("Location"),      QStringLiteral("Configuration file"),
         QStringLiteral("Write"),         QStringLiteral("Verification"),
         QStringLiteral("CRC-32"),        QStringLiteral("Radio ID given"),
-        QStringLiteral("Unsaved changes"),
+        QStringLiteral("Unsaved changes"), QStringLiteral("Configuration CRC-32"),
     };
     return names;
 }
@@ -251,10 +301,10 @@ QStringList RowOf(const SeriesUnit &unit)
     row[ColFirmwareVersion] = unit.firmwareVersion;
     row[ColLocation] = unit.location;
     row[ColConfigurationFile] = unit.configurationFile;
-    if (unit.crc32)
-        row[ColChecksum] = Hex + QString::number(*unit.crc32, 16).rightJustified(8, u'0').toUpper();
+    row[ColChecksum] = ChecksumField(unit.crc32);
     row[ColRadioIdGiven] = RadioIdField(unit.radioIdGiven);
     row[ColUnsavedChanges] = unit.unsavedChanges ? QStringLiteral("yes") : QStringLiteral("no");
+    row[ColConfigurationChecksum] = ChecksumField(unit.configurationCrc32);
     return row;
 }
 
@@ -265,7 +315,13 @@ QString RadioIdField(const QString &radioId)
 
 std::optional<std::uint16_t> RadioIdOfField(QStringView field)
 {
-    return RadioId::CodeOf(field.startsWith(Hex, Qt::CaseInsensitive) ? field.mid(Hex.size()) : field);
+    const std::optional<std::uint16_t> value = RadioIdValueOfField(field);
+    return value && RadioId::IsCode(*value) ? value : std::nullopt;
+}
+
+std::optional<std::uint16_t> RadioIdValueOfField(QStringView field)
+{
+    return RadioId::ValueOf(field.startsWith(Hex, Qt::CaseInsensitive) ? field.mid(Hex.size()) : field);
 }
 
 std::optional<OperationResult> WrittenOfCell(QStringView cell)
@@ -350,6 +406,7 @@ std::variant<Log, FileProblem> Read(QByteArrayView bytes)
         if (record.size() < layout->FieldsNeeded())
             return FileProblem{FileProblem::Kind::FieldsMissing, line};
         QStringList row = layout->RowOf(record);
+        FillFromEarlierResult(row);
         QString bad;
         if (!log.contents.Add(row, &bad))
             return FileProblem{FileProblem::Kind::BadRadioId, line, bad};

@@ -25,7 +25,8 @@
 // around every field, without the byte-order mark, with LF line ends or with columns of its own.
 // Columns are found by their names, so a log begun by an earlier version (which knew fewer) is
 // read and appended to: the columns its header lacks follow its last one. A log that cannot be
-// understood in full is refused, never read in part.
+// understood in full is refused, never read in part. Radio ID columns hold whatever a transmitter
+// answered with, 0000 and FFFF too, though only codes count as IDs in use.
 
 // What keeps a file of outside input (a site log, a site plan) from being used.
 struct FileProblem
@@ -58,7 +59,9 @@ class SiteLogContents
 {
 public:
     // Registers a row (in SiteLogFormat's column order). False, with the cell in bad, when a
-    // radio ID column holds something other than a radio ID code; nothing is registered then.
+    // radio ID column holds something other than four hex digits; nothing is registered then.
+    // 0000 and FFFF, which a transmitter may answer with, are accepted but are no IDs: neither in
+    // use nor known for a serial number.
     bool Add(const QStringList &row, QString *bad = nullptr);
 
     bool IsUsed(std::uint16_t radioId) const { return m_used.contains(radioId); }
@@ -119,6 +122,7 @@ enum Column {
     ColChecksum,
     ColRadioIdGiven,
     ColUnsavedChanges,
+    ColConfigurationChecksum,
     ColumnCount
 };
 inline constexpr int EarliestColumnCount = ColWrite;
@@ -131,6 +135,8 @@ QStringList RowOf(const SeriesUnit &unit);
 QString RadioIdField(const QString &radioId);
 // The code in a radio ID field: 0x and four hex digits, or the four digits alone; any letter case.
 std::optional<std::uint16_t> RadioIdOfField(QStringView field);
+// The same, 0000 and FFFF included: what a log records of a transmitter that answered with them.
+std::optional<std::uint16_t> RadioIdValueOfField(QStringView field);
 
 // What a Write cell says, as RowOf words it: Done, or the outcome of a write not done (whose
 // WriteStateOf the words tell); nothing for words of another making (an earlier version, an edit).
@@ -146,7 +152,8 @@ struct Log
     QList<QStringList> rows;  // in column order, blank lines left out
     bool endsWithLineEnd = true;
 };
-// Reads a whole log; bytes must not be empty.
+// Reads a whole log; bytes must not be empty. A row of an earlier version, whose Result alone says
+// how it ended, gets the Write and Verification its words tell.
 std::variant<Log, FileProblem> Read(QByteArrayView bytes);
 
 } // namespace SiteLogFormat

@@ -48,6 +48,9 @@ public:
         Identify(m_data.Image, m_series.m_lists, unit);
         unit.configurationFile = m_series.m_settings.configurationFile;
         unit.unsavedChanges = m_series.m_settings.unsavedChanges;
+        ImageBytes configuration = m_series.m_settings.image;
+        if (m_series.m_settings.convert(configuration) == EditorMapping::Converted)
+            unit.configurationCrc32 = ChecksumOf(configuration);
         const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber, radioCode);
         if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
             declined = true;

@@ -360,6 +360,7 @@ void PapersTest::site_report_as_pdf()
     QVERIFY2(listed >= 4, qPrintable(QString::number(listed)));
     QVERIFY2(pages.first().contains("Care home"), qPrintable(pages.first()));
     QVERIFY2(pages.first().contains("2024-05-17 09:00"), qPrintable(pages.first()));
+    QVERIFY2(pages.first().contains("/site/ward.vantiro, CRC-32 0x89ABCDEF"), qPrintable(pages.first()));
     for (const QString &text : lastPage)
         QVERIFY2(pages.last().contains(text), qPrintable(text + " is not in: " + pages.last()));
 }

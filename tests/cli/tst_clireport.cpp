@@ -63,8 +63,8 @@ void CliReport::reportOfALog_data()
                                                 << AccountFullName() << "Anlagenbericht %1 gespeichert.\n";
 }
 
-// The site is named after the log, the technician as given or after the account; every row of the
-// log is listed.
+// The site is named after the log, the technician as given or after the account, the configuration
+// file with its checksum; every row of the log is listed.
 void CliReport::reportOfALog()
 {
     QFETCH(QStringList, options);
@@ -86,6 +86,8 @@ void CliReport::reportOfALog()
     const QStringList block = report.rows.value(0);
     QCOMPARE(block.mid(0, 2), QStringList({title == "Site report" ? "Site" : "Anlage", "Care & <home>"}));
     QCOMPARE(report.rows.value(1).value(1), technician);
+    QCOMPARE(block.mid(2), QStringList({title == "Site report" ? "Configuration file" : "Konfigurationsdatei",
+                                        "/site/ward.vantiro, CRC-32 0x89ABCDEF"}));
     QCOMPARE(Listed(report), 12);
 }
 

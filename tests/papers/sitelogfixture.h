@@ -13,8 +13,9 @@
 #include <QList>
 
 // Unit n of a site, fitted n minutes after 09:00 on 17 May 2024: given radio ID 0100 + n in
-// "Room n, bed 1", written and read back unchanged; every 17th (from the 4th) not written as the
-// QMV gave up waiting, every 23rd (from the 6th) reading back other values at 0x60.
+// "Room n, bed 1" from /site/ward.vantiro (CRC-32 0x89ABCDEF), written and read back unchanged;
+// every 17th (from the 4th) not written as the QMV gave up waiting, every 23rd (from the 6th)
+// reading back other values at 0x60.
 inline SeriesUnit SiteUnit(int n)
 {
     SeriesUnit unit;
@@ -28,6 +29,7 @@ inline SeriesUnit SiteUnit(int n)
     unit.firmwareVersion = QStringLiteral("v2.1");
     unit.location = QStringLiteral("Room %1, bed 1").arg(n);
     unit.configurationFile = QStringLiteral("/site/ward.vantiro");
+    unit.configurationCrc32 = 0x89ABCDEFu;
     unit.verification.state = Verification::State::Verified;
     unit.crc32 = 0x1234ABCDu + std::uint32_t(n);
     if (n % 17 == 3) {

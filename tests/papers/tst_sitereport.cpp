@@ -52,7 +52,7 @@ Rows PairRows(const SheetContent &report)
 
 // One transmitter of each ending: written and read back; not written as the QMV gave up; reading
 // back other values; perhaps written, with a configuration whose changes were not saved; not to
-// be programmed again; written but not read back.
+// be programmed again; written but not read back, with a configuration that has no file.
 QList<SeriesUnit> EveryEnding()
 {
     QList<SeriesUnit> units = {SiteUnit(0), SiteUnit(3), SiteUnit(5), SiteUnit(6), SiteUnit(7), SiteUnit(8)};
@@ -61,11 +61,14 @@ QList<SeriesUnit> EveryEnding()
     units[3].verification = {};
     units[3].configurationFile = QStringLiteral("/site/hall.vantiro");
     units[3].unsavedChanges = true;
+    units[3].configurationCrc32 = 0x0BADF00Du;
     units[4].written = OperationResult(DeviceOutcome::Stopped);
     units[4].radioIdAfter = units[4].radioIdBefore;
     units[4].verification = {};
     units[5].verification.state = Verification::State::NotVerified;
     units[5].verification.result = OperationResult(DeviceOutcome::JobFailed);
+    units[5].configurationFile.clear();
+    units[5].configurationCrc32 = 0x00C0FFEEu;
     return units;
 }
 
@@ -94,9 +97,11 @@ void SiteReportTest::shows_the_site_log_data()
     const QString bed = QStringLiteral("Standard transmitter (25) v2.1");
     QTest::newRow("English")
         << "English-1033.lang" << QStringList{"Site report", "Transmitters", "Totals"}
-        << Rows{{"Site", "Care home", "Configuration file", "/site/ward.vantiro"},
-                {"Technician", "Max Muster", "", "/site/hall.vantiro (changed in the editor, not saved)"},
-                {"Period", "2024-05-17 09:00 to 09:08", "Site log", "Care home.csv"},
+        << Rows{{"Site", "Care home", "Configuration file", "/site/ward.vantiro, CRC-32 0x89ABCDEF"},
+                {"Technician", "Max Muster", "",
+                 "/site/hall.vantiro (changed in the editor, not saved), CRC-32 0x0BADF00D"},
+                {"Period", "2024-05-17 09:00 to 09:08", "", "no file, CRC-32 0x00C0FFEE"},
+                {"", "", "Site log", "Care home.csv"},
                 {"", "", "Date", "2026-12-14 10:06"},
                 {"Transmitters", "6", "Failed", "4"},
                 {"Written", "3", "Not written", "2"},
@@ -118,9 +123,11 @@ void SiteReportTest::shows_the_site_log_data()
         << QStringList{"Technician", "Max Muster", "Date, signature", "Customer", "", "Date, signature"};
     QTest::newRow("German")
         << "Deutsch-1031.lang" << QStringList{"Anlagenbericht", "Sender", "Summen"}
-        << Rows{{"Anlage", "Care home", "Konfigurationsdatei", "/site/ward.vantiro"},
-                {"Techniker", "Max Muster", "", "/site/hall.vantiro (im Editor geändert, nicht gespeichert)"},
-                {"Zeitraum", "2024-05-17 09:00 bis 09:08", "Anlagenprotokoll", "Care home.csv"},
+        << Rows{{"Anlage", "Care home", "Konfigurationsdatei", "/site/ward.vantiro, CRC-32 0x89ABCDEF"},
+                {"Techniker", "Max Muster", "",
+                 "/site/hall.vantiro (im Editor geändert, nicht gespeichert), CRC-32 0x0BADF00D"},
+                {"Zeitraum", "2024-05-17 09:00 bis 09:08", "", "keine Datei, CRC-32 0x00C0FFEE"},
+                {"", "", "Anlagenprotokoll", "Care home.csv"},
                 {"", "", "Datum", "2026-12-14 10:06"},
                 {"Sender", "6", "Fehlgeschlagen", "4"},
                 {"Geschrieben", "3", "Nicht geschrieben", "2"},
@@ -166,22 +173,39 @@ void SiteReportTest::shows_the_site_log()
     QCOMPARE(signing, signatures);
 }
 
-// A log of an earlier version lacks the later columns, which stay empty, and words its result in
-// its own way, which is shown as it stands; so is a cell a spreadsheet changed. The totals count
-// such rows as unknown.
+// A log of an earlier version lacks the later columns and said in its Result alone, in the
+// language the programmer spoke, how a row ended: its words for a transmitter written count as
+// written and read back as the newer columns say; its words for a failure, which do not tell a
+// write from a read-back, are shown as they stand and count as unknown, as does a cell a
+// spreadsheet changed. A transmitter that answered FFFF is listed as it answered.
 void SiteReportTest::reads_earlier_and_edited_logs()
 {
     const QByteArray log = "Time,Result,Radio ID before,Radio ID after,Serial number,Product type,Firmware type,"
                            "Firmware version,Location,Configuration file\r\n"
-                           "2024-05-16T10:00:00+02:00,Written and verified,0x0042,0x0101,1,P,F,v1.0,\"Hall, east\","
-                           "/a.vantiro\r\n";
+                           "2024-05-16T10:00:00+02:00,Written and read back unchanged.,0x0042,0x0101,1,P,F,v1.0,"
+                           "\"Hall, east\",/a.vantiro\r\n"
+                           "2024-05-16T10:01:00+02:00,The configuration was written to the transmitter.,0xFFFF,0xFFFF,"
+                           "2,P,F,v1.0,Hall,/a.vantiro\r\n"
+                           "2024-05-16T10:02:00+02:00,\"Der Sender liefert beim Zur\xC3\xBC" "cklesen andere Werte, als "
+                           "geschrieben wurden (Adresse 0x6A).\",0x0043,0x0102,3,P,F,v1.0,Hall,/a.vantiro\r\n"
+                           "2024-05-16T10:03:00+02:00,Writing to the transmitter failed. Please try again.,0x0044,"
+                           "0x0044,4,P,F,v1.0,Hall,/a.vantiro\r\n";
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     SheetContent report = Report(log, *texts);
     QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
-    QCOMPARE(ListRows(report).value(1),
-             QStringList({"1", "Hall, east", "0042", "0101", "1", "P", "F v1.0", "Written and verified", "", ""}));
-    QVERIFY(PairRows(report).contains(QStringList({"Read back unchanged", "0", "Result unknown", "1"})));
-    QCOMPARE(report.value("Period"), "2024-05-16 10:00");
+    const Rows list = ListRows(report);
+    QCOMPARE(list.value(1), QStringList({"1", "Hall, east", "0042", "0101", "1", "P", "F v1.0", "Written",
+                                         "Read back unchanged", ""}));
+    QCOMPARE(list.value(2).mid(2, 2), QStringList({"FFFF", "FFFF"}));
+    QCOMPARE(list.value(2).mid(7), QStringList({"Written", "", ""}));
+    QCOMPARE(list.value(3).mid(7), QStringList({"Written", "Reads back other values (address 0x6A)", ""}));
+    QCOMPARE(list.value(4).mid(7), QStringList({"Writing to the transmitter failed. Please try again.", "", ""}));
+    const Rows pairs = PairRows(report);
+    QVERIFY(pairs.contains(QStringList({"Transmitters", "4", "Failed", "1"})));
+    QVERIFY(pairs.contains(QStringList({"Written", "3", "Not written", "0"})));
+    QVERIFY(pairs.contains(QStringList({"Read back unchanged", "1", "Result unknown", "1"})));
+    QCOMPARE(report.value("Period"), "2024-05-16 10:00 to 10:03");
+    QCOMPARE(report.value("Configuration file"), "/a.vantiro");
 
     QList<SeriesUnit> units = {SiteUnit(0)};
     QByteArray edited = SiteLogBytes(units);
@@ -211,7 +235,7 @@ void SiteReportTest::texts_never_become_markup()
     QCOMPARE(report.title, "Site report - A&B <Site>");
     QCOMPARE(report.value("Site"), "A&B <Site>");
     QCOMPARE(report.value("Technician"), "O'Neil & \"Co\"");
-    QCOMPARE(report.value("Configuration file"), "/work/a&b <site>/it's.vantiro");
+    QCOMPARE(report.value("Configuration file"), "/work/a&b <site>/it's.vantiro, CRC-32 0x89ABCDEF");
     QCOMPARE(report.value("Site log"), "<log>.csv");
     QCOMPARE(ListRows(report).value(1).value(1), hostile);
     QCOMPARE(ListRows(report).value(1).value(5), "<i>");

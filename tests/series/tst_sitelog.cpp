@@ -28,7 +28,8 @@ namespace {
 const QByteArray Bom = "\xEF\xBB\xBF";
 const QByteArray EarlierHeader = "Time,Result,Radio ID before,Radio ID after,Serial number,Product type,Firmware type,"
                                  "Firmware version,Location,Configuration file";
-const QByteArray Header = EarlierHeader + ",Write,Verification,CRC-32,Radio ID given,Unsaved changes";
+const QByteArray Header =
+    EarlierHeader + ",Write,Verification,CRC-32,Radio ID given,Unsaved changes,Configuration CRC-32";
 
 // A unit given 0x0777, written and verified.
 SeriesUnit Unit()
@@ -43,10 +44,11 @@ SeriesUnit Unit()
     unit.verification.state = Verification::State::Verified;
     unit.crc32 = 0x1234ABCD;
     unit.unsavedChanges = true;
+    unit.configurationCrc32 = 0x0BCDEF01;
     return unit;
 }
 const QByteArray UnitFields[] = {"2024-05-17T09:30:00+02:00", "\"written, verified\"", "0x0042", "0x0777", "5;5", "",
-                                 "", "", "Hall", "", "written", "verified", "0x1234ABCD", "0x0777", "yes"};
+                                 "", "", "Hall", "", "written", "verified", "0x1234ABCD", "0x0777", "yes", "0x0BCDEF01"};
 
 // The unit's row with the fields in the order given (-1: an empty field of the file's own).
 QByteArray UnitLine(QList<int> order, char delimiter = ',', const QByteArray &lineEnd = "\r\n")
@@ -55,11 +57,13 @@ QByteArray UnitLine(QList<int> order, char delimiter = ',', const QByteArray &li
     for (int i : order)
         fields.append(i < 0 ? QByteArray() : UnitFields[i]);
     QByteArray line = fields.join(delimiter) + lineEnd;
+    if (delimiter != ',')
+        line.replace("\"written, verified\"", "written, verified");
     if (delimiter == ';')
-        line.replace("\"written, verified\"", "written, verified").replace("5;5", "\"5;5\"");
+        line.replace("5;5", "\"5;5\"");
     return line;
 }
-const QList<int> AllColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+const QList<int> AllColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 QByteArray ReadFile(const QString &path)
 {
@@ -118,15 +122,27 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
     // As LibreOffice saves it: semicolons, every field quoted, LF, no byte-order mark.
     QByteArray semicolons = Header;
     semicolons.replace(',', "\";\"").prepend('"').append("\"\n");
-    semicolons += "\"t\";\"r\";\"0x0041\";\"0x0102\";\"1\";\"\";\"\";\"\";\"Room 1; left\";\"\";\"\";\"\";\"\";\"\";\"\"\n";
+    semicolons += "\"t\";\"r\";\"0x0041\";\"0x0102\";\"1\";\"\";\"\";\"\";\"Room 1; left\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\n";
     QTest::newRow("semicolons, quotes, LF, no BOM") << semicolons << Ready << QStringList{"0102"}
                                                    << semicolons + UnitLine(AllColumns, ';', "\n");
+    // As a spreadsheet saves tab-delimited text in UTF-8: no quotes where no tab needs them.
+    QByteArray tabs = Header;
+    tabs.replace(',', '\t').append("\nt\tr\t0x0041\t0x0102\t1\t\t\t\tRoom 1, left\t\t\t\t\t\t\t\n");
+    QTest::newRow("tab-delimited") << tabs << Ready << QStringList{"0102"} << tabs + UnitLine(AllColumns, '\t', "\n");
+    // A transmitter answered 0000 or FFFF: logged as it answered, and no ID in use.
+    const QByteArray reserved = Bom + Header + "\r\nt,r,0xFFFF,0xFFFF,1,P,F,v1,L,c,written,,,,no,\r\n"
+                                + "t,r,0x0000,0x0000,2,P,F,v1,L,c,not written: job failed,,,0x0101,no,\r\n"
+                                + "t,r,0x0041,0x0041,3,P,F,v1,L,c,written,,,0xffff,no,\r\n";
+    QTest::newRow("0000 and FFFF answered") << reserved << Ready << QStringList{"0041"} << reserved + row;
+    const QByteArray earlierReserved = Bom + EarlierHeader + "\r\nt,done,0xFFFF,0xFFFF,1,P,F,v1,L,c\r\n";
+    QTest::newRow("earlier version's log, FFFF answered") << earlierReserved << Ready << QStringList()
+                                                          << earlierReserved + row;
     const QByteArray reordered = "Notes,Radio ID after,Time,Result,Radio ID before,Serial number,Product type,Firmware type,"
                                  "Firmware version,Location,Configuration file\r\nmine,0x0101,t,r,,,,,,,\r\n";
     QTest::newRow("columns of its own, reordered")
         << reordered << Ready << QStringList{"0101"}
-        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
-    const QByteArray unended = Bom + Header + "\r\nt,r,0x0001,0x0041,,,,,,,written,,,,no";
+        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    const QByteArray unended = Bom + Header + "\r\nt,r,0x0001,0x0041,,,,,,,written,,,,no,";
     QTest::newRow("last line without line end") << unended << Ready << QStringList{"0041"} << unended + "\r\n" + row;
     const QByteArray blank = Bom + Header + "\r\n\r\n,,,,,,,,,,,,,,\r\nt,r,,0x0041,,,,,,,,,,,\r\n";
     QTest::newRow("blank lines") << blank << Ready << QStringList{"0041"} << blank + row;
@@ -142,12 +158,17 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
                                            << Unreadable << QStringList() << refused(Kind::CutShort, 2);
     QTest::newRow("radio ID made a number") << Bom + Header + "\r\nt,r,,0x0041,,,,,,,,,,,\r\nt,r,,513,,,,,,,,,,,\r\n"
                                             << Unreadable << QStringList() << refused(Kind::BadRadioId, 3, "513");
-    QTest::newRow("radio ID given FFFF") << Bom + Header + "\r\nt,r,,,,,,,,,written,,,0xFFFF,no\r\n"
-                                         << Unreadable << QStringList() << refused(Kind::BadRadioId, 2, "0xFFFF");
+    QTest::newRow("radio ID given 5 digits") << Bom + Header + "\r\nt,r,,,,,,,,,written,,,0x0FFFF,no\r\n"
+                                             << Unreadable << QStringList() << refused(Kind::BadRadioId, 2, "0x0FFFF");
     QTest::newRow("line without radio ID after") << Bom + Header + "\r\nt,r,0x0041\r\n" << Unreadable
                                                  << QStringList() << refused(Kind::FieldsMissing, 2);
     QTest::newRow("Windows-1252") << Header + "\r\nt,r,,0x0041,,,,,Flur S\xFC" "d,,,,,,\r\n" << Unreadable
                                   << QStringList() << refused(Kind::NotUtf8, 0);
+    QByteArray unicodeText = QByteArray(Header).replace(',', '\t') + "\r\nt\tr\t\t0x0041\r\n";
+    unicodeText = "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(unicodeText).utf16()),
+                                         unicodeText.size() * 2);
+    QTest::newRow("tab-delimited UTF-16, a spreadsheet's Unicode text") << unicodeText << Unreadable << QStringList()
+                                                                        << refused(Kind::NotUtf8, 0);
     QTest::newRow("UTF-8 cut off in a character") << Bom + Header + "\r\nt,r,,0x0041,,,,,Flur S\xC3"
                                                   << Unreadable << QStringList() << refused(Kind::NotUtf8, 0);
     QTest::newRow("another CSV") << QByteArray("Name,Phone\r\n") << NotASiteLog << QStringList()
@@ -227,7 +248,7 @@ void SiteLogTest::hundredThousandRows()
 
 // A transmitter the log knows is its serial number with the ID a row left it with: the one after,
 // else the one given when the write may have reached it. It keeps the ID given while that may be
-// its own; a row whose write surely failed knows no transmitter.
+// its own; a row whose write surely failed knows no transmitter. 0000 and FFFF are no IDs it keeps.
 void SiteLogTest::serialNumbersRememberTheirIds()
 {
     SiteLogContents contents;
@@ -246,6 +267,8 @@ void SiteLogTest::serialNumbersRememberTheirIds()
     QVERIFY(contents.Add(row("0x0201", "1", "written", "0x0201", "D")));
     QVERIFY(contents.Add(row("0x0043", "5", "written", "0x0105", "E")));  // kept its old ID
     QVERIFY(contents.Add(row("0x0044", "6", "written", "", "F")));
+    QVERIFY(contents.Add(row("0xFFFF", "7", "written", "", "G")));
+    QVERIFY(contents.Add(row("0x0000", "8", "unknown: x", "0x0108", "H")));
     QString bad;
     QVERIFY(!contents.Add(row("0x12", "4", "written", "", ""), &bad));
     QCOMPARE(bad, QStringLiteral("0x12"));
@@ -260,9 +283,11 @@ void SiteLogTest::serialNumbersRememberTheirIds()
     QCOMPARE(find("5", "0043"), QStringLiteral("0105 E"));
     QCOMPARE(find("6", "0044"), QStringLiteral("0044 F"));
     for (const auto &[serial, id] : {std::pair("1", "0042"), {"2", "0041"}, {"3", "0042"}, {"3", "0103"}, {"4", "0012"},
-                                     {"6", "0000"}})
+                                     {"6", "0000"}, {"7", "FFFF"}, {"8", "0000"}})
         QVERIFY2(find(serial, id).isEmpty(), serial);
+    QCOMPARE(find("8", "0108"), QStringLiteral("0108 H"));
     QVERIFY(!contents.IsUsed(0x0103));
+    QVERIFY(!contents.IsUsed(0x0000) && !contents.IsUsed(0xFFFF));
 }
 
 void SiteLogTest::formulasStayText_data()

@@ -187,7 +187,7 @@ const QByteArray EarlierHeader = "\xEF\xBB\xBFTime,Result,Radio ID before,Radio 
                                  "Firmware type,Firmware version,Location,Configuration file\r\n";
 const QByteArray Header = "\xEF\xBB\xBFTime,Result,Radio ID before,Radio ID after,Serial number,Product type,"
                           "Firmware type,Firmware version,Location,Configuration file,Write,Verification,CRC-32,"
-                          "Radio ID given,Unsaved changes\r\n";
+                          "Radio ID given,Unsaved changes,Configuration CRC-32\r\n";
 
 } // namespace
 
@@ -213,6 +213,7 @@ private slots:
     void writeEndedAfterItsSourceKeepsItsIdUsed();
     void plannedIdsFollowThePlan();
     void turnsWithoutTransmitterAreNoUnits();
+    void transmitterAnsweringFfffKeepsTheLogUsable();
 };
 
 void WriteSeriesTest::keptIdsChangeOnlyTheWrittenBlocks()
@@ -408,18 +409,24 @@ void WriteSeriesTest::logRowsAreExact()
     const SeriesUnit second = b.unit();
     QVERIFY(first.Succeeded() && second.Succeeded());
 
-    // Not read back, the checksum is of the image the write sent.
+    // Not read back, the checksum is of the image the write sent; the configuration's is of the
+    // editor's image, whichever transmitter it went to.
     QCOMPARE(*first.crc32, Crc32(ImageView(Bench::HeldImage(0, "0040", "0A00"))));
-    const QByteArray crc0 = QByteArray::number(*first.crc32, 16).rightJustified(8, '0').toUpper();
-    const QByteArray crc1 = QByteArray::number(*second.crc32, 16).rightJustified(8, '0').toUpper();
+    const auto hex = [](std::uint32_t crc) { return QByteArray::number(crc, 16).rightJustified(8, '0').toUpper(); };
+    const QByteArray crc0 = hex(*first.crc32);
+    const QByteArray crc1 = hex(*second.crc32);
+    ImageBytes configuration{};
+    Bench::Convert(configuration);
+    const QByteArray configurationCrc = hex(Crc32(ImageView(configuration)));
+    QCOMPARE(second.configurationCrc32, first.configurationCrc32);
     QCOMPARE(b.logBytes(),
              Header
                  + "2024-05-17T09:30:00+02:00,written,0x0040,0x0A00,123456,VANTIRO Push Button,"
                    "Standard transmitter (25),v1.4,\"Room 12, bed \"\"window\"\"\",/site/ward 3.vantiro,written,,0x"
-                 + crc0 + ",0x0A00,no\r\n"
+                 + crc0 + ",0x0A00,no,0x" + configurationCrc + "\r\n"
                  + "2024-05-17T09:30:00+02:00,written,0x0041,0x0A01,123457,VANTIRO Push Button,"
                    "Standard transmitter (25),v1.4,Flur S\xC3\xBC" "d,/site/ward 3.vantiro,written,,0x"
-                 + crc1 + ",0x0A01,no\r\n");
+                 + crc1 + ",0x0A01,no,0x" + configurationCrc + "\r\n");
 
     // Read again, the IDs are in use and the transmitters known by their serial numbers.
     b.log.Close();
@@ -661,6 +668,29 @@ void WriteSeriesTest::turnsWithoutTransmitterAreNoUnits()
     QCOMPARE(gone.ended.outcome, DeviceOutcome::QmvNotFound);
     QCOMPARE(gone.pause, SeriesStep::Pause::QmvUnavailable);
     QVERIFY(b.rows().isEmpty());
+}
+
+// A transmitter answers FFFF, which is no radio ID code: it is logged as it answered, the log
+// opens again for the next series, and FFFF is neither in use nor given out.
+void WriteSeriesTest::transmitterAnsweringFfffKeepsTheLogUsable()
+{
+    Bench b(0);
+    b.sim.addTransmitter(TransmitterImage("ffff", 0));
+    b.start();
+    const SeriesUnit unit = b.unit();
+    QCOMPARE(unit.radioIdBefore, QStringLiteral("FFFF"));
+    QCOMPARE(unit.radioIdAfter, QStringLiteral("FFFF"));
+    QVERIFY(unit.logged);
+    QCOMPARE(b.rows().at(0).mid(ColRadioIdBefore, 2), QStringList({"0xFFFF", "0xFFFF"}));
+
+    b.log.Close();
+    b.countFrom(0xFFFE);
+    QVERIFY(!b.log.Contents().IsUsed(0xFFFF));
+    QVERIFY(!b.log.Contents().Find(QStringLiteral("123456"), QStringLiteral("FFFF")));
+    QCOMPARE(b.series->Next()->radioId, QStringLiteral("FFFE"));
+    const auto read = SiteLogFormat::Read(b.logBytes());
+    QVERIFY(std::holds_alternative<SiteLogFormat::Log>(read));
+    QCOMPARE(std::get<SiteLogFormat::Log>(read).rows.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(WriteSeriesTest)

@@ -6,6 +6,7 @@
 #include "link/serialtransport.h"
 #include "sim/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
+#include "series/crc32.h"
 #include "series/csv.h"
 #include "series/sitelogformat.h"
 
@@ -194,6 +195,8 @@ private slots:
     void benchShowsTheTransmitterAndKnowsItAgain();
     void readBackIsListedApartFromTheWrite();
     void plannedIdsShowTheNextLocation();
+    void configurationChecksumIsOfWhatASaveWrites_data();
+    void configurationChecksumIsOfWhatASaveWrites();
     void seriesDoesNotStartOnBadInput_data();
     void seriesDoesNotStartOnBadInput();
     void startIdRefusesZeroAndAnyAsTyped();
@@ -447,6 +450,46 @@ void WriteSeriesDialogTest::readBackIsListedApartFromTheWrite()
     QCOMPARE(rows.at(0).mid(ColWrite, 2), QStringList({"written", "differs at 0x60"}));
     QCOMPARE(rows.at(1).mid(ColWrite, 2), QStringList({"written", "not verified: aborted"}));
     QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0301"));
+}
+
+void WriteSeriesDialogTest::configurationChecksumIsOfWhatASaveWrites_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("as loaded") << false;
+    QTest::newRow("changed in the editor") << true;
+}
+
+// The log's configuration checksum is that of the file File > Save writes: the file as loaded when
+// the editor holds no changes.
+void WriteSeriesDialogTest::configurationChecksumIsOfWhatASaveWrites()
+{
+    QFETCH(bool, changed);
+    SeriesFixture s(1);
+    const QString configuration = s.folder.filePath(QStringLiteral("ward.vantiro"));
+    QVERIFY(QFile::copy(EditorFixture::shippedFile(QStringLiteral("Default_VANTIRO.vantiro")), configuration));
+    QFile::setPermissions(configuration, QFile::ReadOwner | QFile::WriteOwner);
+    s.f.edit().Files().LoadConfiguration(configuration);
+    const auto fileChecksum = [&configuration] {
+        QFile file(configuration);
+        return file.open(QIODevice::ReadOnly)
+                   ? QStringLiteral("0x") + QString::number(Crc32(file.readAll()), 16).rightJustified(8, u'0').toUpper()
+                   : QString();
+    };
+    const QString loaded = fileChecksum();
+    if (changed)
+        s.f.field("edtMaxNumberOfBursts")->setText(QStringLiteral("7"));
+    s.f.sim.setAutoPressDelay(QmvSimulator::Never);
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { s.f.sim.press(); });
+    s.script.when([&] { return s.waitingForWrite(); }, [&] { s.f.sim.press(); });
+    s.finishAfter(1);
+    s.script.run();
+    QVERIFY(s.script.done());
+
+    s.f.edit().Files().Save();
+    const QStringList row = s.logRows().value(0);
+    QCOMPARE(row.value(ColUnsavedChanges), changed ? QStringLiteral("yes") : QStringLiteral("no"));
+    QCOMPARE(row.value(ColConfigurationChecksum), fileChecksum());
+    QCOMPARE(fileChecksum() == loaded, !changed);
 }
 
 void WriteSeriesDialogTest::plannedIdsShowTheNextLocation()
