@@ -1,7 +1,6 @@
 #include "app/filecommands.h"
 
 #include "app/recentconfigurations.h"
-#include "config/filename.h"
 #include "ui/editorhost.h"
 #include "ui/programmerstate.h"
 #include "config/imagefile.h"
@@ -12,6 +11,7 @@
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
 #include "ui/outcomemessage.h"
+#include "ui/refusedfilename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,15 +85,9 @@ void FileCommands::ShowNamedStatus(const char *key, const QString &path)
     m_host.SetStatusText(FormatText(Text(key), {namePart(path)}));
 }
 
-// A name that cannot stand for the file the user chose would open nothing or save under another
-// name, so it is refused before anything is read or written.
 bool FileCommands::RefusesName(const QString &path)
 {
-    if (!IsMisdecodedFileName(path))
-        return false;
-    m_host.LangMessageDlg(FormatText(Text("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING"), {namePart(path)}),
-                          DialogType::Error, DialogButton::Ok);
-    return true;
+    return RefusesFileName(m_host, m_state.LangIni, path);
 }
 
 void FileCommands::WriteSetting(const QString &key, const QString &value)
@@ -208,6 +202,9 @@ void FileCommands::LoadConfiguration(const QString &path)
 
 void FileCommands::OpenRecent(const QString &path)
 {
+    // Kept in the list: the file may well be there, under a name this program cannot use.
+    if (RefusesName(path))
+        return;
     if (exists(path)) {
         LoadConfiguration(path);
         return;

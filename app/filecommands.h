@@ -30,7 +30,8 @@ public:
     // A path from the command line: refused with a message when it names no file that can be
     // opened under it (see IsMisdecodedFileName).
     void LoadConfiguration(const QString &path);
-    // Opens a recent configuration; one that is gone is said so and leaves the list.
+    // Opens a recent configuration; one that is gone is said so and leaves the list, one whose
+    // name cannot be opened is refused (see LoadConfiguration).
     void OpenRecent(const QString &path);
     void ClearRecent();
     void Save();

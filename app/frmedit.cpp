@@ -294,16 +294,21 @@ void TfrmEdit::closeEvent(QCloseEvent *event)
 {
     bool leave = m_exitConfirmed;
     if (!leave)
-        WindowCommand([&] { leave = m_fileCommands.CheckUnsavedChanges(); });
+        WindowCommand([&] { leave = MayQuit(); });
     if (leave)
         event->accept();
     else
         event->ignore();
 }
 
+bool TfrmEdit::MayQuit()
+{
+    return (!m_writeSeriesDialog || m_writeSeriesDialog->MayLeaveWaitingRows()) && m_fileCommands.CheckUnsavedChanges();
+}
+
 void TfrmEdit::mnuFileExitClick()
 {
-    if (!m_fileCommands.CheckUnsavedChanges())
+    if (!MayQuit())
         return;
     // The close that follows must not ask again.
     m_exitConfirmed = true;

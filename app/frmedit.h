@@ -135,6 +135,8 @@ private:
     // The recent configurations as they are now, a file that is gone marked as such.
     void RefreshRecentMenu();
     void ApplyCommandLine(const QStringList &arguments);
+    // Asks about what quitting would lose: rows still waiting for a site log, unsaved changes.
+    bool MayQuit();
     void CentreOnScreen();
     void ReportDefaultConfigurationNotCopied(const SaveResult &copied);
     void SetupControls();

@@ -12,6 +12,7 @@
 #include "ui/editorhost.h"
 #include "ui/modal.h"
 #include "ui/programmerstate.h"
+#include "ui/refusedfilename.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -112,7 +113,8 @@ void PaperCommands::PrintPaper(const Paper::Document &paper, const PaperWording 
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     // Every page is printed.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (Modal::exec(dialog) != QDialog::Accepted)
+    // Printing to a file names it in the dialog.
+    if (Modal::exec(dialog) != QDialog::Accepted || RefusesFileName(m_host, m_state.LangIni, printer.outputFileName()))
         return;
     const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
                                                               : QDir::toNativeSeparators(printer.outputFileName());
@@ -163,7 +165,7 @@ void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording
         return;
     if (!path->endsWith(PdfExtension, Qt::CaseInsensitive))
         *path += PdfExtension;
-    if (!MayReplace(*path, wording))
+    if (RefusesFileName(m_host, m_state.LangIni, *path) || !MayReplace(*path, wording))
         return;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -237,6 +239,8 @@ int PaperCommands::AskReportDetails(QString &site, QString &technician, QWidget 
 
 void PaperCommands::SiteReport(const QString &logPath, QWidget &over)
 {
+    if (RefusesFileName(m_host, m_state.LangIni, logPath))
+        return;
     std::optional<QList<QStringList>> rows = ReadLogRows(logPath);
     if (!rows)
         return;

@@ -259,6 +259,11 @@ constexpr std::array Texts = {
                      "%0:s transmitters are not in the site log %1:s yet. They are added first when a series "
                      "starts again with this site log; do not quit the programmer before.",
                      2},
+    AddedTexts::Text{"WRITE_SERIES", "MESSAGE-CLOSE_WITH_ROWS_WAITING_NN_NN",
+                     "%0:s transmitters are not in the site log %1:s yet: it could not be written. If the programmer "
+                     "quits before they are added, their rows are lost and their radio ID codes could be given to "
+                     "other transmitters. Retry adds them to the log now, Cancel stays here, Ignore closes all the same.",
+                     2},
     AddedTexts::Text{"WRITE_SERIES", "MESSAGE-NOT_A_SITE_LOG_NN",
                      "%0:s is not a site log of this program: its first line is not the log's header. Choose a "
                      "new file or an earlier site log.",

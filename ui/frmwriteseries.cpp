@@ -13,6 +13,7 @@
 #include "ui/langmessagedlg.h"
 #include "ui/modal.h"
 #include "ui/programmerstate.h"
+#include "ui/refusedfilename.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -266,21 +267,31 @@ void TfrmWriteSeries::edtStartIdChange()
     edtStartId->clear();
 }
 
+bool TfrmWriteSeries::RefusesName(const QString &path)
+{
+    return RefusesFileName(m_editor, m_state.LangIni, path);
+}
+
+void TfrmWriteSeries::ChooseFile(QFileDialog &dialog, QLineEdit &field, const QString &folderOf)
+{
+    dialog.setDirectory(QFileInfo(folderOf).absolutePath());
+    if (Modal::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (!RefusesName(chosen))
+        field.setText(chosen);
+}
+
 void TfrmWriteSeries::btnChooseLogFileClick()
 {
     const QString current = edtLogFile->text();
-    const QString configuration = m_state.CurrentData.FileName;
-    sdlgLogFile->setDirectory(QFileInfo(current.isEmpty() ? configuration : current).absolutePath());
-    if (Modal::exec(*sdlgLogFile) == QDialog::Accepted && !sdlgLogFile->selectedFiles().isEmpty())
-        edtLogFile->setText(sdlgLogFile->selectedFiles().constFirst());
+    ChooseFile(*sdlgLogFile, *edtLogFile, current.isEmpty() ? m_state.CurrentData.FileName : current);
 }
 
 void TfrmWriteSeries::btnChoosePlanFileClick()
 {
     const QString current = edtPlanFile->text();
-    odlgPlanFile->setDirectory(QFileInfo(current.isEmpty() ? edtLogFile->text() : current).absolutePath());
-    if (Modal::exec(*odlgPlanFile) == QDialog::Accepted && !odlgPlanFile->selectedFiles().isEmpty())
-        edtPlanFile->setText(odlgPlanFile->selectedFiles().constFirst());
+    ChooseFile(*odlgPlanFile, *edtPlanFile, current.isEmpty() ? edtLogFile->text() : current);
 }
 
 std::optional<RadioIdPool> TfrmWriteSeries::ReadPlan()
@@ -288,7 +299,7 @@ std::optional<RadioIdPool> TfrmWriteSeries::ReadPlan()
     if (edtPlanFile->text().isEmpty())
         btnChoosePlanFileClick();
     const QString path = edtPlanFile->text();
-    if (path.isEmpty())
+    if (path.isEmpty() || RefusesName(path))
         return std::nullopt;
     QString error;
     const std::optional<QByteArray> bytes = ReadRegularFile(path, error);
@@ -346,6 +357,8 @@ std::optional<SeriesSettings> TfrmWriteSeries::Prepare()
 bool TfrmWriteSeries::OpenLog()
 {
     const QString path = edtLogFile->text();
+    if (RefusesName(path))
+        return false;
     switch (m_log.Open(path)) {
     case SiteLog::Opened::Ready:
         return true;
@@ -369,6 +382,7 @@ void TfrmWriteSeries::btnStartClick()
         return;
     m_series = std::make_unique<WriteSeries>(m_state.Link, m_state, *this, *this, m_log, std::move(*settings));
     m_finishRequested = false;
+    m_closeRequested = false;
     m_tally = {};
     ShowTally();
 
@@ -383,15 +397,18 @@ void TfrmWriteSeries::btnStartClick()
             dialog.gbxTransmitter->setTitle(dialog.Text("GROUP-NEXT_TRANSMITTER"));
             dialog.lblNextId->clear();
             dialog.UpdateControls();
-            if (dialog.m_closeRequested)
-                dialog.done(QDialog::Rejected);
-            dialog.m_closeRequested = false;
         }
-    } end{*this};
-    UpdateControls();
-    RunSeries();
+    };
+    {
+        SeriesEnd end{*this};
+        UpdateControls();
+        RunSeries();
+    }
     lblAction->setText(FormatText(Text("LABEL-FINISHED_NN_NN"), {QString::number(m_tally.written), QString::number(m_tally.failed)}));
-    if (m_log.Waiting() > 0)
+    // The close box was clicked during the series; closing asks about rows still waiting.
+    if (m_closeRequested)
+        reject();
+    else if (m_log.Waiting() > 0)
         Message(FormatText(Text("MESSAGE-ROWS_WAITING_NN_NN"), {QString::number(m_log.Waiting()), m_log.Path()}));
 }
 
@@ -522,8 +539,39 @@ void TfrmWriteSeries::reject()
 {
     if (Running())
         btnAbortUnitClick();
-    else
+    else if (MayLeaveWaitingRows())
         QDialog::reject();
+}
+
+bool TfrmWriteSeries::MayLeaveWaitingRows()
+{
+    while (m_log.Waiting() > 0) {
+        const QString question = FormatText(Text("MESSAGE-CLOSE_WITH_ROWS_WAITING_NN_NN"),
+                                            {QString::number(m_log.Waiting()), m_log.Path()});
+        switch (m_editor.LangMessageDlg(question, DialogType::Warning,
+                                        DialogButton::Retry | DialogButton::Ignore | DialogButton::Cancel)) {
+        case ModalResult::Retry:
+            AppendWaitingRows();
+            break;
+        case ModalResult::Ignore:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmWriteSeries::AppendWaitingRows()
+{
+    if (!OpenLog())
+        return;
+    if (m_log.AppendWaiting())
+        MarkLogged();
+    else
+        Message(FormatText(Text("MESSAGE-CANNOT_WRITE_LOG_NN_NN"), {m_log.Path(), m_log.Error()}));
+    m_log.Close();
+    UpdateControls();
 }
 
 void TfrmWriteSeries::closeEvent(QCloseEvent *event)

@@ -53,6 +53,10 @@ public:
 
     // From the start of a series to its end, pauses included.
     bool Running() const { return m_series != nullptr; }
+    // Whether the dialog or the programmer may close although rows the site log refused still
+    // wait for it (they are lost when the programmer quits): asks, and on Retry tries the log
+    // again. True when none waits any more or the user ignores them; false to stay.
+    bool MayLeaveWaitingRows();
 
     QGroupBox *gbxSettings;
     QRadioButton *rbKeepIds;
@@ -96,7 +100,8 @@ public slots:
     void btnChooseLogFileClick();
     void btnChoosePlanFileClick();
     void edtStartIdChange();
-    // Escape: aborts the unit in progress; closes the dialog only when no series runs.
+    // Escape: aborts the unit in progress; closes the dialog only when no series runs, after
+    // asking about rows that wait for the site log.
     void reject() override;
 
 protected:
@@ -118,6 +123,10 @@ private:
     QString Common(const char *key) const;
     void Message(const QString &text);
     QString ProblemText(const QString &path, const FileProblem &problem, const char *messageKey) const;
+    // Whether path cannot stand for the file chosen or typed; then the user has been told.
+    bool RefusesName(const QString &path);
+    // Shows dialog in the folder of folderOf and puts the chosen file's path into field, unless refused.
+    void ChooseFile(QFileDialog &dialog, QLineEdit &field, const QString &folderOf);
     void UpdateControls();
     // The settings of a series, or nothing (having said why) when it may not start: a valid start
     // ID or site plan, a log file, a convertible configuration.
@@ -132,6 +141,8 @@ private:
     void ListEvent(const QString &text);
     // The rows that waited for the log are in it now.
     void MarkLogged();
+    // Outside a series: opens the log again to append the rows that wait for it, or says why not.
+    void AppendWaitingRows();
     // Waits for Retry (true) or Finish.
     bool Pause(const QString &reason);
     void EndWait(WaitEnd end);

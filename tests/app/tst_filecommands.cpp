@@ -666,6 +666,7 @@ void FileCommandsTest::names_not_valid_in_the_encoding_are_refused_data()
     QTest::newRow("Open") << "open";
     QTest::newRow("Save as") << "save as";
     QTest::newRow("drop") << "drop";
+    QTest::newRow("recent configuration") << "recent";
 }
 
 // A file whose name holds a Latin-1 byte comes to the window with a replacement character in its
@@ -685,11 +686,13 @@ void FileCommandsTest::names_not_valid_in_the_encoding_are_refused()
     } else if (way == "save as") {
         m_choices = {seen};
         trigger("mnuFileSaveAs");
-    } else {
+    } else if (way == "drop") {
         drop({seen});
+    } else {
+        m_window->Files().OpenRecent(seen);
     }
 
-    QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {"caf\uFFFD.vantiro"})});
+    QCOMPARE(m_home->messageTexts(), QStringList{fileText("MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {seen})});
     QCOMPARE(m_home->messages[0].icon, QMessageBox::Critical);
     QVERIFY(m_window->State().CurrentData.Image == before.Image);
     QCOMPARE(m_window->State().CurrentData.FileName, before.FileName);

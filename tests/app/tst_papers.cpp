@@ -4,6 +4,7 @@
 
 #include "config/imagefile.h"
 #include "papers/sitereport.h"
+#include "tests/common/latin1namedfile.h"
 #include "tests/papers/sitelogfixture.h"
 #include "ui/frmwriteseries.h"
 
@@ -84,6 +85,8 @@ private slots:
     void site_report_printed();
     void site_report_refused_data();
     void site_report_refused();
+    void names_not_valid_in_the_encoding_are_refused_data();
+    void names_not_valid_in_the_encoding_are_refused();
 
 private:
     void start(const QString &languageCode);
@@ -437,6 +440,59 @@ void PapersTest::site_report_refused()
     requestReport(path);
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(m_home->messageTexts(), QStringList{message.arg(path)});
+}
+
+void PapersTest::names_not_valid_in_the_encoding_are_refused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("sheet exported") << "sheet";
+    QTest::newRow("sheet printed to a file") << "print";
+    QTest::newRow("report exported") << "report";
+    QTest::newRow("report's site log") << "log";
+}
+
+// A chosen file whose name holds a Latin-1 byte comes with a replacement character in its place,
+// which names another file: nothing is written under it, nor read from it, and nothing is said
+// to be saved.
+void PapersTest::names_not_valid_in_the_encoding_are_refused()
+{
+    QFETCH(QString, way);
+    start(QStringLiteral("1033"));
+    const QByteArray old = way == "log" ? SiteLogBytes(SiteUnits(2)) : QByteArray("old");
+    const Latin1NamedFile file(m_home->path(QStringLiteral("work")), old, way == "log" ? "caf\xE9.csv" : "caf\xE9.pdf");
+    QVERIFY(file.made());
+    const QString seen = file.seen();
+    const QString log = work(QStringLiteral("site.csv"));
+    QVERIFY(WriteSiteLog(log, SiteLogBytes(SiteUnits(2))));
+    m_answerDialog = [&](QDialog &dialog) {
+        if (dialog.objectName() == u"dlgSiteReport") {
+            dialog.findChild<QPushButton *>(QStringLiteral("btnExportReport"))->click();
+            return dialog.result();
+        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog))
+            print->printer()->setOutputFileName(seen);
+        else
+            static_cast<QFileDialog &>(dialog).selectFile(seen);
+        return int(QDialog::Accepted);
+    };
+    m_window->SetStatusText(QStringLiteral("before"));
+
+    if (way == "sheet")
+        trigger("mnuFileExportSheet");
+    else if (way == "print")
+        trigger("mnuFilePrint");
+    else
+        requestReport(way == "log" ? seen : log);
+
+    QCOMPARE(m_home->messageTexts(), QStringList{m_window->State().LangIni.Format("FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {seen})});
+    const QHash<QString, QList<QString>> dialogs{{"sheet", {"sdlgSaveSheet"}},
+                                                 {"print", {"dlgPrint"}},
+                                                 {"report", {"dlgSiteReport", "sdlgSaveReport"}},
+                                                 {"log", {}}};
+    QCOMPARE(m_dialogs, dialogs.value(way));
+    QCOMPARE(statusText(), "before");
+    QVERIFY(!QFileInfo::exists(seen));
+    QCOMPARE(file.content(), old);
 }
 
 QTEST_MAIN(PapersTest)

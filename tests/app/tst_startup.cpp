@@ -538,7 +538,7 @@ void StartUp::command_line_name_not_in_the_encoding()
     const auto window = home.createWindow({file.seen()});
 
     QCOMPARE(home.messageTexts().size(), 1);
-    QVERIFY2(home.messageTexts().constFirst().startsWith("The file name caf\uFFFD.vantiro is not valid"),
+    QVERIFY2(home.messageTexts().constFirst().startsWith("The file name " + file.seen() + " is not valid"),
              qPrintable(home.messageTexts().join('|')));
     QCOMPARE(window->State().CurrentData.Origin, ProgData::OriginNew);
 }

@@ -1,5 +1,6 @@
 // The series dialog of the running program: its own waits with the real poll timer, the in-process
 // QMV with several transmitters, and once the real serial path with qmv-sim.
+#include "tests/common/latin1namedfile.h"
 #include "tests/device/devicefixture.h"
 
 #include "lang/textformat.h"
@@ -12,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +202,10 @@ private slots:
     void configurationChecksumIsOfWhatASaveWrites();
     void seriesDoesNotStartOnBadInput_data();
     void seriesDoesNotStartOnBadInput();
+    void namesNotValidInTheEncodingAreRefused_data();
+    void namesNotValidInTheEncodingAreRefused();
+    void closingAsksAboutRowsTheLogStillLacks();
+    void quittingAsksAboutRowsTheLogStillLacks();
     void startIdRefusesZeroAndAnyAsTyped();
     void menuAndDialogFollowTheLanguageAndFitIt();
     void translationWithoutSeriesTextsShowsTheEnglishOnes();
@@ -581,6 +588,142 @@ void WriteSeriesDialogTest::seriesDoesNotStartOnBadInput()
     } else if (problem != "folder") {
         QVERIFY(!QFileInfo::exists(s.logPath));
     }
+}
+
+void WriteSeriesDialogTest::namesNotValidInTheEncodingAreRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("site log chosen") << "log" << false;
+    QTest::newRow("site log typed") << "log" << true;
+    QTest::newRow("site plan chosen") << "plan" << false;
+}
+
+// A file whose name holds a Latin-1 byte comes from the file dialog with a replacement character
+// in its place, which names another file: the series does not start, and nothing is written
+// under that name.
+void WriteSeriesDialogTest::namesNotValidInTheEncodingAreRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, typed);
+    SeriesFixture s(1);
+    const QByteArray content = file == "log" ? QByteArray() : QByteArray("Location,Radio ID\r\nHall,0x0A01\r\n");
+    const Latin1NamedFile named(s.folder.path(), content, file == "log" ? "caf\xE9.csv" : "caf\xE9-plan.csv");
+    QVERIFY(named.made());
+    const QString seen = named.seen();
+    QLineEdit *field = file == "log" ? s.dialog.edtLogFile : s.dialog.edtPlanFile;
+    field->setText(typed ? seen : QString());
+    if (file == "plan")
+        s.dialog.rbPlannedIds->setChecked(true);
+    QStringList chooserShown;
+    Modal::ScopedHandler chooser([&](QDialog &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            return s.f.home.answerBox(box);
+        chooserShown.append(dialog.objectName());
+        static_cast<QFileDialog &>(dialog).selectFile(seen);
+        return int(QDialog::Accepted);
+    });
+
+    s.script.run();
+
+    QCOMPARE(s.f.messageTexts(),
+             QStringList{s.f.edit().State().LangIni.Format("FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING", {seen})});
+    QCOMPARE(chooserShown, typed ? QStringList{} : QStringList{file == "log" ? "sdlgLogFile" : "odlgPlanFile"});
+    QCOMPARE(field->text(), typed ? seen : QString());
+    QVERIFY(!s.dialog.Running());
+    QVERIFY(s.f.sim.payloads().isEmpty());
+    QVERIFY(!QFileInfo::exists(seen));
+    QCOMPARE(named.content(), content);
+}
+
+namespace {
+// The series of one transmitter, written with 0201 while the site log cannot grow and finished
+// in the pause that follows: its row waits for the log.
+void LeaveRowWaiting(SeriesFixture &s, FileSizeLimit &limit)
+{
+    s.countFrom(QStringLiteral("0201"));
+    s.script.when([&] { return s.waitingForCapture(); }, [&] { limit.set(QFileInfo(s.logPath).size()); });
+    s.script.when([&] { return s.dialog.btnRetry->isVisible(); }, [&] { s.dialog.btnFinish->click(); });
+    s.script.run();
+    QVERIFY(s.script.done());
+    QCOMPARE(s.f.sim.transmitterId(0), QByteArray("0201"));
+    QCOMPARE(s.f.messageTexts().constLast(), s.text("MESSAGE-ROWS_WAITING_NN_NN", {"1", s.logPath}));
+    QVERIFY(s.logRows().isEmpty());
+    s.f.messages.clear();
+}
+
+// Answers each message box with the next COMMON button key; "" (and any box beyond the keys)
+// closes it from its title bar.
+void AnswerInTurn(SeriesFixture &s, QStringList &keys)
+{
+    s.f.answer = [&keys](const QString &) { return keys.isEmpty() ? QString() : keys.takeFirst(); };
+}
+} // namespace
+
+// Closing the dialog while a row waits for the log asks first, and stays unless told otherwise;
+// Retry tries the log again, and closes once it took the row.
+void WriteSeriesDialogTest::closingAsksAboutRowsTheLogStillLacks()
+{
+    SeriesFixture s(1);
+    FileSizeLimit limit;
+    LeaveRowWaiting(s, limit);
+    const QString question = s.text("MESSAGE-CLOSE_WITH_ROWS_WAITING_NN_NN", {"1", s.logPath});
+    QStringList keys{"", "BUTTON-CANCEL", "BUTTON-RETRY", "BUTTON-OK", "", "BUTTON-RETRY"};
+    AnswerInTurn(s, keys);
+
+    s.dialog.close();
+    QTest::keyClick(&s.dialog, Qt::Key_Escape);
+    QVERIFY(s.dialog.isVisible());
+    QCOMPARE(s.f.messageTexts(), QStringList({question, question}));
+    QCOMPARE(s.f.messages.constFirst().buttons,
+             QStringList({s.f.text("COMMON", "BUTTON-CANCEL"), s.f.text("COMMON", "BUTTON-RETRY"),
+                          s.f.text("COMMON", "BUTTON-IGNORE")}));
+
+    // The disk is still full.
+    s.f.messages.clear();
+    s.dialog.btnClose->click();
+    QVERIFY(s.dialog.isVisible());
+    QCOMPARE(s.f.messageTexts(), QStringList({question, s.text("MESSAGE-CANNOT_WRITE_LOG_NN_NN",
+                                                            {s.logPath, QString::fromLocal8Bit(std::strerror(EFBIG))}),
+                                              question}));
+    QVERIFY(s.logRows().isEmpty());
+
+    limit.lift();
+    s.f.messages.clear();
+    s.dialog.btnClose->click();
+    QCOMPARE(s.f.messageTexts(), QStringList{question});
+    QVERIFY(!s.dialog.isVisible());
+    const QList<QStringList> rows = s.logRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).at(ColRadioIdAfter), QStringLiteral("0x0201"));
+
+    // Nothing waits any more: no question.
+    s.f.messages.clear();
+    s.dialog.show();
+    s.dialog.close();
+    QVERIFY(s.f.messages.isEmpty());
+}
+
+// Quitting the programmer while a row waits (the dialog closed all the same) asks too: closed
+// from its title bar, the question keeps the programmer running; Ignore quits without the row.
+void WriteSeriesDialogTest::quittingAsksAboutRowsTheLogStillLacks()
+{
+    SeriesFixture s(1);
+    FileSizeLimit limit;
+    LeaveRowWaiting(s, limit);
+    limit.lift();
+    const QString question = s.text("MESSAGE-CLOSE_WITH_ROWS_WAITING_NN_NN", {"1", s.logPath});
+    QStringList keys{"BUTTON-IGNORE", "", "BUTTON-IGNORE"};
+    AnswerInTurn(s, keys);
+    s.dialog.close();
+    QVERIFY(!s.dialog.isVisible());
+
+    QVERIFY(!s.f.edit().close());
+    QVERIFY(s.f.edit().isVisible());
+    s.f.edit().findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();
+    QVERIFY(!s.f.edit().isVisible());
+    QCOMPARE(s.f.messageTexts(), QStringList({question, question, question}));
+    QVERIFY(s.logRows().isEmpty());
 }
 
 void WriteSeriesDialogTest::startIdRefusesZeroAndAnyAsTyped()
