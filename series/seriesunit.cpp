@@ -10,12 +10,12 @@ WriteState WriteStateOf(const OperationResult &written)
     // in use.
     case WriteUnconfirmed:
         return WriteState::Unknown;
-    // A status of the QMV said the jobs ended undone.
-    case JobFailed:
+    // The QMV's own timeout: the transmitter never came.
     case TimedOut:
         return WriteState::NotWritten;
     // Before the QMV took the jobs nothing could reach the transmitter; afterwards an abort or an
-    // unplugged QMV may end the wait just after the press.
+    // unplugged QMV may end the wait just after the press, and failed jobs may have run in part.
+    case JobFailed:
     case NoTransmitter:
     case UserAborted:
     case Stopped:

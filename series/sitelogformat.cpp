@@ -175,9 +175,9 @@ QString LineEndOf(QStringView text)
 
 bool SiteLogContents::Add(const QStringList &row, QString *bad)
 {
-    std::optional<std::uint16_t> ids[2];
-    const Column columns[2] = {ColRadioIdAfter, ColRadioIdGiven};
-    for (int i = 0; i < 2; ++i) {
+    std::optional<std::uint16_t> ids[3];
+    const Column columns[3] = {ColRadioIdAfter, ColRadioIdGiven, ColRadioIdBefore};
+    for (int i = 0; i < 3; ++i) {
         const QString cell = Cell(row, columns[i]);
         if (cell.isEmpty())
             continue;
@@ -190,7 +190,7 @@ bool SiteLogContents::Add(const QStringList &row, QString *bad)
         if (RadioId::IsCode(*value))
             ids[i] = value;
     }
-    const auto &[after, given] = ids;
+    const auto &[after, given, before] = ids;
     // An ID given to a transmitter stays in use once the write may have reached it.
     const bool missed = Cell(row, ColWrite).startsWith(NotWritten);
     const bool givenInUse = given && !missed;
@@ -198,6 +198,9 @@ bool SiteLogContents::Add(const QStringList &row, QString *bad)
         m_used.insert(*after);
     if (givenInUse)
         m_used.insert(*given);
+    // Where it is not known whether the new ID took, the transmitter may still answer with its old one.
+    if (before && (Cell(row, ColWrite).startsWith(WriteUnknown) || Cell(row, ColVerification).startsWith(NotVerified)))
+        m_used.insert(*before);
     const QString serial = Cell(row, ColSerialNumber);
     const std::optional<std::uint16_t> left = after ? after : givenInUse ? given : std::nullopt;
     if (!serial.isEmpty() && !missed && left)

@@ -118,7 +118,8 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
     QTest::newRow("earlier version's log") << earlier << Ready << QStringList{"0101"} << earlier + row;
     const QByteArray given = Bom + Header + "\r\nt,r,0x0041,,1,P,F,v1,L,c,unknown: x,,,0x0101,no\r\n"
                              + "t,r,0x0042,0x0042,2,P,F,v1,L,c,not written: job failed,,,0x0102,no\r\n";
-    QTest::newRow("IDs given: in use unless not written") << given << Ready << QStringList{"0042", "0101"} << given + row;
+    QTest::newRow("IDs given: in use unless not written, the old one too when unknown")
+        << given << Ready << QStringList{"0041", "0042", "0101"} << given + row;
     // As LibreOffice saves it: semicolons, every field quoted, LF, no byte-order mark.
     QByteArray semicolons = Header;
     semicolons.replace(',', "\";\"").prepend('"').append("\"\n");
@@ -288,6 +289,22 @@ void SiteLogTest::serialNumbersRememberTheirIds()
     QCOMPARE(find("8", "0108"), QStringLiteral("0108 H"));
     QVERIFY(!contents.IsUsed(0x0103));
     QVERIFY(!contents.IsUsed(0x0000) && !contents.IsUsed(0xFFFF));
+
+    // Where the new ID may not have taken, the old one stays in use too.
+    const auto ended = [&contents](const char *before, const char *write, const char *verification) {
+        QStringList fields(SiteLogFormat::ColumnCount);
+        fields[SiteLogFormat::ColRadioIdBefore] = QString::fromLatin1(before);
+        fields[SiteLogFormat::ColWrite] = QString::fromLatin1(write);
+        fields[SiteLogFormat::ColVerification] = QString::fromLatin1(verification);
+        fields[SiteLogFormat::ColRadioIdGiven] = QStringLiteral("0x0301");
+        return contents.Add(fields);
+    };
+    QVERIFY(ended("0x0205", "unknown: aborted", ""));
+    QVERIFY(ended("0x0206", "written", "not verified: timed out"));
+    QVERIFY(ended("0x0207", "written", "verified"));
+    QVERIFY(ended("0x0208", "not written: timed out", ""));
+    QVERIFY(contents.IsUsed(0x0205) && contents.IsUsed(0x0206));
+    QVERIFY(!contents.IsUsed(0x0207) && !contents.IsUsed(0x0208));
 }
 
 void SiteLogTest::formulasStayText_data()

@@ -278,21 +278,21 @@ void WriteSeriesTest::givenIdsCountUpPastTheEarlierLogs()
     QCOMPARE(rows.at(1).at(ColWrite), QStringLiteral("written"));
 }
 
-// Status 04 for the first unit's write: it is logged as not written, keeps its ID, and the next
-// transmitter gets the ID the failed one did not take.
+// The QMV's timeout (status 05) for the first unit's write: it is logged as not written, keeps its
+// ID, and the next transmitter gets the ID the failed one did not take.
 void WriteSeriesTest::failedUnitIsLoggedAndTheSeriesGoesOn()
 {
     Bench b(2);
-    // After the first capture: the next wait, the write's, ends with status 04.
+    // After the first capture: the next wait, the write's, ends with status 05.
     connect(&b.sim, &QmvSimulator::buttonPressed, this, [&b, pressed = false]() mutable {
         if (!std::exchange(pressed, true))
-            b.sim.injectFault(QmvSimulator::Fault::JobsFail);
+            b.sim.injectFault(QmvSimulator::Fault::GiveUp);
     });
     b.countFrom(0x0200);
 
     const SeriesUnit failed = b.unit();
     QCOMPARE(failed.Write(), WriteState::NotWritten);
-    QCOMPARE(failed.written.outcome, DeviceOutcome::JobFailed);
+    QCOMPARE(failed.written.outcome, DeviceOutcome::TimedOut);
     QCOMPARE(failed.radioIdAfter, QStringLiteral("0040"));
     QCOMPARE(b.sim.transmitterId(0), QByteArray("0040"));
 
@@ -303,8 +303,8 @@ void WriteSeriesTest::failedUnitIsLoggedAndTheSeriesGoesOn()
 
     const QList<QStringList> rows = b.rows();
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).mid(ColResult, 3), QStringList({"not written: job failed", "0x0040", "0x0040"}));
-    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("not written: job failed"));
+    QCOMPARE(rows.at(0).mid(ColResult, 3), QStringList({"not written: timed out", "0x0040", "0x0040"}));
+    QCOMPARE(rows.at(0).at(ColWrite), QStringLiteral("not written: timed out"));
     QCOMPARE(rows.at(0).at(ColChecksum), QString());
     QCOMPARE(rows.at(1).at(ColRadioIdAfter), QStringLiteral("0x0200"));
 }
@@ -511,15 +511,15 @@ void WriteSeriesTest::failedUnitPressedAgainIsANewUnit_data()
     QTest::newRow("site plan") << true << "0500" << "Hall";
 }
 
-// Status 04 for the first write: the transmitter took nothing from the series, so pressed again
-// it is not asked about, and it gets the ID it was to get the first time.
+// The QMV's timeout (status 05) for the first write: the transmitter took nothing from the series,
+// so pressed again it is not asked about, and it gets the ID it was to get the first time.
 void WriteSeriesTest::failedUnitPressedAgainIsANewUnit()
 {
     QFETCH(bool, planned);
     QFETCH(QString, radioId);
     QFETCH(QString, location);
     Bench b(1);
-    b.sim.injectFaultAt("i0040", QmvSimulator::Fault::JobsFail);
+    b.sim.injectFaultAt("i0040", QmvSimulator::Fault::GiveUp);
     b.programAgain = {true};
     if (planned)
         b.start(RadioIdPool::Planned({{QStringLiteral("Hall"), 0x0500}, {QStringLiteral("Room 1"), 0x0501}}));
@@ -588,13 +588,14 @@ void WriteSeriesTest::writeEndedAfterItsSourceKeepsItsIdUsed_data()
     QTest::newRow("source refused") << "refuse" << DeviceOutcome::JobNotAccepted << WriteState::NotWritten << "0200";
     QTest::newRow("unplugged at the source") << "unplug at source" << DeviceOutcome::QmvNotFound << WriteState::NotWritten
                                              << "0200";
-    QTest::newRow("status 04") << "fail" << DeviceOutcome::JobFailed << WriteState::NotWritten << "0200";
+    QTest::newRow("status 04") << "fail" << DeviceOutcome::JobFailed << WriteState::Unknown << "0201";
     QTest::newRow("status 05") << "give up" << DeviceOutcome::TimedOut << WriteState::NotWritten << "0200";
 }
 
 // Once the QMV took the write's source the transmitter may be pressed at any moment: an abort or
 // an unplugged QMV then leaves the write unknown and its ID in use, also for a series that opens
-// the log afresh. Only an ending before the source or a status of the QMV frees it.
+// the log afresh, as do jobs that failed after it (some may have run). Only an ending before the
+// source or the QMV's timeout frees it.
 void WriteSeriesTest::writeEndedAfterItsSourceKeepsItsIdUsed()
 {
     QFETCH(QString, ending);
