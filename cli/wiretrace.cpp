@@ -39,17 +39,21 @@ WireTrace::WireTrace(const QString &path, const QStringList &commandFiles, const
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN"),
                                                             {m_shownName, reason}));
     };
-    if (path == StandardStream) {
+    const bool toStandardError = path == StandardStream;
+    if (toStandardError)
         m_shownName = texts.Cli(QStringLiteral("NAME-STANDARD_ERROR"));
-        if (!m_file.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-            fail(m_file.errorString());
-        return;
-    }
+    // Standard error may be redirected into a file the command reads or writes, too.
+    const QString traced = toStandardError ? QStringLiteral("/dev/stderr") : path;
     for (const QString &file : commandFiles) {
-        if (IsSameFile(path, file)) {
+        if (IsSameFile(traced, file)) {
             throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-TRACE_FILE_NN_IS_NN"),
                                                                 {m_shownName, QDir::toNativeSeparators(file)}));
         }
+    }
+    if (toStandardError) {
+        if (!m_file.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            fail(m_file.errorString());
+        return;
     }
     const bool isNew = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
     // Without O_NONBLOCK a FIFO nobody reads would hold the command before its first word; with

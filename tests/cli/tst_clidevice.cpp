@@ -100,6 +100,8 @@ private slots:
     void traceHoldsEveryPayloadAndReply();
     void traceGoesToStandardErrorOrSaysItBrokeOff_data();
     void traceGoesToStandardErrorOrSaysItBrokeOff();
+    void traceToStandardErrorRedirectedIntoAFileOfTheCommand_data();
+    void traceToStandardErrorRedirectedIntoAFileOfTheCommand();
     void aReadIsKeptWhenItsReportIsLost();
     void aReadGoesToStandardOutput();
     void aReadOfAnUnknownProductTypeIsKeptAndSaysWhere_data();
@@ -617,6 +619,33 @@ void CliDevice::traceGoesToStandardErrorOrSaysItBrokeOff()
     }
     if (arguments.contains(path("out.vantiro")))
         QCOMPARE(ReadBytes(path("out.vantiro")).size(), MemoryMap::ImageSize);
+}
+
+void CliDevice::traceToStandardErrorRedirectedIntoAFileOfTheCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("write FILE 2>>FILE") << "write \"$F\"";
+    QTest::newRow("read --output FILE 2>>FILE") << "read --output \"$F\"";
+}
+
+// --trace - with standard error sent into the file the command reads or writes is refused before
+// anything is sent: the trace would be written into the configuration or lost with it.
+void CliDevice::traceToStandardErrorRedirectedIntoAFileOfTheCommand()
+{
+    QFETCH(QString, command);
+    startSimulator(true);
+    const QString file = path("same.vantiro");
+    const QByteArray configuration = Configuration(3, QStringLiteral("12AB"));
+    WriteBytes(file, configuration);
+
+    const CliRun traced = RunCliScript("\"$CLI\" " + command + " --trace - --port \"$P\" 2>>\"$F\"; echo $?",
+                                       environment() + QStringList{"F=" + file, "P=" + m_port});
+
+    QCOMPARE(traced.out.trimmed(), QStringLiteral("2"));
+    const QByteArray now = ReadBytes(file);
+    QCOMPARE(now.left(MemoryMap::ImageSize), configuration);
+    QVERIFY2(now.mid(MemoryMap::ImageSize).contains("is the file"), now.mid(MemoryMap::ImageSize).constData());
+    QVERIFY(payloads().isEmpty());
 }
 
 void CliDevice::aReadIsKeptWhenItsReportIsLost()
