@@ -11,7 +11,7 @@
 #include "model/editorfields.h"
 #include "ui/langmessagedlg.h"
 #include "ui/outcomemessage.h"
-#include "ui/refusedfilename.h"
+#include "ui/chosenfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -307,23 +307,9 @@ bool FileCommands::ChooseAndWrite()
         return false;
     m_state.OpenSaveDirectory = openSaveFolderOf(*chosen);
     const QString path = withDefaultExtension(*chosen);
-    return MayReplace(path) && Write(path);
-}
-
-// A new name is written; an existing file only when it is not read-only and the user agrees.
-bool FileCommands::MayReplace(const QString &path)
-{
-    const QFileInfo target(path);
-    if (!target.exists())
-        return true;
-    if (IsReadOnlyFile(target)) {
-        m_host.LangMessageDlg(Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"), DialogType::Information,
-                              DialogButton::Ok);
-        return false;
-    }
-    const QString question = FormatText(Text("MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE"), {namePart(path)});
-    return m_host.LangMessageDlg(question, DialogType::Information, DialogButton::Yes | DialogButton::No)
-           == ModalResult::Yes;
+    return MayReplaceFile(m_host, m_state.LangIni, path, Text("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"),
+                          DialogType::Information)
+           && Write(path);
 }
 
 void FileCommands::ChangeDefaultConfig()

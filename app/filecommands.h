@@ -62,7 +62,6 @@ private:
     std::optional<QString> ChooseDefaultConfig(QString candidate, const QString &productType);
     void Load(const QString &path, bool settleFirst);
     bool ChooseAndWrite();
-    bool MayReplace(const QString &path);
     bool Write(const QString &path);
     void Remember(const QString &path);
     void ShowRecentListError(const SaveResult &result);

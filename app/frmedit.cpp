@@ -221,8 +221,6 @@ void TfrmEdit::FormCreate(const QStringList &arguments)
     CentreOnScreen();
 }
 
-// A setting the file already holds is not written again: replacing the file safely (a new file,
-// synced to the disk, renamed over it) would cost every start two waits for the disk.
 // Meanwhile the shipped default configuration stands in for the copy.
 void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
 {

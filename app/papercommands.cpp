@@ -12,7 +12,7 @@
 #include "ui/editorhost.h"
 #include "ui/modal.h"
 #include "ui/programmerstate.h"
-#include "ui/refusedfilename.h"
+#include "ui/chosenfile.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -124,23 +124,6 @@ void PaperCommands::PrintPaper(const Paper::Document &paper, const PaperWording 
         m_host.LangMessageDlg(Text(wording.notPrinted, {target}), DialogType::Error, DialogButton::Ok);
 }
 
-// A new name is written; an existing file only when it may be written and the user agrees.
-bool PaperCommands::MayReplace(const QString &path, const PaperWording &wording)
-{
-    const QFileInfo target(path);
-    if (!target.exists())
-        return true;
-    const QString shown = QDir::toNativeSeparators(path);
-    if (IsReadOnlyFile(target)) {
-        m_host.LangMessageDlg(Text(wording.notSaved, {shown, SaveResult::Failed(EACCES).reason}), DialogType::Error,
-                              DialogButton::Ok);
-        return false;
-    }
-    return m_host.LangMessageDlg(Text("FILE", "MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE", {target.fileName()}),
-                                 DialogType::Information, DialogButton::Yes | DialogButton::No)
-           == ModalResult::Yes;
-}
-
 void PaperCommands::ExportSheet()
 {
     const std::optional<Paper::Document> sheet = MakeSheet();
@@ -165,7 +148,9 @@ void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording
         return;
     if (!path->endsWith(PdfExtension, Qt::CaseInsensitive))
         *path += PdfExtension;
-    if (RefusesFileName(m_host, m_state.LangIni, *path) || !MayReplace(*path, wording))
+    const QString readOnly = Text(wording.notSaved, {QDir::toNativeSeparators(*path), SaveResult::Failed(EACCES).reason});
+    if (RefusesFileName(m_host, m_state.LangIni, *path)
+        || !MayReplaceFile(m_host, m_state.LangIni, *path, readOnly, DialogType::Error))
         return;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

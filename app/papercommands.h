@@ -50,7 +50,6 @@ private:
     // Exports paper to a PDF file chosen in chooser, which proposes name in folder.
     void ExportPaper(const Paper::Document &paper, const PaperWording &wording, FileChooser &chooser,
                      const QString &folder, const QString &name);
-    bool MayReplace(const QString &path, const PaperWording &wording);
 
     EditorHost &m_host;
     ProgrammerState &m_state;

@@ -7,7 +7,6 @@
 #include <QTextDocument>
 
 namespace {
-constexpr qreal MarginMm = 15;
 constexpr qreal CssDpi = 96;
 constexpr qreal PointsPerInch = 72;
 constexpr qreal InchesPerMetre = 39.37007874;
@@ -19,7 +18,7 @@ QPageLayout PageLayout(Paper::Size size, Paper::Orientation orientation)
 {
     const QPageSize page(size == Paper::Size::Letter ? QPageSize::Letter : QPageSize::A4);
     const auto turned = orientation == Paper::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    return QPageLayout(page, turned, QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
+    return QPageLayout(page, turned, QMarginsF(Paper::MarginMm, Paper::MarginMm, Paper::MarginMm, Paper::MarginMm), QPageLayout::Millimeter);
 }
 
 bool Render(const QString &html, QPagedPaintDevice &device)

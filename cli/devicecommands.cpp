@@ -14,7 +14,6 @@
 #include "config/programsettings.h"
 #include "device/deviceoperations.h"
 #include "device/qmvversion.h"
-#include "link/qmvcommands.h"
 #include "link/qmvlink.h"
 #include "model/radioid.h"
 

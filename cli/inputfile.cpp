@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -71,10 +72,11 @@ QByteArray ReadStream(const QString &path, qsizetype limit, const Texts &texts)
     const int fd = path == StandardStream ? STDIN_FILENO : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {shown, qt_error_string(errno)});
-    QByteArray bytes(limit + 1, Qt::Uninitialized);
-    qsizetype count = 0;
-    while (count < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + count, std::size_t(bytes.size() - count));
+    // Grown as the bytes come: the limit is far above what a stream usually holds.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    while (bytes.size() <= limit) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -85,11 +87,10 @@ QByteArray ReadStream(const QString &path, qsizetype limit, const Texts &texts)
         }
         if (got == 0)
             break;
-        count += got;
+        bytes.append(chunk, std::min(qsizetype(got), limit + 1 - bytes.size()));
     }
     if (fd != STDIN_FILENO)
         ::close(fd);
-    bytes.truncate(count);
     return bytes;
 }
 
@@ -166,11 +167,9 @@ QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts)
         Fail(texts, "MESSAGE-FILE_NN_TOO_LONG_NN", {ShownName(path, texts), QString::number(limit)});
     };
     const bool stream = IsStream(path);
-    if (!stream) {
-        RequireReadableFile(path, texts);
-        if (DiskFileSize(path) > limit)
-            failTooLong();
-    }
+    // A file that is too long is refused before it is read; ReadWholeFile names any other fault.
+    if (!stream && DiskFileSize(path) > limit)
+        failTooLong();
     QByteArray bytes = stream ? ReadStream(path, limit, texts) : ReadWholeFile(path, texts);
     if (bytes.size() > limit)
         failTooLong();

@@ -5,7 +5,6 @@
 #include "model/codedlist.h"
 #include "model/radioid.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <array>
@@ -56,12 +55,6 @@ bool AllReadBlocksReceived(const ProgData &data)
     return BlockReceived(data, RadioIdBlock)
            && std::all_of(ReadBlocks.begin(), ReadBlocks.end(),
                           [&data](const Block &block) { return BlockReceived(data, block); });
-}
-
-bool IsRadioCode(const QString &text)
-{
-    static const QRegularExpression fourHexDigits(QStringLiteral("^[0-9A-F]{4}$"));
-    return fourHexDigits.match(text).hasMatch();
 }
 
 bool HasSupportedFirmware(const ProgData &data)
@@ -143,7 +136,7 @@ void DeviceOperations::FetchRecords(ProgData &data, bool rememberSender)
         // A record that does not name its transmitter with four hex digits is spoilt: none of it
         // goes into the image, the radio ID field or a site log.
         const QString sender = ProgData::ReplyRadioId(record).toUpper();
-        if (!IsRadioCode(sender))
+        if (!RadioId::ValueOf(sender))
             continue;
         data.StoreDataReply(record, MemoryMap::ReceivedMarker);
         if (rememberSender)

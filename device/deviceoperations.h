@@ -96,8 +96,6 @@ public:
 
     // The radio code of the last capture that found a transmitter; empty when none did.
     const QString &LastRadioCode() const { return m_lastRadioCode; }
-    // The next operation captures afresh rather than go on with the last transmitter.
-    void ForgetTransmitter() { m_lastRadioCode.clear(); }
     JobPoller &Poller() { return m_poller; }
     // True from the start of an operation to its end, its waits and transactions included.
     bool Running() const { return m_running; }

@@ -32,7 +32,6 @@ std::optional<WaitEnd> JobPoller::Tick()
     QByteArray status;
     switch (m_state) {
     case State::PollGetJobsStart:
-        m_statusPollCount = 0;
         m_state = State::PollGetJobs;
         [[fallthrough]];
     case State::PollGetJobs:

@@ -38,13 +38,6 @@ private:
     std::vector<FieldValue> m_values;
 };
 
-// The range checks of the editor's decimal fields.
-namespace EditorRange {
-inline constexpr int Lowest = 0;
-inline constexpr int ByteHighest = 255;   // the fields that hold one byte
-inline constexpr int CountHighest = 15;   // max short / long transmissions, one nibble each
-} // namespace EditorRange
-
 namespace EditorMapping {
 inline constexpr int Converted = -1;
 inline constexpr int UnsupportedFirmwareToForm = -3;

@@ -13,8 +13,8 @@ using enum Format;
 namespace Map = MemoryMap;
 
 constexpr std::uint8_t WholeByte = 0xFF;
-constexpr int ByteHighest = 255;
-constexpr int CountHighest = 15;
+using EditorRange::ByteHighest;
+using EditorRange::CountHighest;
 constexpr int RadioIdDigits = 4;
 constexpr int GroupCodeDigits = 8;
 constexpr int SerialNumberHighest = 0xFFFFFF;

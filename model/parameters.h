@@ -7,6 +7,13 @@
 #include <span>
 #include <vector>
 
+// The range checks of the editor's decimal fields.
+namespace EditorRange {
+inline constexpr int Lowest = 0;
+inline constexpr int ByteHighest = 255;   // the fields that hold one byte
+inline constexpr int CountHighest = 15;   // max short / long transmissions, one nibble each
+} // namespace EditorRange
+
 // The transmitter's parameters, each described once: where it lies in the memory map, how the
 // editor shows it (its control, its label and the label's text in the language files, its page
 // and group), the rule a value is held to and the key filter of its field. The image <-> editor

@@ -79,11 +79,6 @@ Paper::Body Pages(const std::vector<Shown> &shown, const ListIni &texts, const C
     return body;
 }
 
-QString HexDigits(int value, int digits)
-{
-    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
-}
-
 // The bytes as vantiro-cli show lists them: the value of a byte no parameter holds, ".." for a
 // parameter's byte.
 void UncoveredBytes(Paper::Body &body, const ImageBytes &image, const ListIni &texts)
@@ -91,10 +86,10 @@ void UncoveredBytes(Paper::Body &body, const ImageBytes &image, const ListIni &t
     body.Heading(2, PaperText(texts, "HEADING-UNCOVERED_BYTES"));
     QStringList header{QString()};
     for (int column = 0; column < BytesPerRow; ++column)
-        header.append(HexDigits(column, 1));
+        header.append(QString::number(column, 16).toUpper());
     std::vector<QStringList> rows;
     for (int row = 0; row < MemoryMap::ImageSize; row += BytesPerRow) {
-        QStringList cells{QStringLiteral("0x") + HexDigits(row, 2)};
+        QStringList cells{QStringLiteral("0x") + ProgData::ByteToHex(std::uint8_t(row))};
         for (int address = row; address < row + BytesPerRow; ++address)
             cells.append(Parameters::IsCovered(address) ? QStringLiteral("..")
                                                          : ProgData::ByteToHex(image[std::size_t(address)]));

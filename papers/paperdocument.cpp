@@ -186,7 +186,7 @@ Document Compose(const QString &title, Size size, const Body &body, Orientation 
     const QString page = CssName(size) + (orientation == Orientation::Landscape ? QStringLiteral(" landscape") : QString());
     return {title,
             QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
-                + QStringLiteral("</title>\n<style>\n@page { size: ") + page + QStringLiteral("; margin: 15mm; }")
+                + QStringLiteral("</title>\n<style>\n@page { size: ") + page + QStringLiteral("; margin: ") + QString::number(MarginMm) + QStringLiteral("mm; }")
                 + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n") + body.Markup()
                 + QStringLiteral("</body>\n</html>\n"),
             orientation};

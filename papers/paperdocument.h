@@ -15,6 +15,9 @@ enum class Size { A4, Letter };
 // A paper whose lists have many columns is turned on its side.
 enum class Orientation { Portrait, Landscape };
 
+// The margin of every page, in the HTML's @page rule and where Qt lays out the page.
+inline constexpr int MarginMm = 15;
+
 // The paper of the user's locale (LC_ALL, LC_PAPER, LANG, as the C library reads them): Letter
 // where the locale's paper is 8.5 x 11 in, else A4. A locale that is not installed is judged by
 // its territory.

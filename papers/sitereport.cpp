@@ -3,6 +3,7 @@
 #include "config/buildinfo.h"
 #include "lang/listini.h"
 #include "model/progdata.h"
+#include "model/radioid.h"
 #include "series/sitelogformat.h"
 
 #include <QFileInfo>
@@ -114,7 +115,7 @@ QString Cell(const QStringList &row, Column column)
 QString RadioIdShown(const QString &cell)
 {
     const std::optional<std::uint16_t> code = RadioIdValueOfField(cell);
-    return code ? QString::number(*code, 16).toUpper().rightJustified(4, u'0') : cell;
+    return code ? RadioId::TextOf(*code) : cell;
 }
 
 struct Totals

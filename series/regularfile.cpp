@@ -4,13 +4,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 QString NotARegularFile(const QFileInfo &info)
 {
     if (!info.exists() || info.isFile())
         return {};
-    return info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("not a regular file");
+    return info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file");
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString &path, QString &error)

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -127,7 +126,7 @@ bool SiteLog::WriteDurably(const QByteArray &bytes)
         return true;
     // A short write (a full disk) sets errno without QFile noticing.
     m_error = m_file.error() != QFileDevice::NoError || errno == 0 ? m_file.errorString()
-                                                                   : QString::fromLocal8Bit(std::strerror(errno));
+                                                                   : qt_error_string(errno);
     m_file.resize(before);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "series/sitelogformat.h"
 
+#include "model/progdata.h"
 #include "model/radioid.h"
 #include "series/csv.h"
 
@@ -107,7 +108,7 @@ QString VerificationCell(const Verification &verification)
     case Verification::State::Verified:
         return Verified;
     case Verification::State::Differs:
-        return DiffersAt + QString::number(verification.address, 16).rightJustified(2, u'0').toUpper();
+        return DiffersAt + ProgData::ByteToHex(std::uint8_t(verification.address));
     case Verification::State::NotVerified:
         return NotVerified + ReasonSeparator + OutcomeWords(verification.result.outcome);
     }

@@ -48,9 +48,7 @@ public:
         Identify(m_data.Image, m_series.m_lists, unit);
         unit.configurationFile = m_series.m_settings.configurationFile;
         unit.unsavedChanges = m_series.m_settings.unsavedChanges;
-        ImageBytes configuration = m_series.m_settings.image;
-        if (m_series.m_settings.convert(configuration) == EditorMapping::Converted)
-            unit.configurationCrc32 = ChecksumOf(configuration);
+        unit.configurationCrc32 = m_series.m_configurationCrc32;
         const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber, radioCode);
         if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
             declined = true;
@@ -96,6 +94,10 @@ WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait
                          SiteLog &log, SeriesSettings settings)
     : m_link(link), m_lists(lists), m_wait(wait), m_front(front), m_log(log), m_settings(std::move(settings))
 {
+    // The editor does not change while its series runs: one checksum serves every unit.
+    ImageBytes configuration = m_settings.image;
+    if (m_settings.convert(configuration) == EditorMapping::Converted)
+        m_configurationCrc32 = ChecksumOf(configuration);
 }
 
 WriteSeries::~WriteSeries() = default;

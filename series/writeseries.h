@@ -97,4 +97,5 @@ private:
     SeriesFrontEnd &m_front;
     SiteLog &m_log;
     SeriesSettings m_settings;
+    std::optional<std::uint32_t> m_configurationCrc32;  // of what the editor's configuration converts into
 };

@@ -13,7 +13,7 @@
 #include "ui/langmessagedlg.h"
 #include "ui/modal.h"
 #include "ui/programmerstate.h"
-#include "ui/refusedfilename.h"
+#include "ui/chosenfile.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -7,16 +7,14 @@
 #include "series/sitelog.h"
 #include "series/writeseries.h"
 #include "sim/qmvsimulator.h"
+#include "tests/common/filesizelimit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <utility>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -163,24 +161,6 @@ struct Bench : SeriesFrontEnd
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
     }
-};
-
-// Sets the file-size limit for its scope; writing past it fails with EFBIG, as a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
 };
 
 const QByteArray EarlierHeader = "\xEF\xBB\xBFTime,Result,Radio ID before,Radio ID after,Serial number,Product type,"
@@ -444,7 +424,8 @@ void WriteSeriesTest::lostRowKeepsItsRadioIdUsed()
     b.countFrom(0x0201);
     const QByteArray header = b.logBytes();
     {
-        const FileSizeLimit full(header.size() + 20);
+        FileSizeLimit full;
+        full.set(header.size() + 20);
         const SeriesStep lost = b.series->Run();
         QVERIFY(lost.unit);
         QCOMPARE(lost.pause, SeriesStep::Pause::LogNotWritten);

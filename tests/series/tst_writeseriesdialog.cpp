@@ -1,5 +1,6 @@
 // The series dialog of the running program: its own waits with the real poll timer, the in-process
 // QMV with several transmitters, and once the real serial path with qmv-sim.
+#include "tests/common/filesizelimit.h"
 #include "tests/common/latin1namedfile.h"
 #include "tests/device/devicefixture.h"
 
@@ -23,10 +24,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -94,28 +92,6 @@ QByteArray SeriesTransmitter(const QByteArray &id, int n)
     image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
     return image;
 }
-
-// Sets the file-size limit until lifted; writing past it fails with EFBIG, as a full disk does.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-    }
-    ~FileSizeLimit() { lift(); }
-    void set(qint64 bytes)
-    {
-        rlimit limit = m_saved;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    void lift() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 struct SeriesFixture
 {
