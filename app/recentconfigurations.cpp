@@ -1,6 +1,6 @@
 #include "app/recentconfigurations.h"
 
-#include "config/folderowner.h"
+#include "config/datafolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +11,10 @@
 
 namespace {
 const QString ListName = QStringLiteral("RecentConfigurations");
-const QString ProgramFolder = QStringLiteral("QELT/VANTIRO Programmer");
 
 QString Absolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// Creates the folders of path that are missing, private to the user (0700) as the XDG base
-// directory rules ask of the state home.
-bool CreateFolders(const QString &folder)
-{
-    QStringList missing;
-    for (QString part = QDir::cleanPath(folder); !QFileInfo(part).isDir(); part = QFileInfo(part).absolutePath()) {
-        missing.prepend(part);
-        if (part == QFileInfo(part).absolutePath())
-            break;
-    }
-    for (const QString &part : missing) {
-        if (!QDir().mkdir(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return false;
-        GiveToFolderOwner(part);
-    }
-    return true;
 }
 
 QString StateHome()
@@ -46,7 +27,7 @@ QString StateHome()
 
 QString RecentConfigurations::DefaultPath()
 {
-    return StateHome() + u'/' + ProgramFolder + u'/' + ListName;
+    return StateHome() + u'/' + DataFolders::ProgramSubfolder() + u'/' + ListName;
 }
 
 RecentConfigurations::RecentConfigurations(QString path) : m_path(std::move(path))
@@ -91,7 +72,8 @@ SaveResult RecentConfigurations::Clear()
 SaveResult RecentConfigurations::Store(const QStringList &paths)
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!CreateFolders(folder))
+    // Private to the user (0700), as the XDG base directory rules ask of the state home.
+    if (!DataFolders::CreatePath(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return SaveResult::Failed(errno);
     QByteArray bytes;
     for (const QString &path : paths)

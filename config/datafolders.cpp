@@ -143,20 +143,29 @@ QString DataFolders::OwnSettingsFile()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (home.isEmpty())
         return {};
-    return withSeparator(home) + MakerFolder + u'/' + ProgramFolder + u'/' + SettingsFileName;
+    return withSeparator(home) + ProgramSubfolder() + u'/' + SettingsFileName;
 }
 
 // QDir::mkpath, with every folder it creates given to its parent's owner as GiveToFolderOwner says.
-void DataFolders::CreatePath(const QString &path)
+QString DataFolders::ProgramSubfolder()
+{
+    return MakerFolder + u'/' + ProgramFolder;
+}
+
+bool DataFolders::CreatePath(const QString &path, std::optional<QFile::Permissions> permissions)
 {
     const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty() || QFileInfo(clean).isDir())
-        return;
+    if (clean.isEmpty())
+        return false;
+    if (QFileInfo(clean).isDir())
+        return true;
     const QString parent = QFileInfo(clean).absolutePath();
-    if (parent != clean)
-        CreatePath(parent);
-    if (QDir().mkdir(clean))
-        GiveToFolderOwner(clean);
+    if (parent != clean && !CreatePath(parent, permissions))
+        return false;
+    if (!(permissions ? QDir().mkdir(clean, *permissions) : QDir().mkdir(clean)))
+        return false;
+    GiveToFolderOwner(clean);
+    return true;
 }
 
 QString DataFolders::ShippedDataFolder()

@@ -2,7 +2,10 @@
 
 #include "config/savefile.h"
 
+#include <QFile>
 #include <QString>
+
+#include <optional>
 
 // The two data folders, each ending in "/": the language folder (the user's own language files
 // and the settings file) below the application data folder, the configuration folder below the
@@ -32,9 +35,13 @@ bool IsStandardDefaultConfiguration(const QString &path);
 // Nothing is created.
 QString OwnSettingsFile();
 
+// The maker's and the program's folder, as they stand below a base folder such as the XDG config
+// or state home: "QELT/VANTIRO Programmer".
+QString ProgramSubfolder();
+
 // Creates the folder and the missing folders above it, each given to the owner of the folder it
-// is made in (see GiveToFolderOwner).
-void CreatePath(const QString &path);
+// is made in (see GiveToFolderOwner), with permissions where given. Whether the folder is there.
+bool CreatePath(const QString &path, std::optional<QFile::Permissions> permissions = std::nullopt);
 
 // The folder of the shipped language files and default configuration: VANTIRO_SHARE_DIR, else
 // ../share/vantiro-programmer/ beside the executable (the same in the build tree and installed).
