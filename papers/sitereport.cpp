@@ -2,9 +2,9 @@
 
 #include "config/buildinfo.h"
 #include "lang/listini.h"
-#include "model/progdata.h"
 #include "model/radioid.h"
 #include "series/sitelogformat.h"
+#include "series/sitelogwording.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -79,14 +79,7 @@ QString Wording::Write(const QString &cell, const QString &result) const
     const std::optional<OperationResult> written = WrittenOfCell(cell);
     if (!written)
         return cell.isEmpty() ? result : cell;
-    switch (WriteStateOf(*written)) {
-    case WriteState::Written: return Series("RESULT-WRITTEN");
-    case WriteState::NotWritten:
-        return written->outcome == DeviceOutcome::Stopped ? Series("RESULT-NOT_PROGRAMMED_AGAIN")
-                                                           : Series("RESULT-NOT_WRITTEN_NN", {Reason(written->outcome)});
-    case WriteState::Unknown: break;
-    }
-    return Series("RESULT-WRITE_UNKNOWN_NN", {Reason(written->outcome)});
+    return WriteWords(m_texts, *written, [this](const OperationResult &ended) { return Reason(ended.outcome); });
 }
 
 QString Wording::Verification(const QString &cell) const
@@ -94,15 +87,8 @@ QString Wording::Verification(const QString &cell) const
     const std::optional<::Verification> verification = VerificationOfCell(cell);
     if (!verification)
         return cell;
-    switch (verification->state) {
-    case ::Verification::State::NotAsked: break;
-    case ::Verification::State::Verified: return Series("RESULT-VERIFIED");
-    case ::Verification::State::Differs:
-        return Series("RESULT-DIFFERS_AT_NN", {QStringLiteral("0x") + ProgData::ByteToHex(std::uint8_t(verification->address))});
-    case ::Verification::State::NotVerified:
-        return Series("RESULT-NOT_VERIFIED_NN", {Reason(verification->result.outcome)});
-    }
-    return {};
+    return VerificationWords(m_texts, *verification,
+                             [this](const OperationResult &ended) { return Reason(ended.outcome); });
 }
 
 QString Cell(const QStringList &row, Column column)

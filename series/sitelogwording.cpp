@@ -1,5 +1,6 @@
 #include "series/sitelogwording.h"
 
+#include "model/progdata.h"
 #include "series/sitelogformat.h"
 
 QString ProblemReason(const ListIni &texts, const FileProblem &problem, ListIni::PatternFault fault)
@@ -24,6 +25,43 @@ QString ProblemReason(const ListIni &texts, const FileProblem &problem, ListIni:
         return text("TEXT-DUPLICATE_RADIO_ID_NN_NN", {line, problem.value});
     case FileProblem::Kind::NoEntries:
         return text("TEXT-NO_ENTRIES");
+    }
+    return {};
+}
+
+namespace {
+QString SeriesText(const ListIni &texts, const char *key, const QStringList &values = {})
+{
+    return texts.Format(QStringLiteral("WRITE_SERIES"), QLatin1String(key), values);
+}
+} // namespace
+
+QString WriteWords(const ListIni &texts, const OperationResult &written, const ReasonWords &reason)
+{
+    switch (WriteStateOf(written)) {
+    case WriteState::Written:
+        return SeriesText(texts, "RESULT-WRITTEN");
+    case WriteState::NotWritten:
+        return written.outcome == DeviceOutcome::Stopped ? SeriesText(texts, "RESULT-NOT_PROGRAMMED_AGAIN")
+                                                         : SeriesText(texts, "RESULT-NOT_WRITTEN_NN", {reason(written)});
+    case WriteState::Unknown:
+        break;
+    }
+    return SeriesText(texts, "RESULT-WRITE_UNKNOWN_NN", {reason(written)});
+}
+
+QString VerificationWords(const ListIni &texts, const Verification &verification, const ReasonWords &reason)
+{
+    switch (verification.state) {
+    case Verification::State::NotAsked:
+        break;
+    case Verification::State::Verified:
+        return SeriesText(texts, "RESULT-VERIFIED");
+    case Verification::State::Differs:
+        return SeriesText(texts, "RESULT-DIFFERS_AT_NN",
+                          {QStringLiteral("0x") + ProgData::ByteToHex(std::uint8_t(verification.address))});
+    case Verification::State::NotVerified:
+        return SeriesText(texts, "RESULT-NOT_VERIFIED_NN", {reason(verification.result)});
     }
     return {};
 }

@@ -16,11 +16,6 @@
 namespace {
 const QString Arrow = QStringLiteral(" \u2192 ");
 
-QString HexAddress(int address)
-{
-    return QStringLiteral("0x") + ProgData::ByteToHex(static_cast<std::uint8_t>(address));
-}
-
 QString FirmwareOf(const SeriesUnit &unit)
 {
     return unit.firmwareVersion.isEmpty() ? unit.firmwareType : unit.firmwareType + u' ' + unit.firmwareVersion;
@@ -78,38 +73,13 @@ void TfrmWriteSeries::ListUnit(const SeriesUnit &unit, qint64 milliseconds)
 
 void TfrmWriteSeries::ShowUnitCells(QTreeWidgetItem &item, const SeriesUnit &unit)
 {
-    QString written;
-    switch (unit.Write()) {
-    case WriteState::Written:
-        written = Text("RESULT-WRITTEN");
-        break;
-    case WriteState::NotWritten:
-        written = unit.written.outcome == DeviceOutcome::Stopped
-                      ? Text("RESULT-NOT_PROGRAMMED_AGAIN")
-                      : FormatText(Text("RESULT-NOT_WRITTEN_NN"), {OutcomeText(m_state.LangIni, DeviceOperation::Write, unit.written)});
-        break;
-    case WriteState::Unknown:
-        written = FormatText(Text("RESULT-WRITE_UNKNOWN_NN"), {OutcomeText(m_state.LangIni, DeviceOperation::Write, unit.written)});
-        break;
-    }
+    const auto reason = [this](DeviceOperation operation) {
+        return [this, operation](const OperationResult &result) { return OutcomeText(m_state.LangIni, operation, result); };
+    };
+    QString written = WriteWords(m_state.LangIni, unit.written, reason(DeviceOperation::Write));
     if (!unit.logged)
         written = FormatText(Text("RESULT-NN_NOT_LOGGED"), {written});
-
-    QString verified;
-    switch (unit.verification.state) {
-    case Verification::State::NotAsked:
-        break;
-    case Verification::State::Verified:
-        verified = Text("RESULT-VERIFIED");
-        break;
-    case Verification::State::Differs:
-        verified = FormatText(Text("RESULT-DIFFERS_AT_NN"), {HexAddress(unit.verification.address)});
-        break;
-    case Verification::State::NotVerified:
-        verified = FormatText(Text("RESULT-NOT_VERIFIED_NN"),
-                              {OutcomeText(m_state.LangIni, DeviceOperation::Read, unit.verification.result)});
-        break;
-    }
+    const QString verified = VerificationWords(m_state.LangIni, unit.verification, reason(DeviceOperation::Read));
     const QColor failed(Qt::darkRed);
     const QBrush normal = lvUnits->palette().text();
     item.setText(ColWrite, written);
