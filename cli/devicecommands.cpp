@@ -123,10 +123,13 @@ public:
                             invocation.terminal);
             m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
         }
-        UseQmvPort(m_link, QmvPortLocation(invocation.options.value(QmvPortOption)));
+        m_location = QmvPortLocation(invocation.options.value(QmvPortOption));
+        UseQmvPort(m_link, m_location);
     }
 
     QmvLink &Link() { return m_link; }
+    // The port the QMV is looked for at: named, or the one found when the session began.
+    const QString &PortLocation() const { return m_location; }
     DeviceOperations &Operations() { return m_operations; }
     DeviceTerminal &Front() { return m_front; }
     const CodedLists &Lists() const { return m_lists; }
@@ -172,6 +175,7 @@ private:
     Interruption m_interruption;
     CodedLists m_lists;
     QmvLink m_link;
+    QString m_location;
     DeviceTerminal m_front;
     DeviceOperations m_operations;
 };
@@ -182,13 +186,12 @@ int RunQmv(const Invocation &invocation)
     constexpr std::chrono::milliseconds RetryPause{250};
     const std::optional<std::chrono::milliseconds> timeout = WaitTimeout(QmvCommand, invocation.options);
     const QDeadlineTimer deadline(timeout.value_or(std::chrono::milliseconds(0)));
-    const QString location = QmvPortLocation(invocation.options.value(QmvPortOption));
     DeviceSession session(QmvCommand, invocation);
     for (;;) {
         const QmvVersionAnswer version = AskQmvVersion(session.Link());
         if (version.result.done()) {
             if (invocation.options.isSet(JsonOption)) {
-                PrintJson(invocation.terminal, {{QStringLiteral("port"), location}, {QStringLiteral("version"), version.text}});
+                PrintJson(invocation.terminal, {{QStringLiteral("port"), session.PortLocation()}, {QStringLiteral("version"), version.text}});
             } else {
                 invocation.terminal.Out(invocation.texts.Get(QStringLiteral("HELP-ABOUT"),
                                                              QStringLiteral("TEXT-QMV_INFO"))
