@@ -3,7 +3,7 @@
 #include "app/filecommands.h"
 #include "app/paperrendering.h"
 #include "config/buildinfo.h"
-#include "config/savefile.h"
+#include "config/imagefile.h"
 #include "papers/configurationsheet.h"
 #include "papers/sitereport.h"
 #include "series/regularfile.h"
@@ -162,7 +162,7 @@ void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording
         PaperRendering::Render(paper.html, writer);
     }
     const QString shown = QDir::toNativeSeparators(*path);
-    if (const SaveResult saved = SaveFileAtomically(*path, pdf.data()); !saved) {
+    if (const SaveResult saved = SaveDocument(*path, pdf.data()); !saved) {
         m_host.LangMessageDlg(Text(wording.notSaved, {shown, saved.reason}), DialogType::Error, DialogButton::Ok);
         return;
     }

@@ -4,6 +4,7 @@
 #include "cli/jsonoutput.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "config/imagefile.h"
 #include "lang/commanderror.h"
 #include "lang/languageinventory.h"
 #include "lang/listini.h"
@@ -11,11 +12,12 @@
 #include "lang/textdecoding.h"
 #include "lang/textformat.h"
 
-
 #include <QJsonArray>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -30,14 +32,9 @@ QList<QCommandLineOption> CheckOptions()
     return {ReferenceOption, JsonOption};
 }
 
-// What is wrong, where: kind is a stable word for scripts, text the sentence in the language in use.
-struct Problem
-{
-    const char *kind;
-    QString section;  // empty for the file as a whole
-    QString key;
-    QString text;
-};
+// Far beyond any translation (the shipped files hold about 40 KB): a file this size is read and
+// checked in a few seconds, a larger one is refused rather than held in memory.
+constexpr qint64 MaxLanguageFileBytes = qint64(16) << 20;
 
 struct LanguageFile
 {
@@ -57,23 +54,20 @@ QString EncodingName(TextEncoding encoding, const QByteArray &bytes)
     return IsValidUtf8(bytes) ? QStringLiteral("UTF-8 without byte-order mark") : QStringLiteral("Windows-1252");
 }
 
+// The file read once, its bytes let go as soon as they are parsed.
 LanguageFile Read(const QString &path, const Texts &texts)
 {
-    const QByteArray bytes = ReadWholeFile(path, texts);
+    RequireReadableFile(path, texts);
+    if (DiskFileSize(path) > MaxLanguageFileBytes) {
+        throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-FILE_NN_TOO_LONG_NN"),
+                                                            {ShownName(path, texts), QString::number(MaxLanguageFileBytes)}));
+    }
+    QByteArray bytes = ReadWholeFile(path, texts);
     LanguageFile file{{}, DetectEncoding(bytes), {}};
     file.encodingName = EncodingName(file.encoding, bytes);
-    try {
-        file.texts.LoadLanguageFile(path);
-    } catch (const CommandError &error) {
-        throw CommandFailure(ExitStatus::Failure, error.message());
-    }
+    file.texts.LoadLanguageData(std::exchange(bytes, {}), path);
     texts.RequireLanguageFile(path, file.texts);
     return file;
-}
-
-bool HasKey(const ListIni &texts, const QString &section, const QString &key)
-{
-    return texts.Keys(section).contains(key, Qt::CaseInsensitive);
 }
 
 // The distinct values a pattern takes, as "count (indices)".
@@ -86,37 +80,103 @@ QString ValuesText(const QList<int> &indices)
     return QString::number(distinct.size()) + QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + u')';
 }
 
+// The problems as they are found, printed a chunk at a time and then let go, so that a file with a
+// great many keys costs no memory for them: one line each, or the items of the JSON object's
+// "problems".
+class ProblemReport
+{
+public:
+    ProblemReport(const Invocation &invocation, const QString &referencePath, const LanguageFile &file)
+        : m_terminal(invocation.terminal), m_texts(invocation.texts), m_encodingName(file.encodingName),
+          m_lines(invocation.terminal)
+    {
+        if (invocation.options.isSet(JsonOption)) {
+            m_json.emplace(m_terminal,
+                           QJsonObject{{QStringLiteral("file"), invocation.arguments.at(0)},
+                                       {QStringLiteral("reference"), referencePath},
+                                       {QStringLiteral("encoding"), file.encodingName}},
+                           QStringLiteral("problems"));
+        }
+    }
+
+    // kind: a stable word for scripts; textKey's values: section and key where there are, then more.
+    void Add(const char *kind, const char *textKey, const QString &section, const QString &key,
+             const QStringList &more = {})
+    {
+        ++m_count;
+        const QString text = m_texts.Cli(QLatin1String(textKey), section.isEmpty() ? more : QStringList{section, key} + more);
+        if (m_json) {
+            const auto orNull = [](const QString &value) { return value.isEmpty() ? QJsonValue() : QJsonValue(value); };
+            m_json->Add({{QStringLiteral("kind"), QLatin1String(kind)},
+                         {QStringLiteral("section"), orNull(section)},
+                         {QStringLiteral("key"), orNull(key)},
+                         {QStringLiteral("text"), text}});
+            return;
+        }
+        m_lines.Append(text + u'\n');
+    }
+
+    // Prints what is left and the outcome; returns the exit status.
+    int Finish()
+    {
+        if (m_json) {
+            m_json->Finish();
+        } else {
+            m_lines.Flush();
+            m_terminal.Out(m_texts.Cli(QStringLiteral("INFO-ENCODING_NN"), {m_encodingName}));
+            m_terminal.Out(m_count == 0 ? m_texts.Cli(QStringLiteral("OUTCOME-NO_PROBLEMS"))
+                                        : m_texts.Cli(QStringLiteral("OUTCOME-PROBLEMS_FOUND_NN"),
+                                                      {QString::number(m_count)}));
+        }
+        return m_count == 0 ? ExitStatus::Success : ExitStatus::Negative;
+    }
+
+private:
+    Terminal &m_terminal;
+    const Texts &m_texts;
+    QString m_encodingName;
+    std::optional<JsonArrayStream> m_json;
+    ChunkedOutput m_lines;
+    qsizetype m_count = 0;
+};
+
+// The checks of a file against its reference and the program's texts, each reporting what it
+// finds as it goes. Every look-up is hashed, so a check costs time in proportion to the keys.
 class Checker
 {
 public:
-    Checker(const LanguageFile &file, const LanguageFile &reference, const Texts &texts)
-        : m_file(file.texts), m_reference(reference.texts), m_texts(texts)
+    Checker(const LanguageFile &file, const LanguageFile &reference, ProblemReport &report)
+        : m_file(file), m_reference(reference), m_report(report)
     {
-        if (file.encoding != reference.encoding)
-            problem("encoding", "PROBLEM-ENCODING_NN_DIFFERS_FROM_NN", {}, {}, {file.encodingName, reference.encodingName});
     }
 
+    void checkEncoding()
+    {
+        if (m_file.encoding != m_reference.encoding)
+            m_report.Add("encoding", "PROBLEM-ENCODING_NN_DIFFERS_FROM_NN", {}, {},
+                         {m_file.encodingName, m_reference.encodingName});
+    }
+
+    // Every key of the reference and every text the program looks up must be there and not
+    // empty; a key the reference lacks is named.
     void checkKeys()
     {
-        std::vector<std::pair<QString, QString>> required;
-        for (const QString &section : m_reference.SectionNames()) {
-            for (const QString &key : m_reference.Keys(section))
-                required.emplace_back(section, key);
+        const ListIni &file = m_file.texts;
+        const ListIni &reference = m_reference.texts;
+        for (const QString &section : reference.SectionNames()) {
+            for (const QString &key : reference.Keys(section))
+                requireKey(section, key);
         }
         for (const LanguageInventory::Text &text : LanguageInventory::everyText()) {
-            if (!HasKey(m_reference, QLatin1String(text.section), QLatin1String(text.key)))
-                required.emplace_back(QLatin1String(text.section), QLatin1String(text.key));
+            const QString section = QLatin1String(text.section);
+            const QString key = QLatin1String(text.key);
+            if (!reference.HasKey(section, key))
+                requireKey(section, key);
         }
-        for (const auto &[section, key] : required) {
-            if (!HasKey(m_file, section, key))
-                problem("missing", "PROBLEM-NN_NN_MISSING", section, key);
-            else if (!m_file.IsTextDefined(section, key))
-                problem("empty", "PROBLEM-NN_NN_EMPTY", section, key);
-        }
-        for (const QString &section : m_file.SectionNames()) {
-            for (const QString &key : m_file.Keys(section)) {
-                if (!HasKey(m_reference, section, key))
-                    problem("not-in-reference", "PROBLEM-NN_NN_NOT_IN_REFERENCE", section, key);
+        for (const QString &section : file.SectionNames()) {
+            for (const QString &key : file.Keys(section)) {
+                if (!reference.HasKey(section, key))
+                    m_report.Add("not-in-reference", "PROBLEM-NN_NN_NOT_IN_REFERENCE", section, key);
             }
         }
     }
@@ -126,59 +186,56 @@ public:
         for (const LanguageInventory::Text &text : LanguageInventory::everyText()) {
             const QString section = QLatin1String(text.section);
             const QString key = QLatin1String(text.key);
-            if (m_file.IsTextDefined(section, key))
-                checkText(text, section, key, m_file.GetText(section, key));
+            if (m_file.texts.IsTextDefined(section, key))
+                checkText(text, section, key, m_file.texts.GetText(section, key));
         }
     }
 
-    const QList<Problem> &problems() const { return m_problems; }
-
 private:
+    void requireKey(const QString &section, const QString &key)
+    {
+        if (!m_file.texts.HasKey(section, key))
+            m_report.Add("missing", "PROBLEM-NN_NN_MISSING", section, key);
+        else if (!m_file.texts.IsTextDefined(section, key))
+            m_report.Add("empty", "PROBLEM-NN_NN_EMPTY", section, key);
+    }
+
     void checkText(const LanguageInventory::Text &text, const QString &section, const QString &key,
                    const QString &value)
     {
         if (text.use == Use::Shortcut && ParseShortcutText(value) == QKeyCombination())
-            problem("shortcut", "PROBLEM-NN_NN_SHORTCUT_NN", section, key, {value});
+            m_report.Add("shortcut", "PROBLEM-NN_NN_SHORTCUT_NN", section, key, {value});
         if (text.use != Use::MultiLine && value.contains(u'~'))
-            problem("line-break", "PROBLEM-NN_NN_LINE_BREAK", section, key);
+            m_report.Add("line-break", "PROBLEM-NN_NN_LINE_BREAK", section, key);
         QList<int> indices;
         try {
             indices = PatternValueIndices(value);
         } catch (const CommandError &error) {
-            problem("malformed", "PROBLEM-NN_NN_MALFORMED_NN", section, key, {error.message()});
+            m_report.Add("malformed", "PROBLEM-NN_NN_MALFORMED_NN", section, key, {error.message()});
             return;
         }
         const int highest = indices.isEmpty() ? -1 : *std::max_element(indices.begin(), indices.end());
         if (highest >= text.values)
-            problem("value-not-passed", "PROBLEM-NN_NN_VALUE_NN_OF_NN", section, key,
-                    {QString::number(highest), QString::number(text.values)});
-        if (!m_reference.IsTextDefined(section, key))
+            m_report.Add("value-not-passed", "PROBLEM-NN_NN_VALUE_NN_OF_NN", section, key,
+                         {QString::number(highest), QString::number(text.values)});
+        if (!m_reference.texts.IsTextDefined(section, key))
             return;
         QList<int> referenceIndices;
         try {
-            referenceIndices = PatternValueIndices(m_reference.GetText(section, key));
+            referenceIndices = PatternValueIndices(m_reference.texts.GetText(section, key));
         } catch (const CommandError &) {
             return;  // nothing to compare with
         }
         const std::set<int> own(indices.begin(), indices.end());
         const std::set<int> theirs(referenceIndices.begin(), referenceIndices.end());
         if (own != theirs)
-            problem("values-differ", "PROBLEM-NN_NN_VALUES_NN_REFERENCE_NN", section, key,
-                    {ValuesText(indices), ValuesText(referenceIndices)});
+            m_report.Add("values-differ", "PROBLEM-NN_NN_VALUES_NN_REFERENCE_NN", section, key,
+                         {ValuesText(indices), ValuesText(referenceIndices)});
     }
 
-    // textKey's values: section and key where there are, then more.
-    void problem(const char *kind, const char *textKey, const QString &section, const QString &key,
-                 const QStringList &more = {})
-    {
-        const QStringList values = section.isEmpty() ? more : QStringList{section, key} + more;
-        m_problems.append({kind, section, key, m_texts.Cli(QLatin1String(textKey), values)});
-    }
-
-    const ListIni &m_file;
-    const ListIni &m_reference;
-    const Texts &m_texts;
-    QList<Problem> m_problems;
+    const LanguageFile &m_file;
+    const LanguageFile &m_reference;
+    ProblemReport &m_report;
 };
 
 int RunCheckLanguage(const Invocation &invocation)
@@ -189,33 +246,12 @@ int RunCheckLanguage(const Invocation &invocation)
     const LanguageFile file = Read(invocation.arguments.at(0), texts);
     const LanguageFile reference = Read(referencePath, texts);
 
-    Checker checker(file, reference, texts);
+    ProblemReport report(invocation, referencePath, file);
+    Checker checker(file, reference, report);
+    checker.checkEncoding();
     checker.checkKeys();
     checker.checkTexts();
-    const int status = checker.problems().isEmpty() ? ExitStatus::Success : ExitStatus::Negative;
-    if (invocation.options.isSet(JsonOption)) {
-        QJsonArray problems;
-        for (const Problem &problem : checker.problems()) {
-            const auto orNull = [](const QString &text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
-            problems.append(QJsonObject{{QStringLiteral("kind"), QLatin1String(problem.kind)},
-                                        {QStringLiteral("section"), orNull(problem.section)},
-                                        {QStringLiteral("key"), orNull(problem.key)},
-                                        {QStringLiteral("text"), problem.text}});
-        }
-        PrintJson(invocation.terminal, {{QStringLiteral("file"), invocation.arguments.at(0)},
-                                        {QStringLiteral("reference"), referencePath},
-                                        {QStringLiteral("encoding"), file.encodingName},
-                                        {QStringLiteral("problems"), problems}});
-        return status;
-    }
-    for (const Problem &problem : checker.problems())
-        invocation.terminal.Out(problem.text);
-    invocation.terminal.Out(texts.Cli(QStringLiteral("INFO-ENCODING_NN"), {file.encodingName}));
-    invocation.terminal.Out(checker.problems().isEmpty()
-                                ? texts.Cli(QStringLiteral("OUTCOME-NO_PROBLEMS"))
-                                : texts.Cli(QStringLiteral("OUTCOME-PROBLEMS_FOUND_NN"),
-                                            {QString::number(checker.problems().size())}));
-    return status;
+    return report.Finish();
 }
 
 } // namespace

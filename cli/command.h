@@ -19,6 +19,9 @@ inline constexpr int Negative = 1;     // differences or problems found
 inline constexpr int Failure = 2;      // usage, file or language-file error
 inline constexpr int DeviceError = 3;  // QMV missing or unopenable, job refused or failed, timed out
 inline constexpr int ReportLost = 4;   // the work was done, but stdout or the trace file did not take its report
+// A write or change of ID failed after the QMV had taken it (unanswered, unplugged, failed jobs):
+// the transmitter may have been changed, wholly or in part.
+inline constexpr int MaybeChanged = 5;
 inline constexpr int Interrupted = 130;  // Ctrl+C
 } // namespace ExitStatus
 

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "cli/commands.h"
+#include "cli/inputfile.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "config/buildinfo.h"
@@ -31,10 +32,17 @@ const char *const ExitStatusHelp =
     "Exit status: 0 success; 1 a negative answer (differences or problems found, a write refused);\n"
     "2 usage, file or language-file error; 3 device error (QMV missing or unopenable, job refused or\n"
     "failed, timed out); 4 the work was done but a report of it was lost: stdout after a change (a\n"
-    "file saved, a transmitter written), or the --trace file; 130 interrupted (Ctrl+C).";
+    "file saved, a transmitter written), or the --trace file; 5 a write or change of ID failed after\n"
+    "the QMV had taken it, so the transmitter may have been changed (read it to check); 130\n"
+    "interrupted (Ctrl+C).";
 
 const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Shows this help."));
+// A command writes its result to the file named with --output; the files it reads are its
+// arguments, the language files and the values of these options.
+const QString OutputOptionName = QStringLiteral("output");
+const QStringList InputOptionNames = {QStringLiteral("base"), QStringLiteral("reference")};
+
 const QCommandLineOption LanguageOption(QStringLiteral("language"),
                                         QStringLiteral("Takes the texts from this language file (default: the "
                                                        "shipped English file)."),
@@ -140,6 +148,24 @@ QString ShownBytes(QByteArrayView bytes)
     return shown;
 }
 
+// A paper or a configuration written over the file it is made from would leave neither.
+void RequireOutputApartFromInputs(const Command &command, const QCommandLineParser &parser, const Texts &texts)
+{
+    const auto takes = [&command](const QString &name) {
+        const QList<QCommandLineOption> options = command.options();
+        return std::any_of(options.begin(), options.end(),
+                           [&name](const QCommandLineOption &option) { return option.names().contains(name); });
+    };
+    if (!takes(OutputOptionName) || !parser.isSet(OutputOptionName))
+        return;
+    QStringList inputs = parser.positionalArguments() + texts.Files();
+    for (const QString &name : InputOptionNames) {
+        if (takes(name) && parser.isSet(name))
+            inputs.append(parser.value(name));
+    }
+    RequireOutputApart(parser.value(OutputOptionName), inputs, texts);
+}
+
 int RunCommand(const Command &command, const QStringList &arguments, const Unrepresentable &unrepresentable,
                Texts &texts, Terminal &terminal)
 {
@@ -172,6 +198,7 @@ int RunCommand(const Command &command, const QStringList &arguments, const Unrep
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING"),
                                                             {unrepresentable.first().shown}));
     }
+    RequireOutputApartFromInputs(command, parser, texts);
     return command.run({positional, parser, texts, terminal});
 }
 
@@ -196,6 +223,10 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
         if (!word.contains(u'=') && TakesValue(word) && at + 1 < arguments.size())
             leading << arguments[++at];
     }
+    // "help COMMAND" is "COMMAND --help".
+    const bool helpOnCommand = arguments.value(at) == u"help" && at + 1 < arguments.size();
+    if (helpOnCommand)
+        ++at;
     const QString first = arguments.value(at);
     if (first == u"--help" || first == u"-h" || first == u"help") {
         terminal.Out(ToolHelp());
@@ -212,7 +243,9 @@ int Dispatch(const QByteArrayList &rawArguments, Texts &texts, Terminal &termina
                      + QStringLiteral("\n\n") + ToolHelp());
         return ExitStatus::Failure;
     }
-    return RunCommand(*command, leading + arguments.mid(at + 1), unrepresentable, texts, terminal);
+    const QStringList commandArguments = helpOnCommand ? QStringList{QStringLiteral("--help")}
+                                                       : leading + arguments.mid(at + 1);
+    return RunCommand(*command, commandArguments, unrepresentable, texts, terminal);
 }
 
 // A script reading the results must not take a full disk or a closed pipe for an answer, nor

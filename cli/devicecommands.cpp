@@ -87,12 +87,6 @@ std::optional<std::chrono::milliseconds> WaitTimeout(const Command &command, con
     return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
-// The file "-" stands for, which the trace file must not be either.
-QString StreamFile(const QString &path, const char *stream)
-{
-    return path == StandardStream ? QString::fromLatin1(stream) : path;
-}
-
 // The default configuration, found as the window finds it, without creating any folder; files
 // gets the settings files consulted for it.
 QString DefaultConfigurationPath(QStringList &files)
@@ -157,6 +151,8 @@ private:
     {
         if (m_front.Interrupted())
             return ExitStatus::Interrupted;
+        if (TransmitterMayBeChanged(result))
+            return ExitStatus::MaybeChanged;
         if (m_front.TimedOut() || IsDeviceFailure(result.outcome) || IsDeviceFailure(result.capture))
             return ExitStatus::DeviceError;
         switch (result.outcome) {
@@ -222,10 +218,14 @@ int RunRead(const Invocation &invocation)
         UsageError(ReadCommand, QStringLiteral("--output FILE is required."));
     // Before the technician presses any button for it.
     RequireSavablePath(output, invocation.texts);
-    QStringList files{StreamFile(output, "/dev/stdout")};
+    QStringList read;
     const QString base = invocation.options.isSet(BaseOption) ? invocation.options.value(BaseOption)
-                                                              : DefaultConfigurationPath(files);
-    files.append(StreamFile(base, "/dev/stdin"));
+                                                              : DefaultConfigurationPath(read);
+    read.append(base);
+    RequireOutputApart(output, read, invocation.texts);
+    QStringList files{StreamFile(output, Access::Write)};
+    for (const QString &file : read)
+        files.append(StreamFile(file, Access::Read));
     ProgData data;
     data.Image = ReadConfiguration(base, invocation.texts);
 
@@ -283,7 +283,7 @@ int RunWrite(const Invocation &invocation)
     const ImageBytes image = ReadConfiguration(invocation.arguments.at(0), invocation.texts);
     RequireWritableFile(invocation.arguments.at(0), image, invocation.texts);
 
-    DeviceSession session(WriteCommand, invocation, {StreamFile(invocation.arguments.at(0), "/dev/stdin")});
+    DeviceSession session(WriteCommand, invocation, {StreamFile(invocation.arguments.at(0), Access::Read)});
     WriteRequest request;
     request.radioIdText = ProgData::RadioIdToText(&image[MemoryMap::RadioId]);
     request.idPolicy = invocation.options.isSet(ChangeIdOption) ? WriteRequest::IdPolicy::Change

@@ -41,6 +41,14 @@ QString ResolvedPath(const QString &path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
 }
 
+// A configuration's size is exactly 256 bytes; a file of any other size is told by its own.
+[[noreturn]] void FailWrongSize(const QString &shown, qint64 size, const Texts &texts)
+{
+    if (size == 1)
+        Fail(texts, "MESSAGE-FILE_NN_HAS_1_BYTE", {shown});
+    Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(size)});
+}
+
 [[noreturn]] void FailUnreadable(const QString &path, const QString &reason, const Texts &texts)
 {
     Fail(texts, "MESSAGE-FILE_NN_CANNOT_BE_READ_NN", {Shown(path), reason});
@@ -101,7 +109,7 @@ ImageBytes ReadConfigurationStream(const QString &path, const Texts &texts)
     if (bytes.size() > MemoryMap::ImageSize)
         Fail(texts, "MESSAGE-FILE_NN_HAS_MORE_THAN_NN_BYTES", {shown, QString::number(MemoryMap::ImageSize)});
     if (bytes.size() < MemoryMap::ImageSize)
-        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {shown, QString::number(bytes.size())});
+        FailWrongSize(shown, bytes.size(), texts);
     ImageBytes image{};
     std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
     return image;
@@ -137,7 +145,7 @@ ImageBytes ReadConfiguration(const QString &path, const Texts &texts)
     RequireReadableFile(path, texts);
     const qint64 size = DiskFileSize(path);
     if (size != MemoryMap::ImageSize)
-        Fail(texts, "MESSAGE-FILE_NN_HAS_NN_BYTES", {Shown(path), QString::number(size)});
+        FailWrongSize(Shown(path), size, texts);
     ImageBytes image{};
     if (!LoadImageFile(path, image))
         FailUnreadable(path, qt_error_string(), texts);
@@ -174,6 +182,27 @@ QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts)
     if (bytes.size() > limit)
         failTooLong();
     return bytes;
+}
+
+QString StreamFile(const QString &path, Access access)
+{
+    if (path != StandardStream)
+        return path;
+    return access == Access::Read ? QStringLiteral("/dev/stdin") : QStringLiteral("/dev/stdout");
+}
+
+void RequireOutputApart(const QString &output, const QStringList &inputs, const Texts &texts)
+{
+    const QString written = StreamFile(output, Access::Write);
+    struct stat target {};
+    // Nothing there yet, or nothing a save or a stream could destroy.
+    if (::stat(QFile::encodeName(written).constData(), &target) != 0 || !S_ISREG(target.st_mode))
+        return;
+    for (const QString &input : inputs) {
+        if (IsSameFile(written, StreamFile(input, Access::Read)))
+            Fail(texts, "MESSAGE-OUTPUT_NN_IS_INPUT_NN",
+                 {ShownName(output, texts, Access::Write), ShownName(input, texts)});
+    }
 }
 
 bool IsSameFile(const QString &a, const QString &b)
@@ -258,7 +287,7 @@ void SavePaper(const QString &path, const QByteArray &html, const char *notSaved
             fail(ShownName(path, texts, Access::Write), terminal.OutputFailure());
         return;
     }
-    if (const SaveResult saved = SaveFileAtomically(path, html); !saved)
+    if (const SaveResult saved = SaveDocument(path, html); !saved)
         fail(Shown(path), saved.reason);
     terminal.Out(texts.Format(section, QLatin1String(savedKey), {Shown(path)}));
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Terminal;
 class Texts;
@@ -29,6 +30,9 @@ QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts);
 // Whether path is standard input ("-") or a pipe opened for the command (/dev/stdin, /dev/fd/63),
 // which names no file.
 bool IsStream(const QString &path);
+// The file "-" stands for, read or written (/dev/stdin, /dev/stdout), to compare it with others:
+// the shell may have redirected it from or to one of them. Any other path as it is.
+QString StreamFile(const QString &path, Access access);
 
 // Whether a and b name the same file: the same device and inode where both exist, else the same
 // place once links and "." or ".." are resolved (a file not there yet, or about to be saved
@@ -47,6 +51,12 @@ QString AboutParameters(const QString &path, const ImageBytes &image, int addres
 QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts);
 // Refuses such a configuration with that message (CommandFailure, exit status 2).
 void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts);
+
+// Refuses, before anything is written, an output that is one of the files the command reads
+// (IsSameFile, "-" as StreamFile): writing it would destroy the input, often the only copy
+// (CommandFailure, exit status 2). An output that is no regular file, such as a terminal or a
+// pipe, destroys nothing and passes.
+void RequireOutputApart(const QString &output, const QStringList &inputs, const Texts &texts);
 
 // Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
 // something other than a regular file, a read-only file, or a place in a folder that is missing

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "cli/terminal.h"
 #include "model/parametervalues.h"
 
 #include <QCommandLineOption>
 #include <QJsonObject>
-
-class Terminal;
 
 // --json: what a command prints as one JSON object instead of text. Every object carries
 // "format": JsonFormat, which grows when a key changes its meaning or goes, so that a script can
@@ -15,6 +14,22 @@ extern const QCommandLineOption JsonOption;
 
 // object with "format" added, indented, on stdout.
 void PrintJson(Terminal &terminal, QJsonObject object);
+
+// What PrintJson prints of object with an array under arrayKey, the array's items printed as they
+// come (Add) rather than kept (ChunkedOutput); Finish prints the rest of the object. For a list
+// that may grow with the input.
+class JsonArrayStream
+{
+public:
+    JsonArrayStream(Terminal &terminal, QJsonObject object, const QString &arrayKey);
+    void Add(const QJsonObject &item);
+    void Finish();
+
+private:
+    ChunkedOutput m_output;
+    QString m_end;  // what follows the last item
+    bool m_empty = true;
+};
 
 // A parameter as {name, address, width}, and a value of it as {raw, value, text}.
 QJsonObject ParameterJson(const Parameters::Parameter &parameter);

@@ -65,9 +65,12 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
     if (named.contains(name))
         Refuse(texts.Cli(QStringLiteral("MESSAGE-PARAMETER_NN_NAMED_TWICE"), {name}));
     named.append(name);
+    // An empty value would leave a gap in the sentence where the value stands.
     if (const std::optional<Refusal> refusal = Parameters::Assign(*parameter, value, lists, fields))
-        Refuse(texts.Cli(QStringLiteral("MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN"),
-                         {value, name, RuleText(*refusal, texts)}));
+        Refuse(value.isEmpty() ? texts.Cli(QStringLiteral("MESSAGE-EMPTY_VALUE_FOR_NN_REFUSED_NN"),
+                                           {name, RuleText(*refusal, texts)})
+                               : texts.Cli(QStringLiteral("MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN"),
+                                           {value, name, RuleText(*refusal, texts)}));
 }
 
 // {format, file, output, changed: [{name, address, width, before: {raw, value, text}, after}]}:

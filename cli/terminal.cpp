@@ -16,10 +16,15 @@ bool Write(std::FILE *stream, QByteArrayView bytes)
 
 void Terminal::Out(const QString &line)
 {
+    OutText(line + u'\n');
+}
+
+void Terminal::OutText(const QString &text)
+{
     if (m_outputForData)
-        Err(line);
+        Write(stderr, text.toUtf8());
     else
-        OutData(line.toUtf8() + '\n');
+        OutData(text.toUtf8());
 }
 
 void Terminal::Err(const QString &line)
@@ -40,4 +45,18 @@ bool Terminal::OutData(QByteArrayView bytes)
     if (m_outputFailure.isEmpty())
         m_outputFailure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
     return false;
+}
+
+void ChunkedOutput::Append(const QString &text)
+{
+    m_pending += text;
+    if (m_pending.size() >= ChunkSize)
+        Flush();
+}
+
+void ChunkedOutput::Flush()
+{
+    if (!m_pending.isEmpty())
+        m_terminal.OutText(m_pending);
+    m_pending.clear();
 }

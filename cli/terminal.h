@@ -10,6 +10,8 @@ class Terminal
 {
 public:
     void Out(const QString &line);
+    // Text as it is, its lines ended by the caller (ChunkedOutput).
+    void OutText(const QString &text);
     void Err(const QString &line);
     // From now on stdout carries OutData's bytes alone.
     void ReserveOutputForData() { m_outputForData = true; }
@@ -27,4 +29,20 @@ private:
     bool m_outputForData = false;
     bool m_reportLost = false;
     QString m_outputFailure;
+};
+
+// Output that may run to a great many lines, gathered and printed a chunk at a time: one write for
+// each, and no more of it kept. Flush prints the rest.
+class ChunkedOutput
+{
+public:
+    explicit ChunkedOutput(Terminal &terminal) : m_terminal(terminal) {}
+    void Append(const QString &text);
+    void Flush();
+
+private:
+    static constexpr qsizetype ChunkSize = 64 * 1024;
+
+    Terminal &m_terminal;
+    QString m_pending;
 };

@@ -39,7 +39,7 @@ void Texts::Load(const QString &path)
 void Texts::RequireLanguageFile(const QString &path, const ListIni &read) const
 {
     for (const LanguageInventory::Text &text : LanguageInventory::everyText()) {
-        if (read.Keys(QLatin1String(text.section)).contains(QLatin1String(text.key), Qt::CaseInsensitive))
+        if (read.HasKey(QLatin1String(text.section), QLatin1String(text.key)))
             return;
     }
     throw CommandFailure(ExitStatus::Failure, Cli(QStringLiteral("MESSAGE-FILE_NN_NOT_A_LANGUAGE_FILE"), {path}));

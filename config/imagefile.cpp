@@ -65,10 +65,15 @@ SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizety
 {
     if (count < 0 || (count > 0 && data == nullptr))
         return SaveResult::Failed(EINVAL);
+    return SaveDocument(path, QByteArrayView(reinterpret_cast<const char *>(data), count));
+}
+
+SaveResult SaveDocument(const QString &path, QByteArrayView bytes)
+{
     const SaveTarget target = SaveTargetOf(path);
     if (target.refusal)
         return SaveResult::Failed(target.refusal);
-    return SaveFileAtomically(target.path, QByteArrayView(reinterpret_cast<const char *>(data), count));
+    return SaveFileAtomically(target.path, bytes);
 }
 
 SaveResult SaveImageFile(const QString &path, const ImageBytes &image)

@@ -16,6 +16,9 @@
 // Saved when the file now holds exactly the count bytes. An existing target that is read-only
 // or not a regular file is refused, as are links that lead round in a circle.
 SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count);
+// Any file the user names for the program to write (a configuration, a paper) is saved so: through
+// the links the user set up, under the same refusals.
+SaveResult SaveDocument(const QString &path, QByteArrayView bytes);
 SaveResult SaveImageFile(const QString &path, const ImageBytes &image);
 // Whether a save to path would be refused or fail for want of permission, told before any work is
 // done for it: the reason such a save would give (see above; a missing or unwritable folder too),

@@ -50,3 +50,16 @@ bool IsQmvUnavailable(DeviceOutcome outcome)
     const OutcomeClass kind = ClassOf(outcome);
     return kind == OutcomeClass::QmvUnopened || kind == OutcomeClass::QmvUnusable;
 }
+
+bool TransmitterMayBeChanged(const OperationResult &result)
+{
+    switch (result.outcome) {
+    case DeviceOutcome::WriteUnconfirmed:
+        return true;
+    case DeviceOutcome::QmvNotFound:
+    case DeviceOutcome::JobFailed:
+        return result.jobsAccepted;
+    default:
+        return false;
+    }
+}

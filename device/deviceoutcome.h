@@ -75,3 +75,7 @@ OutcomeClass ClassOf(DeviceOutcome outcome);
 bool IsDeviceFailure(DeviceOutcome outcome);
 // The QMV cannot serve any operation until the user does something about it.
 bool IsQmvUnavailable(DeviceOutcome outcome);
+// A write or change of ID that failed where it may have reached the transmitter, wholly or in
+// part: the QMV left its request unanswered, or it was unplugged or reported failed jobs after it
+// had taken them. Only a read of the transmitter tells what it holds now.
+bool TransmitterMayBeChanged(const OperationResult &result);

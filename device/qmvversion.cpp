@@ -22,18 +22,6 @@ int AskedUntilAnswered(const QmvLink &link, const std::function<int()> &query)
     return status;
 }
 
-// A version text as it may be shown: a QMV that sends control characters must not garble a
-// label or a terminal.
-QString Shown(const QByteArray &version)
-{
-    QString text = QString::fromLatin1(version.left(QmvVersionLength));
-    for (QChar &character : text) {
-        if (!character.isPrint())
-            character = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
 DeviceOutcome Unanswered(const QmvLink &link)
 {
     return IsQmvGone(link) ? DeviceOutcome::QmvNotFound : DeviceOutcome::QmvNoAnswer;
@@ -48,7 +36,7 @@ QmvVersionAnswer AskQmvVersion(QmvLink &link)
     } else {
         QByteArray version;
         if (AskedUntilAnswered(link, [&] { return GetQmvVersion(link, version); }) == QMV_OK)
-            answer.text = Shown(version);
+            answer.text = QString::fromLatin1(version);
         else
             answer.result = {Unanswered(link)};
     }

@@ -12,7 +12,8 @@ struct QmvVersionAnswer
     // Done, or why there is no version text: the QMV missing, unopenable (the values name the
     // port) or gone, or not answering properly.
     OperationResult result;
-    // Without control characters, and no longer than a version text is.
+    // Printable ASCII only (a reply of other bytes is asked again, as a spoilt one), and no longer
+    // than a version text is.
     QString text;
 };
 

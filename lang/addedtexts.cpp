@@ -38,6 +38,17 @@ constexpr std::array Texts = {
                      "The QMV did not answer properly, so it is not known whether the transmitter was changed. "
                      "Read the transmitter to check.",
                      0},
+    AddedTexts::Text{"DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED",
+                     "The QMV USB radio interface was unplugged after it had taken the write, so it is not known "
+                     "whether the transmitter was changed. Plug the QMV in again and read the transmitter to "
+                     "check.",
+                     0},
+    AddedTexts::Text{"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE",
+                     "Until then the transmitter may hold part of the change.",
+                     0},
+    AddedTexts::Text{"CHANGE_CODE", "MESSAGE-USER_ABORTED_CHANGE_ID_OPERATION",
+                     "Changing the radio ID code was cancelled.",
+                     0},
     AddedTexts::Text{"DEVICE", "MESSAGE-TRANSMITTER_HAS_ID_XXXX_NOT_YYYY",
                      "The activated transmitter has the radio ID code %0:s, the configuration %1:s. "
                      "Nothing was written.",
@@ -70,6 +81,9 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_HAS_NN_BYTES",
                      "%0:s is not a configuration file: it holds %1:s bytes, a configuration file exactly 256.",
                      2},
+    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_HAS_1_BYTE",
+                     "%0:s is not a configuration file: it holds 1 byte, a configuration file exactly 256.",
+                     1},
     AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN",
                      "The configuration could not be saved to %0:s: %1:s. Nothing was changed.",
                      2},
@@ -80,6 +94,9 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-VALUE_NN_FOR_NN_REFUSED_NN",
                      "The value %0:s for %1:s is refused, nothing was written: %2:s",
                      3},
+    AddedTexts::Text{"CLI", "MESSAGE-EMPTY_VALUE_FOR_NN_REFUSED_NN",
+                     "An empty value for %0:s is refused, nothing was written: %1:s",
+                     2},
     AddedTexts::Text{"CLI", "MESSAGE-TX_COUNTS_NN_NN_BOTH_0",
                      "%0:s and %1:s must not both be 0. Nothing was written.",
                      2},
@@ -138,8 +155,8 @@ constexpr std::array Texts = {
                      "No answer within %0:s seconds (--timeout): the wait was ended.",
                      1},
     AddedTexts::Text{"CLI", "DEVICE-INTERRUPTED",
-                     "Interrupted: the operation ends as after Abort in the window, and the QMV waits for nothing "
-                     "more. Press Ctrl+C again to quit at once.",
+                     "Interrupted: the operation ends as after Abort in the window and sets the QMV idle. Press "
+                     "Ctrl+C again to quit at once, which leaves the QMV waiting for the transmitter.",
                      0},
     AddedTexts::Text{"CLI", "MESSAGE-TRACE_FILE_NN_CANNOT_BE_WRITTEN_NN", "The trace file %0:s cannot be written: %1:s", 2},
     AddedTexts::Text{"CLI", "MESSAGE-OUTPUT_NOT_WRITTEN_NN", "The results could not be written to standard output: %0:s", 1},
@@ -152,6 +169,10 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-TRACE_FILE_NN_IS_NN",
                      "The trace file %0:s is the file %1:s, which the command reads or writes. Choose another trace "
                      "file; nothing was sent or written.",
+                     2},
+    AddedTexts::Text{"CLI", "MESSAGE-OUTPUT_NN_IS_INPUT_NN",
+                     "%0:s is %1:s, which the command reads: writing there would destroy what the output is made "
+                     "from. Choose another output; nothing was written.",
                      2},
     AddedTexts::Text{"CLI", "MESSAGE-ARGUMENT_NN_NOT_IN_ENCODING",
                      "%0:s is not valid in the system's character encoding (UTF-8): this program can neither "

@@ -6,11 +6,15 @@ namespace {
 using enum DeviceOutcome;
 using enum Presentation;
 
+// Whether a row tells an outcome however it came, or only after the QMV took the jobs.
+enum class When { Always, JobsAccepted };
+
 struct Row
 {
     DeviceOperation operation;  // the rows of Capture serve every operation
     DeviceOutcome outcome;
     OutcomeMessage message;
+    When when = When::Always;
 };
 
 constexpr DeviceOperation Capture = DeviceOperation::Capture;
@@ -37,13 +41,19 @@ constexpr Row Rows[] = {
     {Write, ConversionRefused, {Error, {"DEVICE", "MESSAGE_ERROR_CONVERTING_FORM"}}},
     {Write, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
     {Write, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
-    {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
+    // Failed jobs may have run in part: the retry puts that right.
+    {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}, {"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}}},
+    // Unplugged after it took the jobs, the QMV may have run them as the button was pressed.
+    {Write, QmvNotFound, {Error, {"DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"}}, When::JobsAccepted},
 
     {ChangeId, Done, {Information, {"CHANGE_CODE", "MESSAGE-DEVICE_ID_CODE_CHANGED_FROM_MMMM_TO_NNNN"}}},
     {ChangeId, AlreadyHasId, {Information, {"CHANGE_CODE", "MESSAGE-NO_UPDATE_NEEDED_DEVICE_HAS_ALREADY_NNNN"}}},
+    // The dialog says nothing after its own abort; the terminal says how the command ended.
+    {ChangeId, UserAborted, {Silent, {"CHANGE_CODE", "MESSAGE-USER_ABORTED_CHANGE_ID_OPERATION"}}},
     {ChangeId, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
     {ChangeId, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
-    {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}}},
+    {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}, {"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}}},
+    {ChangeId, QmvNotFound, {Error, {"DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"}}, When::JobsAccepted},
 
     {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},
     {Capture, QmvAccessDenied, {Error, {"COMMON", "MESSAGE-QMV_PORT_NN_ACCESS_DENIED_NN"}}},
@@ -92,10 +102,11 @@ TextKey ActionOf(DeviceOperation operation)
 }
 } // namespace
 
-OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome)
+OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome, bool jobsAccepted)
 {
     for (const Row &row : Rows) {
-        if (row.outcome == outcome && (row.operation == operation || row.operation == Capture))
+        if (row.outcome == outcome && (row.operation == operation || row.operation == Capture)
+            && (row.when == When::Always || jobsAccepted))
             return row.message;
     }
     return {};
@@ -104,13 +115,16 @@ OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome)
 QString OutcomeText(const ListIni &texts, DeviceOperation operation, const OperationResult &result,
                     ListIni::PatternFault fault)
 {
-    const TextKey text = MessageFor(operation, result.outcome).text;
-    if (!text.key)
+    const OutcomeMessage message = MessageFor(operation, result.outcome, result.jobsAccepted);
+    if (!message.text.key)
         return {};
     QStringList values = result.values;
     if (result.outcome == QmvAccessDenied)
         values.append(PortAccessAdvice(texts, CheckPortAccess(values.value(0)), fault));
-    return texts.Format(QLatin1String(text.section), QLatin1String(text.key), values, fault);
+    const QString text = texts.Format(QLatin1String(message.text.section), QLatin1String(message.text.key), values, fault);
+    if (!message.addition.key)
+        return text;
+    return text + u' ' + Text(texts, message.addition.section, message.addition.key);
 }
 
 QString PortAccessAdvice(const ListIni &texts, const PortAccess &access, ListIni::PatternFault fault)

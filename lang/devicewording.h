@@ -29,11 +29,16 @@ struct OutcomeMessage
 {
     Presentation presentation = Presentation::Silent;
     TextKey text;
+    // A sentence after the text, where the outcome says more than the text alone.
+    TextKey addition = {};
 };
 
-// The message of an outcome of an operation. Outcomes of another front end's making
-// (IdDiffers, FirmwareMismatch from the command line) have their own added texts.
-OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome);
+// The message of an outcome of an operation; jobsAccepted: the QMV had taken the operation's
+// jobs (OperationResult::jobsAccepted), after which a failure may have changed the transmitter.
+// Outcomes of another front end's making (IdDiffers, FirmwareMismatch from the command line) have
+// their own added texts. A Silent message may still have a text, for a front end that always
+// says how a command ended (the terminal).
+OutcomeMessage MessageFor(DeviceOperation operation, DeviceOutcome outcome, bool jobsAccepted = false);
 
 // The message of an outcome in words; empty when the outcome has none. A port the user may not
 // open gets the advice for that port as it is now (PortAccessAdvice) after its name.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -203,11 +204,24 @@ QStringList ListIni::Keys(const QString &section) const
     const auto s = m_sections.constFind(fold(section));
     if (s == m_sections.cend())
         return keys;
+    // A set of the keys seen keeps this linear in the number of entries.
+    QSet<QString> seen;
     for (const Entry &entry : s->entries) {
-        if (!entry.keyless && !keys.contains(entry.key, Qt::CaseInsensitive))
+        if (entry.keyless)
+            continue;
+        const QString folded = fold(entry.key);
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             keys.append(entry.key);
+        }
     }
     return keys;
+}
+
+bool ListIni::HasKey(const QString &section, const QString &key) const
+{
+    const auto s = m_sections.constFind(fold(section));
+    return s != m_sections.cend() && s->lastIndexOfKey.contains(fold(key));
 }
 
 std::shared_ptr<const ListIni> ListIni::LoadFallback(const QString &path)

@@ -59,6 +59,8 @@ public:
     // each once (empty values included), for checking one file against another.
     QStringList SectionNames() const;
     QStringList Keys(const QString &section) const;
+    // Whether the section has the key, whatever its value (an empty one too); hashed.
+    bool HasKey(const QString &section, const QString &key) const;
 
     // The "~"-separated lines of a multi-line text.
     static QStringList SplitLines(const QString &text);

@@ -2,6 +2,8 @@
 
 #include "link/debuglog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RecordMinLength = 10;
@@ -53,10 +55,18 @@ int PollStatus(QmvLink &link, const char *function, const char *payload, QByteAr
     return QMV_OK;
 }
 
+// A version text is printable ASCII ("17-1.04.023"); eleven bytes of anything else are a spoilt
+// reply, not a firmware to compare or to show.
+bool IsPrintableText(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char byte) { return byte >= 0x20 && byte < 0x7F; });
+}
+
 int QueryVersion(QmvLink &link, QByteArray &version)
 {
     QmvReply reply;
-    if (Transact(link, "v", reply, QmvVersionLength) != QmvVersionLength)
+    if (Transact(link, "v", reply, QmvVersionLength) != QmvVersionLength
+        || !IsPrintableText(QByteArrayView(reply.data(), QmvVersionLength)))
         return QMV_NO_ACK;
     version = QByteArray(reply.data(), QmvVersionLength);
     return QMV_OK;

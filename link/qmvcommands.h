@@ -40,7 +40,8 @@ bool QmvVersionSufficient(const QByteArray &version, const QByteArray &required)
 // functions and the two radio functions write one debug line each.
 int StopRadio(QmvLink &link);
 int SetRadioSyncWordMode(QmvLink &link, char mode);
-// version: the 11 characters on success, else empty.
+// version: the 11 characters on success, else empty. A reply of 11 characters that are not all
+// printable ASCII is no version text: QMV_NO_ACK, as for a spoilt reply.
 int GetQmvVersion(QmvLink &link, QByteArray &version);
 int CheckQmvVersion(QmvLink &link, const QByteArray &required);
 // job: empty resets the get-job list; "CCAA" queues a read of CC bytes from address AA.

@@ -6,7 +6,7 @@
 
 void ShowOutcome(MessageHost &host, const ListIni &texts, DeviceOperation operation, const OperationResult &result)
 {
-    const Presentation presentation = MessageFor(operation, result.outcome).presentation;
+    const Presentation presentation = MessageFor(operation, result.outcome, result.jobsAccepted).presentation;
     if (presentation == Presentation::Silent)
         return;
     const QString text = OutcomeText(texts, operation, result);

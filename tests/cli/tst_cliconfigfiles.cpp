@@ -103,6 +103,8 @@ private slots:
     void windowMessagesSayWhatTheyAreAbout();
     void standardStreamsAndPipes_data();
     void standardStreamsAndPipes();
+    void anOutputThatIsAnInputIsRefused_data();
+    void anOutputThatIsAnInputIsRefused();
 
     void helpAndUsage_data();
     void helpAndUsage();
@@ -285,6 +287,7 @@ void CliConfigurationFiles::unusableFilesAreRefused_data()
         QTest::addRow("%s folder", command) << "folder" << name << "is a folder, not a file";
         QTest::addRow("%s FIFO", command) << "fifo" << name << "is not a regular file";
         QTest::addRow("%s 255 bytes", command) << "short" << name << "it holds 255 bytes";
+        QTest::addRow("%s 1 byte", command) << "one byte" << name << "it holds 1 byte,";
         QTest::addRow("%s 300 bytes", command) << "long" << name << "it holds 300 bytes";
         QTest::addRow("%s unreadable", command) << "unreadable" << name << "cannot be read: ";
     }
@@ -311,6 +314,8 @@ void CliConfigurationFiles::unusableFilesAreRefused()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == "short") {
         writeBytes(image.first(255));
+    } else if (kind == "one byte") {
+        writeBytes(image.first(1));
     } else if (kind == "long") {
         writeBytes(image + QByteArray(44, '\x11'));
     } else if (kind == "unreadable") {
@@ -509,6 +514,8 @@ void CliConfigurationFiles::setFollowsTheEditorsRules_data()
     QTest::newRow("a name twice") << QStringList{"max_number_of_bursts=9", "delivery_date=231125", "max_number_of_bursts=10"}
                                   << english << Patch{} << "max_number_of_bursts is named more than once; nothing was written.";
     QTest::newRow("no equals sign") << QStringList{"max_number_of_bursts"} << english << Patch{} << "NAME=VALUE";
+    QTest::newRow("an empty value, named as such") << QStringList{"max_short_tx="} << english << Patch{}
+                                                   << "An empty value for max_short_tx is refused";
 }
 
 // Every other byte keeps its value; a refused value leaves the file as it was.
@@ -830,6 +837,59 @@ void CliConfigurationFiles::standardStreamsAndPipes()
     QCOMPARE(Contents(a), Bytes(Patched({})));
 }
 
+void CliConfigurationFiles::anOutputThatIsAnInputIsRefused_data()
+{
+    QTest::addColumn<QString>("command");  // run in the folder of A (a configuration), L (a log) and E (English)
+    QTest::addColumn<QString>("input");    // the input the output is, as the message names it
+
+    QTest::newRow("sheet over its configuration") << R"("$CLI" sheet A --output A)" << "A";
+    QTest::newRow("sheet, another spelling") << R"("$CLI" sheet A --output sub/../A)" << "A";
+    QTest::newRow("sheet, the absolute path") << R"("$CLI" sheet A --output "$PWD/A")" << "A";
+    QTest::newRow("sheet through a link") << R"(ln -s A link && "$CLI" sheet A --output link)" << "A";
+    QTest::newRow("sheet, a hard link") << R"(ln A hard && "$CLI" sheet A --output hard)" << "A";
+    QTest::newRow("sheet of standard input") << R"("$CLI" sheet - --output A < A)" << "standard input";
+    QTest::newRow("sheet to standard output appended to its input") << R"("$CLI" sheet A --output - >> A)" << "A";
+    QTest::newRow("sheet over the language file") << R"("$CLI" sheet A --language E --output E)" << "E";
+    QTest::newRow("report over its log") << R"("$CLI" report L --output L)" << "L";
+    QTest::newRow("report of standard input") << R"("$CLI" report - --output L < L)" << "standard input";
+    QTest::newRow("set with --output its file") << R"("$CLI" set A max_number_of_bursts=9 --output ./A)" << "A";
+    QTest::newRow("read over its --base") << R"("$CLI" read --base A --output A)" << "A";
+    QTest::newRow("read over the default configuration it reads")
+        << R"("$CLI" read --output "$VANTIRO_DOCUMENTS_DIR/QELT/VANTIRO Config/Default_VANTIRO.vantiro")"
+        << "Default_VANTIRO.vantiro";
+}
+
+// Refused before anything is read, sent or written: the input keeps its bytes, and nothing is
+// written anywhere.
+void CliConfigurationFiles::anOutputThatIsAnInputIsRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, input);
+    const QString a = write(QStringLiteral("A"));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("docs/QELT/VANTIRO Config")));
+    const QString defaultConfiguration = write(QStringLiteral("docs/QELT/VANTIRO Config/Default_VANTIRO.vantiro"));
+    QFile log(m_dir->filePath(QStringLiteral("L")));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("Date;Radio ID\n");
+    log.close();
+    QVERIFY(QFile::copy(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"), m_dir->filePath(QStringLiteral("E"))));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    const QStringList files{a, defaultConfiguration, log.fileName(), m_dir->filePath(QStringLiteral("E"))};
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before.append(Contents(file));
+
+    const CliRun run = RunCliScript(QStringLiteral("cd \"$DIR\" && ") + command,
+                                    {"DIR=" + m_dir->path(), "VANTIRO_DOCUMENTS_DIR=" + m_dir->filePath("docs"),
+                                     "VANTIRO_APPDATA_DIR=" + m_dir->filePath("appdata")});
+
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(input + QStringLiteral(", which the command reads")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        QCOMPARE(Contents(files[i]), before[i]);
+}
+
 void CliConfigurationFiles::helpAndUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -862,6 +922,9 @@ void CliConfigurationFiles::helpAndUsage_data()
     QTest::newRow("an option the command does not take, before it")
         << QStringList{"--output", "x.vantiro", "show", "a"} << 2 << QString()
         << "vantiro-cli show: Unknown option 'output'";
+    QTest::newRow("help COMMAND") << QStringList{"help", "show"} << 0 << "Usage: vantiro-cli show FILE" << QString();
+    QTest::newRow("help of no command") << QStringList{"help", "frobnicate"} << 2 << QString()
+                                        << "Unknown command: frobnicate";
     QTest::newRow("qmv --help: --timeout waits for the QMV")
         << QStringList{"qmv", "--help"} << 0 << "Asks the QMV again until it answers or SECONDS have passed"
         << QString();

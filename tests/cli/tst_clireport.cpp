@@ -37,6 +37,8 @@ private slots:
     void standardStreams();
     void failuresNameTheirCause_data();
     void failuresNameTheirCause();
+    void papersAreWrittenThroughASymbolicLink_data();
+    void papersAreWrittenThroughASymbolicLink();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -150,6 +152,27 @@ void CliReport::failuresNameTheirCause()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QVERIFY(!QFile::exists(QStringLiteral("report.html")));
+}
+
+void CliReport::papersAreWrittenThroughASymbolicLink_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("report") << "\"$CLI\" report site.csv --output link.html";
+    QTest::newRow("sheet") << "\"$CLI\" sheet \"$A\" --output link.html";
+}
+
+// As a configuration is: the link a user set up (to a stick, a share) stays and leads to the paper.
+void CliReport::papersAreWrittenThroughASymbolicLink()
+{
+    QFETCH(QString, command);
+    QVERIFY(QDir().mkdir(QStringLiteral("share")));
+    QVERIFY(QFile::link(QStringLiteral("share/paper.html"), QStringLiteral("link.html")));
+
+    const CliRun run = RunCliScript(command, {QStringLiteral("A=" VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro")});
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QFileInfo(QStringLiteral("link.html")).symLinkTarget(), QFileInfo(QStringLiteral("share/paper.html")).absoluteFilePath());
+    QVERIFY(Read(QStringLiteral("share/paper.html")).startsWith(QStringLiteral("<!DOCTYPE html>")));
 }
 
 QTEST_GUILESS_MAIN(CliReport)

@@ -157,7 +157,8 @@ private slots:
     void versionIsAskedOnceMore();
     void recordWithoutAHexRadioIdIsNotUsed_data();
     void recordWithoutAHexRadioIdIsNotUsed();
-    void versionTextIsShownClean();
+    void versionOfUnprintableCharactersIsASpoiltReply_data();
+    void versionOfUnprintableCharactersIsASpoiltReply();
     void polledWaitTakesTheFirstEnd();
 };
 
@@ -773,16 +774,45 @@ void DeviceCoreTest::recordWithoutAHexRadioIdIsNotUsed()
     QVERIFY(c.idle());
 }
 
-// What the About box and vantiro-cli qmv show of a version text: no control characters.
-void DeviceCoreTest::versionTextIsShownClean()
+void DeviceCoreTest::versionOfUnprintableCharactersIsASpoiltReply_data()
 {
+    QTest::addColumn<QByteArray>("reply");  // eleven characters in a well-formed frame
+    QTest::addColumn<bool>("always");       // every version reply, or the first one only
+    QTest::addColumn<DeviceOutcome>("outcome");
+    const QByteArray controls(QmvVersionLength, '\x01');
+    QTest::newRow("control characters once") << controls << false << Done;
+    QTest::newRow("control characters always") << controls << true << QmvNoAnswer;
+    QTest::newRow("a version with a bell and a high byte, always")
+        << QByteArray("17-1\x07.04.0\x85" "3") << true << QmvNoAnswer;
+}
+
+// A frame of eleven characters that are no version text says nothing about the QMV's firmware:
+// it is asked once more like a spoilt reply, never taken for a firmware too old, never shown.
+void DeviceCoreTest::versionOfUnprintableCharactersIsASpoiltReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, always);
+    QFETCH(DeviceOutcome, outcome);
     Core c;
-    c.sim.setVersion(QByteArray("17-1\x07\x1B.0\x7F\x85") + QByteArray(1, '\0'));
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    const auto spoil = [&] {
+        if (always)
+            c.sim.setVersion(reply);
+        else
+            c.sim.replaceReplyAt("v", QmvFrameOf(reply));
+    };
 
-    const QmvVersionAnswer answer = AskQmvVersion(c.link);
+    spoil();
+    const QmvVersionAnswer about = AskQmvVersion(c.link);
+    QCOMPARE(about.result.outcome, outcome);
+    QCOMPARE(about.text, outcome == Done ? QStringLiteral("17-1.04.023") : QString());
+    QCOMPARE(c.sim.payloads().count("v"), 2);
 
-    QCOMPARE(answer.result.outcome, Done);
-    QCOMPARE(answer.text, QStringLiteral("17-1\uFFFD\uFFFD.0\uFFFD\uFFFD\uFFFD"));
+    spoil();
+    c.sim.clearPayloads();
+    QCOMPARE(c.operations.CaptureRadioCode(c.data).outcome, outcome);
+    QCOMPARE(c.sim.payloads().count("v"), 2);
+    QVERIFY(c.idle());
 }
 
 // The wait the command line and the series dialog poll with: an end given before it runs ends it
