@@ -1,5 +1,6 @@
 #include "app/appwindows.h"
 #include "app/errorreport.h"
+#include "config/folderowner.h"
 
 #include <QIcon>
 
@@ -22,7 +23,13 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("VANTIRO Programmer"));
     app.setDesktopFileName(QStringLiteral("vantiro-programmer"));
     app.setWindowIcon(ApplicationIcon());
-    const AppWindows windows = CreateAppWindows(QApplication::arguments().mid(1));
-    windows.frmEdit->show();
-    return app.exec();
+    int status = 0;
+    {
+        const AppWindows windows = CreateAppWindows(QApplication::arguments().mid(1));
+        windows.frmEdit->show();
+        status = app.exec();
+    }
+    // The windows took their file dialogs with them, and those their last write of Qt's settings.
+    GiveQtSettingsToFolderOwner();
+    return status;
 }

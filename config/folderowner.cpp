@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,4 +22,16 @@ void GiveToFolderOwner(const QString &path)
 {
     if (const std::optional<FolderOwner> owner = OwnerForNewEntry(path))
         (void)::lchown(QFile::encodeName(path).constData(), owner->user, owner->group);
+}
+
+void GiveQtSettingsToFolderOwner()
+{
+    if (::geteuid() != 0)
+        return;
+    const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    for (const QString &path : {QFileInfo(file).absolutePath(), file}) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && entry.st_uid == 0)
+            GiveToFolderOwner(path);
+    }
 }

@@ -21,3 +21,10 @@ std::optional<FolderOwner> OwnerForNewEntry(const QString &path);
 
 // Gives the new folder or file at path (not following a symbolic link) to OwnerForNewEntry.
 void GiveToFolderOwner(const QString &path);
+
+// Qt's file dialogs keep their history in Qt's own settings file (QtProject.conf in the XDG config
+// home), which each dialog replaces as it goes; nothing turns that off. Run as root in another
+// user's home, that file, and the folder Qt may have made for it, are root's: this gives them to
+// the owner of the folder they are in, as the program's own files are. Call it once the file
+// dialogs are gone.
+void GiveQtSettingsToFolderOwner();

@@ -34,12 +34,22 @@ ProgramSettings::Written ProgramSettings::Write(const QString &key, const QStrin
     // spares the disk a sync and a read-only file a refusal.
     if (Read(key) == value)
         return written;
-    if (!OwnFileExists()) {
-        written.attempts.append({m_shared.FileName(), m_shared.WriteString(Section, key, value)});
-        if (written.saved() || m_own.FileName().isEmpty())
-            return written;
-        DataFolders::CreatePath(QFileInfo(m_own.FileName()).absolutePath());
+    if (OwnFileExists()) {
+        written.attempts.append({m_own.FileName(), m_own.WriteString(Section, key, value)});
+        return written;
     }
-    written.attempts.append({m_own.FileName(), m_own.WriteString(Section, key, value)});
+    written.attempts.append({m_shared.FileName(), m_shared.WriteString(Section, key, value)});
+    if (written.saved() || m_own.FileName().isEmpty())
+        return written;
+    // The own file takes over with every setting the shared one holds, in one write, so that
+    // the settings stay in one place; when it cannot be written, they stay where they were.
+    QList<std::pair<QString, QString>> entries;
+    for (const QString &kept : {LanguageKey, DefaultConfigKey, OpenSaveDirectoryKey}) {
+        if (const QString shared = m_shared.ReadString(Section, kept); kept != key && !shared.isEmpty())
+            entries.append({kept, shared});
+    }
+    entries.append({key, value});
+    DataFolders::CreatePath(QFileInfo(m_own.FileName()).absolutePath());
+    written.attempts.append({m_own.FileName(), m_own.WriteStrings(Section, entries)});
     return written;
 }

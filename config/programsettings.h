@@ -9,9 +9,9 @@
 // The programmer's settings: section "VANTIRO Programmer" of the settings file in the language
 // folder. Where users share that folder, a user who may not replace the file there (another
 // user's file in a folder with the sticky bit, a folder only others may write) gets an own
-// settings file in the XDG config home (DataFolders::OwnSettingsFile). Once it exists it takes
-// every write, and its entries win over the shared file's; entries it lacks still come from the
-// shared file.
+// settings file in the XDG config home (DataFolders::OwnSettingsFile), made with every setting the
+// shared file holds. Once it exists it takes every write, and its entries win over the shared
+// file's; entries it lacks (an own file of an earlier version) still come from the shared file.
 class ProgramSettings
 {
 public:
@@ -37,8 +37,9 @@ public:
         SaveResult result;
     };
     // The files a write tried, in order: the own file alone once it exists; else the shared
-    // file, and the own file after it when the shared one refused. The value is kept when the
-    // last attempt saved it. None when the settings hold the value already.
+    // file, and the own file after it when the shared one refused (with the shared file's other
+    // settings). The value is kept when the last attempt saved it. None when the settings hold the
+    // value already.
     struct Written
     {
         QList<Attempt> attempts;

@@ -93,23 +93,32 @@ QString SettingsFile::ReadString(const QString &section, const QString &key, con
 
 SaveResult SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    // A line break would end the entry early and let the rest pose as another entry.
+    return WriteStrings(section, {{key, value}});
+}
+
+SaveResult SettingsFile::WriteStrings(const QString &section, const QList<std::pair<QString, QString>> &entries)
+{
     if (m_path.isEmpty())
         return SaveResult::Failed(ENOENT);
-    if (value.contains(u'\n') || value.contains(u'\r'))
-        return SaveResult::Failed(EINVAL);
+    // A line break would end the entry early and let the rest pose as another entry.
+    for (const auto &[key, value] : entries) {
+        if (value.contains(u'\n') || value.contains(u'\r'))
+            return SaveResult::Failed(EINVAL);
+    }
     QStringList lines = readLines(m_path);
-    const Location where = locate(lines, section, key);
-    const QString entry = key + u'=' + value;
-    if (where.entry.line >= 0) {
-        lines[where.entry.line] = entry;
-    } else if (where.sectionEnd >= 0) {
-        lines.insert(where.sectionEnd, entry);
-    } else {
-        if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+    for (const auto &[key, value] : entries) {
+        const Location where = locate(lines, section, key);
+        const QString entry = key + u'=' + value;
+        if (where.entry.line >= 0) {
+            lines[where.entry.line] = entry;
+        } else if (where.sectionEnd >= 0) {
+            lines.insert(where.sectionEnd, entry);
+        } else {
+            if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + section + u']');
+            lines.append(entry);
+        }
     }
     return SaveFileAtomically(m_path, (lines.join(u'\n') + u'\n').toUtf8());
 }

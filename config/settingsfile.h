@@ -2,7 +2,10 @@
 
 #include "config/savefile.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // A small INI file of "[section]" headers and "key=value" lines. Every read looks at the file
 // as it is on disk and every write replaces it at once, atomically, keeping all other lines.
@@ -18,6 +21,8 @@ public:
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     SaveResult WriteString(const QString &section, const QString &key, const QString &value);
+    // Several entries in one replacement of the file: all of them or none.
+    SaveResult WriteStrings(const QString &section, const QList<std::pair<QString, QString>> &entries);
 
 private:
     QString m_path;

@@ -13,6 +13,7 @@ packages=(
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
+    tmux                                        # an interactive bash driven by typed keys (the completion test)
     poppler-utils                               # the papers' PDFs read back (tests) and rendered (screenshots)
     dpkg-dev fakeroot file                      # the DEB package and its checks
     lintian                                     # Debian's own check of the package

@@ -1,9 +1,12 @@
 #include "editorfixture.h"
+#include "config/folderowner.h"
+#include "config/programsettings.h"
 #include "lang/textformat.h"
 #include "tests/common/debugcapture.h"
 #include "tests/common/latin1namedfile.h"
 
 #include <QActionGroup>
+#include <QFileDialog>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,7 +43,9 @@ private slots:
     void starts_with_shipped_languages_when_the_own_folder_cannot_be_made();
     void creates_data_folders_data();
     void creates_data_folders();
+    void qt_settings_of_the_file_dialogs_go_to_the_homes_owner();
     void shows_the_default_configuration_on_the_radio_page();
+    void first_start_under_a_file_size_limit_data();
     void first_start_under_a_file_size_limit();
     void stored_default_configuration_data();
     void stored_default_configuration();
@@ -364,6 +369,37 @@ void StartUp::creates_data_folders()
     }
 }
 
+// A file dialog writes Qt's own settings file as it goes; run as root with another user's home,
+// that file and the folder made for it are given to the user, as the program's own files are.
+void StartUp::qt_settings_of_the_file_dialogs_go_to_the_homes_owner()
+{
+    constexpr uid_t AnotherUser = 4242;
+    if (::geteuid() != 0)
+        QSKIP("needs root");
+    EditorFixture home;
+    QVERIFY(QDir().mkpath(home.path("home")));
+    QCOMPARE(::chown(QFile::encodeName(home.path("home")).constData(), AnotherUser, AnotherUser), 0);
+    const QString config = home.path("home/.config");
+    const QString before = QFileInfo(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName()).path();
+    const auto restore = qScopeGuard([&before] {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, before);
+    });
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, config);
+
+    delete new QFileDialog;
+    const QString file = config + "/QtProject.conf";
+    QVERIFY(QFileInfo::exists(file));
+    GiveQtSettingsToFolderOwner();
+
+    for (const QString &made : {config, file}) {
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(made).constData(), &status), 0);
+        QVERIFY2(status.st_uid == AnotherUser && status.st_gid == AnotherUser, qPrintable(made));
+    }
+}
+
 void StartUp::shows_the_default_configuration_on_the_radio_page()
 {
     EditorFixture home;
@@ -383,16 +419,31 @@ void StartUp::shows_the_default_configuration_on_the_radio_page()
     QVERIFY(!shownOnItsPage(window->findChild<QWidget *>("gbxReservedBits")));
 }
 
+void StartUp::first_start_under_a_file_size_limit_data()
+{
+    QTest::addColumn<bool>("roomForOneSetting");  // else 100 bytes
+    QTest::newRow("100 bytes") << false;
+    // The shared file takes the language, then refuses the default configuration's path, which
+    // alone would fit into the own file.
+    QTest::newRow("room for one setting") << true;
+}
+
 // Writing past the limit would end the process with SIGXFSZ; the copy of the default
-// configuration fails instead, says why, and the shipped one stands in.
+// configuration fails instead, says why, and the shipped one stands in. The settings stay in one
+// file, however far their writes get.
 void StartUp::first_start_under_a_file_size_limit()
 {
+    QFETCH(bool, roomForOneSetting);
     EditorFixture home;
     home.shipShippedData();
     home.setInstallLanguageCode("1033");
+    const QString own = home.configFolder() + "Default_VANTIRO.vantiro";
+    const rlim_t limit = roomForOneSetting
+                             ? rlim_t(QByteArray("[VANTIRO Programmer]\nDefaultVantiroConfig=" + own.toUtf8() + "\n").size())
+                             : 100;
     struct rlimit unlimited {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    const struct rlimit limited {100, unlimited.rlim_max};
+    const struct rlimit limited {limit, unlimited.rlim_max};
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     auto restore = qScopeGuard([&unlimited] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
 
@@ -400,7 +451,6 @@ void StartUp::first_start_under_a_file_size_limit()
     restore.dismiss();
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
 
-    const QString own = home.configFolder() + "Default_VANTIRO.vantiro";
     const QString shipped = home.shareFolder() + "Default_VANTIRO.vantiro";
     const QString reason = SaveResult::Failed(EFBIG).reason;
     QCOMPARE(home.messages.size(), 1);
@@ -417,6 +467,10 @@ void StartUp::first_start_under_a_file_size_limit()
     // The settings outgrow the limit too; their report is the status bar's.
     QCOMPARE(window->StatusText(), FormatText(window->State().LangIni.GetText("FILE", "STATUS-SETTINGS_NN_NOT_SAVED_NN"),
                                               {home.settingsPath(), reason}));
+    SettingsFile shared;
+    shared.Open(home.settingsPath());
+    QCOMPARE(shared.ReadString(ProgramSettings::Section, ProgramSettings::LanguageKey), "English-1033.lang");
+    QVERIFY2(!QFileInfo::exists(home.ownSettingsPath()), "the settings split between two files");
 }
 
 void StartUp::stored_default_configuration_data()
