@@ -113,7 +113,7 @@ public:
                          {QStringLiteral("text"), text}});
             return;
         }
-        m_lines.Append(text + u'\n');
+        m_lines.Append((text + u'\n').toUtf8());
     }
 
     // Prints what is left and the outcome; returns the exit status.

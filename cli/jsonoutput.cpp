@@ -29,22 +29,21 @@ JsonArrayStream::JsonArrayStream(Terminal &terminal, QJsonObject object, const Q
     const QString whole = Indented(object);
     const QString opening = u'"' + arrayKey + QStringLiteral("\": [\n");
     const qsizetype items = whole.indexOf(opening) + opening.size();
-    m_output.Append(whole.first(items));
+    m_output.Append(whole.first(items).toUtf8());
     m_end = whole.sliced(whole.indexOf(u'\n', items)) + u'\n';
 }
 
+// One item a line, two levels in: inside the object, inside the array.
 void JsonArrayStream::Add(const QJsonObject &item)
 {
-    if (!m_empty)
-        m_output.Append(QStringLiteral(",\n"));
+    m_output.Append(QByteArrayView(m_empty ? "        " : ",\n        "));
     m_empty = false;
-    // Two levels in: inside the object, inside the array.
-    m_output.Append(QStringLiteral("        ") + Indented(item).replace(u'\n', QStringLiteral("\n        ")));
+    m_output.Append(QJsonDocument(item).toJson(QJsonDocument::Compact));
 }
 
 void JsonArrayStream::Finish()
 {
-    m_output.Append(m_end);
+    m_output.Append((m_empty ? m_end.sliced(1) : m_end).toUtf8());
     m_output.Flush();
 }
 

@@ -15,9 +15,9 @@ extern const QCommandLineOption JsonOption;
 // object with "format" added, indented, on stdout.
 void PrintJson(Terminal &terminal, QJsonObject object);
 
-// What PrintJson prints of object with an array under arrayKey, the array's items printed as they
-// come (Add) rather than kept (ChunkedOutput); Finish prints the rest of the object. For a list
-// that may grow with the input.
+// What PrintJson prints of object with an array under arrayKey, the array's items printed one a
+// line as they come (Add) rather than kept (ChunkedOutput); Finish prints the rest of the object.
+// For a list that may grow with the input.
 class JsonArrayStream
 {
 public:

@@ -16,15 +16,15 @@ bool Write(std::FILE *stream, QByteArrayView bytes)
 
 void Terminal::Out(const QString &line)
 {
-    OutText(line + u'\n');
+    OutText(line.toUtf8() + '\n');
 }
 
-void Terminal::OutText(const QString &text)
+void Terminal::OutText(QByteArrayView text)
 {
     if (m_outputForData)
-        Write(stderr, text.toUtf8());
+        Write(stderr, text);
     else
-        OutData(text.toUtf8());
+        OutData(text);
 }
 
 void Terminal::Err(const QString &line)
@@ -47,9 +47,9 @@ bool Terminal::OutData(QByteArrayView bytes)
     return false;
 }
 
-void ChunkedOutput::Append(const QString &text)
+void ChunkedOutput::Append(QByteArrayView utf8)
 {
-    m_pending += text;
+    m_pending += utf8;
     if (m_pending.size() >= ChunkSize)
         Flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -10,8 +11,8 @@ class Terminal
 {
 public:
     void Out(const QString &line);
-    // Text as it is, its lines ended by the caller (ChunkedOutput).
-    void OutText(const QString &text);
+    // UTF-8 text as it is, its lines ended by the caller (ChunkedOutput).
+    void OutText(QByteArrayView text);
     void Err(const QString &line);
     // From now on stdout carries OutData's bytes alone.
     void ReserveOutputForData() { m_outputForData = true; }
@@ -37,12 +38,12 @@ class ChunkedOutput
 {
 public:
     explicit ChunkedOutput(Terminal &terminal) : m_terminal(terminal) {}
-    void Append(const QString &text);
+    void Append(QByteArrayView utf8);
     void Flush();
 
 private:
     static constexpr qsizetype ChunkSize = 64 * 1024;
 
     Terminal &m_terminal;
-    QString m_pending;
+    QByteArray m_pending;
 };

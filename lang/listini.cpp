@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace {
 
@@ -27,6 +26,12 @@ QStringView trimControls(QStringView s)
 QString fold(QStringView name)
 {
     return name.toString().toUpper();
+}
+
+// Without a copy where the name is upper case already, as keys mostly are.
+QString fold(const QString &name)
+{
+    return name.toUpper();
 }
 
 CommandError unreadableFile(const QString &path, const QString &reason)
@@ -144,8 +149,15 @@ ListIni::Sections ListIni::parse(const QString &text)
             continue;
         }
         const QStringView key = trimControls(line.first(eq));
-        current->lastIndexOfKey.insert(fold(key), current->entries.size());
-        current->entries.append({key.toString(), trimControls(line.sliced(eq + 1)).toString(), false});
+        const qsizetype index = current->entries.size();
+        QString folded = fold(key);
+        const auto last = current->lastIndexOfKey.find(folded);
+        const bool firstOfKey = last == current->lastIndexOfKey.end();
+        if (firstOfKey)
+            current->lastIndexOfKey.insert(std::move(folded), index);
+        else
+            *last = index;
+        current->entries.append({key.toString(), trimControls(line.sliced(eq + 1)).toString(), false, firstOfKey});
     }
     return sections;
 }
@@ -204,16 +216,9 @@ QStringList ListIni::Keys(const QString &section) const
     const auto s = m_sections.constFind(fold(section));
     if (s == m_sections.cend())
         return keys;
-    // A set of the keys seen keeps this linear in the number of entries.
-    QSet<QString> seen;
     for (const Entry &entry : s->entries) {
-        if (entry.keyless)
-            continue;
-        const QString folded = fold(entry.key);
-        if (!seen.contains(folded)) {
-            seen.insert(folded);
+        if (entry.firstOfKey)
             keys.append(entry.key);
-        }
     }
     return keys;
 }

@@ -70,6 +70,7 @@ private:
         QString key;    // empty for a key-less line
         QString value;  // for a key-less line: the line itself
         bool keyless = false;
+        bool firstOfKey = false;  // the first entry of its key in the section (Keys)
     };
     struct Section {
         QString name;

@@ -16,6 +16,7 @@ packages=(
     tmux                                        # an interactive bash driven by typed keys (the completion test)
     poppler-utils                               # the papers' PDFs read back (tests) and rendered (screenshots)
     dpkg-dev fakeroot file                      # the DEB package and its checks
+    time                                        # peak memory of a command (bench/check-language.sh)
     lintian                                     # Debian's own check of the package
     appstream desktop-file-utils                # the package's software-centre and desktop entries, checked by their own tools
     shared-mime-info xdg-utils                  # its file type and default program, as a desktop finds them
