@@ -62,6 +62,8 @@ private slots:
     void reportsWhatAFileLacksOrGetsWrong_data();
     void reportsWhatAFileLacksOrGetsWrong();
     void jsonNamesKindSectionAndKey();
+    void everyOneOfManyProblemsIsReportedOnce_data();
+    void everyOneOfManyProblemsIsReportedOnce();
     void unreadableFilesAreUsageErrors_data();
     void unreadableFilesAreUsageErrors();
 };
@@ -175,6 +177,52 @@ void CliCheckLanguage::jsonNamesKindSectionAndKey()
                                                   {"text", "[COMMON] BUTTON-OK is missing."}}));
 }
 
+void CliCheckLanguage::everyOneOfManyProblemsIsReportedOnce_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("text") << false;
+    QTest::newRow("JSON") << true;
+}
+
+// Far more problems than one chunk of output holds, a key given twice among them: each is reported
+// once, in the order of the file, and the JSON stays one object.
+void CliCheckLanguage::everyOneOfManyProblemsIsReportedOnce()
+{
+    QFETCH(bool, json);
+    constexpr int Extra = 3000;
+    QString text = Text(English) + QStringLiteral("\n[EXTRA]\n");
+    for (int i = 0; i < Extra; ++i)
+        text += QStringLiteral("KEY_%1=Text %1\n").arg(i);
+    text += QStringLiteral("key_7=the same key again\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Encoded(text, Encoding::Utf8Bom));
+    file.close();
+
+    const CliRun run = RunCli(json ? QStringList{"check-language", path, "--json"} : QStringList{"check-language", path});
+
+    QCOMPARE(run.exitCode, 1);
+    QStringList reported;
+    if (json) {
+        QJsonParseError error{};
+        const QJsonObject checked = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(checked.value("format"), QJsonValue(1));
+        for (const QJsonValue &problem : checked.value("problems").toArray())
+            reported.append(problem["text"].toString());
+    } else {
+        QVERIFY2(run.out.size() > 64 * 1024, "more than one chunk");
+        reported = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(reported.takeLast(), QStringLiteral("Problems found: %1.").arg(Extra));
+        QCOMPARE(reported.takeLast(), QStringLiteral("Encoding: UTF-8 with byte-order mark"));
+    }
+    QCOMPARE(reported.size(), Extra);
+    for (int i = 0; i < Extra; ++i)
+        QCOMPARE(reported[i], QStringLiteral("[EXTRA] KEY_%1 is not in the reference.").arg(i));
+}
+
 void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -187,6 +235,8 @@ void CliCheckLanguage::unreadableFilesAreUsageErrors_data()
     const QString notLanguage = QStringLiteral(" is not a language file: it holds none of the program's texts");
     QTest::newRow("a configuration file") << QStringList{"check-language", configuration} << configuration + notLanguage;
     QTest::newRow("binary garbage") << QStringList{"check-language", "GARBAGE"} << "GARBAGE" + notLanguage;
+    QTest::newRow("beyond 16 MiB") << QStringList{"check-language", "HUGE"}
+                                   << "HUGE cannot be read: it holds more than 16777216 bytes.";
     QTest::newRow("a configuration file as reference") << QStringList{"check-language", English, "--reference", configuration}
                                                        << configuration + notLanguage;
     // Rather than show the list texts' codes alone as if they had no texts.
@@ -206,6 +256,12 @@ void CliCheckLanguage::unreadableFilesAreUsageErrors()
     file.close();
     arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
     reason.replace(QStringLiteral("GARBAGE"), garbage);
+    // The shipped English file, then blank lines (a sparse file) up to one byte beyond 16 MiB.
+    const QString huge = dir.filePath(QStringLiteral("Huge-9999.lang"));
+    QVERIFY(QFile::copy(English, huge));
+    QVERIFY(QFile::resize(huge, (qint64(16) << 20) + 1));
+    arguments.replaceInStrings(QStringLiteral("HUGE"), huge);
+    reason.replace(QStringLiteral("HUGE"), huge);
 
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);

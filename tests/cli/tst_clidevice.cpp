@@ -475,9 +475,20 @@ void CliDevice::waitsEndAsTheWindowsDo_data()
     QTest::newRow("SIGTERM in the write") << write << 1 << "SIGTERM" << 130
                                           << Text("DEVICE", "MESSAGE-USER_ABORTED_WRITE_OPERATION")
                                           << QList<QByteArray>{"n"};
-    QTest::newRow("QMV fails the write") << write << 1 << "fault fail" << 3
-                                         << Text("DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY")
+    QTest::newRow("Ctrl+C in the change") << QStringList{"change-id", "12AB"} << 1 << "SIGINT" << 130
+                                          << Text("CHANGE_CODE", "MESSAGE-USER_ABORTED_CHANGE_ID_OPERATION")
+                                          << QList<QByteArray>{"n"};
+    // After the QMV took the jobs, a failure may have changed the transmitter: exit status 5.
+    QTest::newRow("QMV fails the write") << write << 1 << "fault fail" << 5
+                                         << Text("DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY") + u' '
+                                                + Text("DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE")
                                          << QList<QByteArray>{"n"};
+    QTest::newRow("QMV unplugged in the write") << write << 1 << "fault vanish" << 5
+                                                << Text("DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED")
+                                                << QList<QByteArray>{};
+    QTest::newRow("QMV unplugged in the change") << QStringList{"change-id", "12AB"} << 1 << "fault vanish" << 5
+                                                 << Text("DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED")
+                                                 << QList<QByteArray>{};
     QTest::newRow("QMV gives up the change") << QStringList{"change-id", "12AB"} << 1 << "fault give-up" << 3
                                              << Text("COMMON", "STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED")
                                              << QList<QByteArray>{"n"};

@@ -15,10 +15,14 @@ constexpr int NoFault = -2;
 constexpr int UserAborts = DeviceFixture::UserAborts;
 
 // "SECTION/KEY|value|value" -> the formatted text.
+// "SECTION/KEY|value|value...", a message of one text or of several by blanks.
 QString Expected(DeviceFixture &f, const QString &message)
 {
     const QStringList parts = message.split('|');
-    return FormatText(f.textAt(parts.first()), parts.mid(1));
+    QStringList sentences;
+    for (const QString &key : parts.first().split(u' '))
+        sentences.append(f.textAt(key));
+    return FormatText(sentences.join(u' '), parts.mid(1));
 }
 } // namespace
 
@@ -87,8 +91,14 @@ void ChangeIdCodeTest::outcomes_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("idAfter");
     const QString question = "COMMUNICATION/MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY|0042|1234";
-    QTest::newRow("status 04") << QByteArray("0042") << "1234" << "BUTTON-YES" << int(QmvSimulator::Fault::JobsFail)
-                               << QStringList{question, "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY"} << QByteArray("0042");
+    QTest::newRow("status 04")
+        << QByteArray("0042") << "1234" << "BUTTON-YES" << int(QmvSimulator::Fault::JobsFail)
+        << QStringList{question, "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY DEVICE/TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}
+        << QByteArray("0042");
+    // Pressed and changed, and then the QMV unplugged before it said so.
+    QTest::newRow("unplugged after the QMV took the change")
+        << QByteArray("0042") << "1234" << "BUTTON-YES" << int(QmvSimulator::Fault::Vanish)
+        << QStringList{question, "DEVICE/MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"} << QByteArray("1234");
     QTest::newRow("status 05") << QByteArray("0042") << "1234" << "BUTTON-YES" << int(QmvSimulator::Fault::GiveUp)
                                << QStringList{question, "COMMON/STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED"}
                                << QByteArray("0042");
@@ -144,7 +154,8 @@ void ChangeIdCodeTest::outcomes()
     const bool queued = std::any_of(payloads.begin(), payloads.end(),
                                     [](const QByteArray &payload) { return payload.startsWith("n0230"); });
     QCOMPARE(queued, f.waits == 2);
-    if (queued)
+    // The job list is reset at the end, unless the QMV is gone.
+    if (queued && fault != int(QmvSimulator::Fault::Vanish))
         QCOMPARE(payloads.last(), QByteArray("n"));
     QVERIFY(f.linkClosedAndPollingStopped());
     // The change empties the status bar when it runs, and reports nothing there.

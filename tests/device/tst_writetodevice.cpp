@@ -203,19 +203,27 @@ void WriteToDeviceTest::fieldsThatDoNotConvertSendNothing()
 void WriteToDeviceTest::waitOutcomes_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("messageKey");
+    QTest::addColumn<QString>("messageKeys");  // "SECTION/KEY" of the message's sentences, by blanks
     QTest::addColumn<QString>("statusKey");
-    QTest::newRow("status 04") << int(QmvSimulator::Fault::JobsFail) << "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY" << "";
+    QTest::addColumn<bool>("written");  // the transmitter pressed and written before the end
+    // Failed jobs may have run in part: the retry advice stands, and so does the warning.
+    QTest::newRow("status 04") << int(QmvSimulator::Fault::JobsFail)
+                               << "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY DEVICE/TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"
+                               << "" << false;
     QTest::newRow("status 05") << int(QmvSimulator::Fault::GiveUp)
-                               << "COMMON/STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED" << "";
-    QTest::newRow("abort") << DeviceFixture::UserAborts << "" << "DEVICE/MESSAGE-USER_ABORTED_WRITE_OPERATION";
+                               << "COMMON/STATUS-TIMEOUT_NO_RADIO_CODE_WAS_RECEIVED" << "" << false;
+    QTest::newRow("abort") << DeviceFixture::UserAborts << "" << "DEVICE/MESSAGE-USER_ABORTED_WRITE_OPERATION" << false;
+    // Pressed, written, and then the QMV unplugged before it said so: not "not found, try again".
+    QTest::newRow("unplugged after the QMV took the write")
+        << int(QmvSimulator::Fault::Vanish) << "DEVICE/MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED" << "" << true;
 }
 
 void WriteToDeviceTest::waitOutcomes()
 {
     QFETCH(int, fault);
-    QFETCH(QString, messageKey);
+    QFETCH(QString, messageKeys);
     QFETCH(QString, statusKey);
+    QFETCH(bool, written);
     DeviceFixture f;
     f.addTransmitter(BlankTransmitter("0042", 25));
     f.field("edtRadioIdCode")->setText(QStringLiteral("0042"));
@@ -226,11 +234,16 @@ void WriteToDeviceTest::waitOutcomes()
 
     QCOMPARE(f.waits, 2);
     QCOMPARE(f.waitTitles.last(), f.text("COMMUNICATION", "TITLE-WRITE_TO_DEVICE"));
-    QCOMPARE(f.messageTexts(), messageKey.isEmpty() ? QStringList() : QStringList{f.textAt(messageKey)});
+    QStringList sentences;
+    for (const QString &key : messageKeys.split(u' ', Qt::SkipEmptyParts))
+        sentences.append(f.textAt(key));
+    QCOMPARE(f.messageTexts(), sentences.isEmpty() ? QStringList() : QStringList{sentences.join(u' ')});
     QCOMPARE(f.statusText(), f.textAt(statusKey));
     QCOMPARE(f.field("edtRadioTestAlarmInterval")->text(), interval);
-    QCOMPARE(f.sim.transmitterMemory(0), BlankTransmitter("0042", 25));
-    QCOMPARE(f.sim.payloads().last(), QByteArray("n"));
+    QCOMPARE(f.sim.transmitterMemory(0) != BlankTransmitter("0042", 25), written);
+    // The job list is reset at the end, unless the QMV is gone.
+    if (!written)
+        QCOMPARE(f.sim.payloads().last(), QByteArray("n"));
     QVERIFY(f.linkClosedAndPollingStopped());
 }
 

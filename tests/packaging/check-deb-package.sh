@@ -83,6 +83,9 @@ icon=$(sed -n "s|^$mime_type:||p" "$share/mime/icons")
 latest=$(zcat "$scratch/root/usr/share/doc/vantiro-programmer/changelog.gz" | head -n 1)
 [[ $latest == "vantiro-programmer ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
 grep -q "<release version=\"$version\"" "$share"/metainfo/*.metainfo.xml || fail "the metainfo lists no release $version"
+# The QMV differs from other adapters of its chip's maker only by its product string, which a
+# modalias cannot name: one would offer the programmer for every such adapter.
+! grep -q '<modalias>' "$share"/metainfo/*.metainfo.xml || fail "the metainfo offers the programmer for USB devices by a modalias"
 
 # Debian's own check; the README's packaging section explains any warning it still gives.
 lintian_report=$(lintian --fail-on error "${deb[0]}" 2>&1) || fail "lintian reports errors:"$'\n'"$lintian_report"
