@@ -678,8 +678,10 @@ void CliConfigurationFiles::setSaysWhyItCannotSave()
         target = m_dir->filePath(QStringLiteral("locked/changed.vantiro"));
         QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
     }
-    const CliRun run = RunCli({QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9"),
-                               QStringLiteral("--output"), target});
+    QStringList arguments{QStringLiteral("set"), path, QStringLiteral("max_number_of_bursts=9")};
+    if (target != path)
+        arguments << QStringLiteral("--output") << target;
+    const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("The configuration could not be saved to " + target + ": " + reason + "."),
