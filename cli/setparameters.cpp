@@ -190,7 +190,8 @@ const Command SetCommand{
     "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
     "A configuration of a firmware type the editor does not support is refused. A parameter may be\n"
     "named once. FILE \"-\" is standard input (then --output is needed), OUT \"-\" standard output,\n"
-    "which then carries the configuration's 256 bytes alone.\n"
+    "which then carries the configuration's 256 bytes alone. OUT may not be FILE: without --output,\n"
+    "FILE is changed in place.\n"
     "With --json, once saved: one object {format, file, output, changed: [{name, address, width,\n"
     "before: {raw, value, text}, after: {...}}]} with every parameter whose value changed.",
     2, -1, SetOptions, RunSet, Effect::Changes};

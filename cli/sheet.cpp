@@ -40,6 +40,7 @@ const Command SheetCommand{
     "File > Print... gives, in the language in use, as HTML (UTF-8) with the paper size of the\n"
     "locale (A4, or Letter where the locale's paper is Letter). It shows the radio ID, product,\n"
     "firmware, file, date, every field the editor shows with its label and value, page by page and\n"
-    "group by group, and the bytes no parameter holds as show lists them. OUT is replaced atomically;\n"
-    "\"-\" as FILE reads standard input, as OUT writes the document to standard output.",
+    "group by group, and the bytes no parameter holds as show lists them. OUT is replaced atomically\n"
+    "(through a symbolic link in its place) and may not be FILE; \"-\" as FILE reads standard input,\n"
+    "as OUT writes the document to standard output.",
     1, 1, SheetOptions, RunSheet, Effect::Changes};
