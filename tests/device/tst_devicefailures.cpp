@@ -162,7 +162,10 @@ void DeviceFailuresTest::failuresAreReported_data()
             << operation << CaptureFails << "DEVICE/MESSAGE-QMV_COULD_NOT_READ_RADIO_ID_CODE" << noCodeStatus;
         QTest::newRow(row + ", QMV not reopened") << operation << ReopenFails << notFound << "";
         QTest::newRow(row + ", QMV vanishes at the source") << operation << VanishAtSource << notFound << "";
-        QTest::newRow(row + ", QMV vanishes while waiting") << operation << VanishDuringWait << notFound << "";
+        // Once the QMV took a write or a change, the transmitter may have been changed.
+        QTest::newRow(row + ", QMV vanishes while waiting")
+            << operation << VanishDuringWait
+            << (operation == Read ? notFound : QStringLiteral("DEVICE/MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED")) << "";
         QTest::newRow(row + ", no permission for the port") << operation << AccessDenied << denied << noCodeStatus;
         QTest::newRow(row + ", port held by another program") << operation << Busy << busy << noCodeStatus;
     }

@@ -268,10 +268,11 @@ void WriteSeriesDialogTest::vanishedQmvPausesTheSeriesUntilRetry()
     s.script.run();
 
     QVERIFY(s.script.done());
-    const QString notFound = s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND");
-    QCOMPARE(pausedText, notFound + u' ' + s.text("LABEL-QMV_UNAVAILABLE"));
+    // Unplugged after it took the write, as the window and vantiro-cli say it.
+    const QString gone = s.f.text("DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED");
+    QCOMPARE(pausedText, gone + u' ' + s.text("LABEL-QMV_UNAVAILABLE"));
     QVERIFY(retryIsDefault);
-    QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITE_UNKNOWN_NN", {notFound}));
+    QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITE_UNKNOWN_NN", {gone}));
     QCOMPARE(s.cell(0, RadioId), QStringLiteral("0042"));
     QCOMPARE(s.cell(1, Written), s.text("RESULT-WRITTEN"));
     QCOMPARE(s.counted(), s.counting("1", "0", "1"));
