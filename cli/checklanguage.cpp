@@ -60,7 +60,8 @@ LanguageFile Read(const QString &path, const Texts &texts)
     RequireReadableFile(path, texts);
     if (DiskFileSize(path) > MaxLanguageFileBytes) {
         throw CommandFailure(ExitStatus::Failure, texts.Cli(QStringLiteral("MESSAGE-FILE_NN_TOO_LONG_NN"),
-                                                            {ShownName(path, texts), QString::number(MaxLanguageFileBytes)}));
+                                                            {ShownName(path, texts),
+                                                             QString::number(MaxLanguageFileBytes)}));
     }
     QByteArray bytes = ReadWholeFile(path, texts);
     LanguageFile file{{}, DetectEncoding(bytes), {}};
@@ -104,7 +105,8 @@ public:
              const QStringList &more = {})
     {
         ++m_count;
-        const QString text = m_texts.Cli(QLatin1String(textKey), section.isEmpty() ? more : QStringList{section, key} + more);
+        const QString text
+            = m_texts.Cli(QLatin1String(textKey), section.isEmpty() ? more : QStringList{section, key} + more);
         if (m_json) {
             const auto orNull = [](const QString &value) { return value.isEmpty() ? QJsonValue() : QJsonValue(value); };
             m_json->Add({{QStringLiteral("kind"), QLatin1String(kind)},

@@ -22,6 +22,9 @@ constexpr DeviceOperation Read = DeviceOperation::Read;
 constexpr DeviceOperation Write = DeviceOperation::Write;
 constexpr DeviceOperation ChangeId = DeviceOperation::ChangeId;
 
+constexpr TextKey RetryWrite{"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"};
+constexpr TextKey MayHoldPartOfChange{"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"};
+
 // Looked up from the top: an operation's own row before the Capture rows that every operation
 // shares (the QMV missing, unopenable, too old or not answering).
 constexpr Row Rows[] = {
@@ -42,7 +45,7 @@ constexpr Row Rows[] = {
     {Write, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
     {Write, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
     // Failed jobs may have run in part: the retry puts that right.
-    {Write, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}, {"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}}},
+    {Write, JobFailed, {Error, RetryWrite, MayHoldPartOfChange}},
     // Unplugged after it took the jobs, the QMV may have run them as the button was pressed.
     {Write, QmvNotFound, {Error, {"DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"}}, When::JobsAccepted},
 
@@ -52,7 +55,7 @@ constexpr Row Rows[] = {
     {ChangeId, UserAborted, {Silent, {"CHANGE_CODE", "MESSAGE-USER_ABORTED_CHANGE_ID_OPERATION"}}},
     {ChangeId, JobNotAccepted, {Error, {"DEVICE", "MESSAGE-QMV_SET_JOB_ERROR"}}},
     {ChangeId, WriteUnconfirmed, {Error, {"DEVICE", "MESSAGE-QMV_NO_ANSWER_TRANSMITTER_MAY_BE_CHANGED"}}},
-    {ChangeId, JobFailed, {Error, {"DEVICE", "MESSAGE-ERROR_WRITE_DEVICE_RETRY"}, {"DEVICE", "TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}}},
+    {ChangeId, JobFailed, {Error, RetryWrite, MayHoldPartOfChange}},
     {ChangeId, QmvNotFound, {Error, {"DEVICE", "MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"}}, When::JobsAccepted},
 
     {Capture, QmvNotFound, {Error, {"COMMON", "MESSAGE-QMV_NOT_FOUND"}}},
@@ -121,7 +124,8 @@ QString OutcomeText(const ListIni &texts, DeviceOperation operation, const Opera
     QStringList values = result.values;
     if (result.outcome == QmvAccessDenied)
         values.append(PortAccessAdvice(texts, CheckPortAccess(values.value(0)), fault));
-    const QString text = texts.Format(QLatin1String(message.text.section), QLatin1String(message.text.key), values, fault);
+    const QString text
+        = texts.Format(QLatin1String(message.text.section), QLatin1String(message.text.key), values, fault);
     if (!message.addition.key)
         return text;
     return text + u' ' + Text(texts, message.addition.section, message.addition.key);

@@ -439,7 +439,7 @@ void StartUp::first_start_under_a_file_size_limit()
     home.setInstallLanguageCode("1033");
     const QString own = home.configFolder() + "Default_VANTIRO.vantiro";
     const rlim_t limit = roomForOneSetting
-                             ? rlim_t(QByteArray("[VANTIRO Programmer]\nDefaultVantiroConfig=" + own.toUtf8() + "\n").size())
+                             ? rlim_t(("[VANTIRO Programmer]\nDefaultVantiroConfig=" + own.toUtf8() + "\n").size())
                              : 100;
     struct rlimit unlimited {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);

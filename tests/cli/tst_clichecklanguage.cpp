@@ -201,7 +201,10 @@ void CliCheckLanguage::everyOneOfManyProblemsIsReportedOnce()
     file.write(Encoded(text, Encoding::Utf8Bom));
     file.close();
 
-    const CliRun run = RunCli(json ? QStringList{"check-language", path, "--json"} : QStringList{"check-language", path});
+    QStringList arguments{"check-language", path};
+    if (json)
+        arguments.append("--json");
+    const CliRun run = RunCli(arguments);
 
     QCOMPARE(run.exitCode, 1);
     QStringList reported;

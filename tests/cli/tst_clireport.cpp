@@ -171,7 +171,8 @@ void CliReport::papersAreWrittenThroughASymbolicLink()
     const CliRun run = RunCliScript(command, {QStringLiteral("A=" VANTIRO_DATA_DIR "/Default_VANTIRO.vantiro")});
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(QFileInfo(QStringLiteral("link.html")).symLinkTarget(), QFileInfo(QStringLiteral("share/paper.html")).absoluteFilePath());
+    QCOMPARE(QFileInfo(QStringLiteral("link.html")).symLinkTarget(),
+             QFileInfo(QStringLiteral("share/paper.html")).absoluteFilePath());
     QVERIFY(Read(QStringLiteral("share/paper.html")).startsWith(QStringLiteral("<!DOCTYPE html>")));
 }
 

@@ -93,7 +93,8 @@ void ChangeIdCodeTest::outcomes_data()
     const QString question = "COMMUNICATION/MESSAGE-DO_YOU_WANT_TO_CHANGE_ID_CODE_FROM_XXXX_TO_YYYY|0042|1234";
     QTest::newRow("status 04")
         << QByteArray("0042") << "1234" << "BUTTON-YES" << int(QmvSimulator::Fault::JobsFail)
-        << QStringList{question, "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY DEVICE/TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}
+        << QStringList{question,
+                       "DEVICE/MESSAGE-ERROR_WRITE_DEVICE_RETRY DEVICE/TEXT-TRANSMITTER_MAY_HOLD_PART_OF_CHANGE"}
         << QByteArray("0042");
     // Pressed and changed, and then the QMV unplugged before it said so.
     QTest::newRow("unplugged after the QMV took the change")

@@ -165,7 +165,8 @@ void DeviceFailuresTest::failuresAreReported_data()
         // Once the QMV took a write or a change, the transmitter may have been changed.
         QTest::newRow(row + ", QMV vanishes while waiting")
             << operation << VanishDuringWait
-            << (operation == Read ? notFound : QStringLiteral("DEVICE/MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED")) << "";
+            << (operation == Read ? notFound : QStringLiteral("DEVICE/MESSAGE-QMV_GONE_TRANSMITTER_MAY_BE_CHANGED"))
+            << "";
         QTest::newRow(row + ", no permission for the port") << operation << AccessDenied << denied << noCodeStatus;
         QTest::newRow(row + ", port held by another program") << operation << Busy << busy << noCodeStatus;
     }
