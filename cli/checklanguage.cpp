@@ -12,7 +12,6 @@
 #include "lang/textdecoding.h"
 #include "lang/textformat.h"
 
-#include <QJsonArray>
 
 #include <algorithm>
 #include <optional>
@@ -108,11 +107,8 @@ public:
         const QString text
             = m_texts.Cli(QLatin1String(textKey), section.isEmpty() ? more : QStringList{section, key} + more);
         if (m_json) {
-            const auto orNull = [](const QString &value) { return value.isEmpty() ? QJsonValue() : QJsonValue(value); };
-            m_json->Add({{QStringLiteral("kind"), QLatin1String(kind)},
-                         {QStringLiteral("section"), orNull(section)},
-                         {QStringLiteral("key"), orNull(key)},
-                         {QStringLiteral("text"), text}});
+            const auto orNull = [](const QString &value) { return value.isEmpty() ? QString() : value; };
+            m_json->Add({{"key", orNull(key)}, {"kind", QLatin1String(kind)}, {"section", orNull(section)}, {"text", text}});
             return;
         }
         m_lines.Append((text + u'\n').toUtf8());

@@ -12,6 +12,27 @@ QString Indented(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed();
 }
+
+// A JSON string in UTF-8: the quotation mark, the backslash and the control characters escaped.
+void AppendJsonString(QByteArray &json, const QString &text)
+{
+    json += '"';
+    for (const char byte : text.toUtf8()) {
+        switch (byte) {
+        case '"': json += "\\\""; break;
+        case '\\': json += "\\\\"; break;
+        case '\n': json += "\\n"; break;
+        case '\r': json += "\\r"; break;
+        case '\t': json += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(byte) < 0x20)
+                json += "\\u00" + QByteArray::number(byte, 16).rightJustified(2, '0');
+            else
+                json += byte;
+        }
+    }
+    json += '"';
+}
 } // namespace
 
 void PrintJson(Terminal &terminal, QJsonObject object)
@@ -34,11 +55,20 @@ JsonArrayStream::JsonArrayStream(Terminal &terminal, QJsonObject object, const Q
 }
 
 // One item a line, two levels in: inside the object, inside the array.
-void JsonArrayStream::Add(const QJsonObject &item)
+void JsonArrayStream::Add(std::initializer_list<Member> item)
 {
-    m_output.Append(QByteArrayView(m_empty ? "        " : ",\n        "));
+    QByteArray json = m_empty ? "        {" : ",\n        {";
     m_empty = false;
-    m_output.Append(QJsonDocument(item).toJson(QJsonDocument::Compact));
+    for (const Member &member : item) {
+        if (json.back() != '{')
+            json += ',';
+        json += '"' + QByteArray(member.name) + "\":";
+        if (member.text.isNull())
+            json += "null";
+        else
+            AppendJsonString(json, member.text);
+    }
+    m_output.Append(json + '}');
 }
 
 void JsonArrayStream::Finish()

@@ -6,6 +6,8 @@
 #include <QCommandLineOption>
 #include <QJsonObject>
 
+#include <initializer_list>
+
 // --json: what a command prints as one JSON object instead of text. Every object carries
 // "format": JsonFormat, which grows when a key changes its meaning or goes, so that a script can
 // tell the shape it was written for; new keys may come without it.
@@ -21,8 +23,18 @@ void PrintJson(Terminal &terminal, QJsonObject object);
 class JsonArrayStream
 {
 public:
+    // A member of an item: its name, and a text or null (a null QString).
+    struct Member
+    {
+        const char *name;
+        QString text;
+    };
+
     JsonArrayStream(Terminal &terminal, QJsonObject object, const QString &arrayKey);
-    void Add(const QJsonObject &item);
+    // An object of these members, in the order given: the order of their names, as PrintJson
+    // prints them. Written here rather than through QJsonObject, which took most of the time of a
+    // long list.
+    void Add(std::initializer_list<Member> item);
     void Finish();
 
 private:
