@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -60,10 +62,11 @@ void TfrmEdit::WindowCommand(const std::function<void()> &command)
 
 TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       tmrPollQmvInfo(new QTimer(this)),
       bllnHint(new BalloonHint(this)),
       ui(std::make_unique<Ui::TfrmEdit>()),
+      m_editorScroll(new QScrollArea(this)),
       m_statusText(new QLabel(this)),
       m_languageGroup(new QActionGroup(this))
 {
@@ -78,11 +81,29 @@ TfrmEdit::~TfrmEdit() = default;
 
 void TfrmEdit::SetupControls()
 {
-    // The window keeps the size its contents ask for: fixed, yet recomputed whenever a language
-    // or the diagnostic controls change what it holds. It is never smaller than the classic
-    // 572 x 486 editor, so the layout technicians know stays put in short languages.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The editor is never smaller than the classic 572 x 486 one, so the layout technicians know
+    // stays put in short languages; on a screen too small for it (200 % on a laptop) it scrolls.
     ui->pgcEdit->setMinimumSize(EditorPagesMinimumSize);
+    m_editorScroll->setObjectName(QStringLiteral("scrEditor"));
+    m_editorScroll->setFrameShape(QFrame::NoFrame);
+    m_editorScroll->setWidgetResizable(true);
+    m_editorScroll->setWidget(takeCentralWidget());
+    setCentralWidget(m_editorScroll);
+
+    // Ctrl+PgDown and Ctrl+PgUp turn the pages as Ctrl+Tab and Ctrl+Shift+Tab do.
+    const auto pageKey = [this](const char *name, QKeyCombination key, int step) {
+        auto *turn = new QAction(this);
+        turn->setObjectName(QLatin1String(name));
+        turn->setShortcut(key);
+        addAction(turn);
+        connect(turn, &QAction::triggered, this, [this, step] {
+            const int count = ui->pgcEdit->count();
+            ui->pgcEdit->setCurrentIndex((ui->pgcEdit->currentIndex() + step + count) % count);
+        });
+    };
+    pageKey("actNextPage", Qt::CTRL | Qt::Key_PageDown, 1);
+    pageKey("actPreviousPage", Qt::CTRL | Qt::Key_PageUp, -1);
+    WindowShortcutsFirst::install(*this);
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
     ui->mnuFileRecent->setEnabled(false);
@@ -91,7 +112,7 @@ void TfrmEdit::SetupControls()
     m_languageGroup->setExclusive(true);
 
     m_statusText->setObjectName(QStringLiteral("sbStatusText"));
-    // Long status texts must not widen the fixed-size window.
+    // Long status texts must not widen the window.
     m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->sbStatus->addWidget(m_statusText, 1);
 
@@ -231,13 +252,33 @@ void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
     LangMessageDlg(FormatText(pattern, {target, copied.reason}), DialogType::Error, DialogButton::Ok);
 }
 
+void TfrmEdit::FitEditor()
+{
+    // The editor's layout in this language, with these controls: the window's least size, less
+    // what the screen lacks, which the editor then scrolls.
+    QWidget *editor = m_editorScroll->widget();
+    const QSize layout = editor->sizeHint().expandedTo(editor->minimumSizeHint());
+    editor->setMinimumSize(layout);
+    QSize least = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen *shown = screen()) {
+        // Before the window is first shown its frame is unknown: a title bar's height stands in.
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty())
+            frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        least = least.boundedTo(shown->availableGeometry().size() - frame);
+    }
+    setMinimumSize(least);
+    resize(size().expandedTo(least));
+}
+
 void TfrmEdit::CentreOnScreen()
 {
     const QScreen *shown = screen();
     if (!shown)
         return;
-    adjustSize();
-    const QRect area = shown->geometry();
+    FitEditor();
+    resize(minimumSize());
+    const QRect area = shown->availableGeometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 

@@ -109,6 +109,15 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
     QTest::newRow("line break") << English << "TEXT-APPLICATION_TITLE=VANTIRO Programmer"
                                 << "TEXT-APPLICATION_TITLE=VANTIRO~Programmer" << utf8 << none << 1
                                 << QStringList{"[COMMON] TEXT-APPLICATION_TITLE holds a line break"};
+    QTest::newRow("access key shared") << English << "CHECK-READ_BACK=Read &back after writing"
+                                       << "CHECK-READ_BACK=&Read back after writing" << utf8 << none << 1
+                                       << QStringList{"[WRITE_SERIES] CHECK-READ_BACK has the access key R, as has "
+                                                      "[WRITE_SERIES] BUTTON-RETRY, in the Write series dialog."};
+    QTest::newRow("access key shared, German") << German << "BUTTON-CHOOSE_PLAN_FILE=Auswä&hlen..."
+                                               << "BUTTON-CHOOSE_PLAN_FILE=Aus&wählen..." << utf8 << German << 1
+                                               << QStringList{"[WRITE_SERIES] BUTTON-CHOOSE_PLAN_FILE has the access key "
+                                                              "W, as has [WRITE_SERIES] BUTTON-RETRY, in the Write "
+                                                              "series dialog."};
     QTest::newRow("UTF-16") << English << none << none << Encoding::Utf16LEBom << none << 1
                             << QStringList{"The file is encoded in UTF-16 LE with byte-order mark, the reference in "
                                            "UTF-8 with byte-order mark.",
