@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr QSize EditorPagesMinimumSize(574, 465);
@@ -89,6 +90,8 @@ void TfrmEdit::SetupControls()
     m_editorScroll->setWidgetResizable(true);
     m_editorScroll->setWidget(takeCentralWidget());
     setCentralWidget(m_editorScroll);
+    // Texts and the diagnostic controls change the editor's layout; the window follows it.
+    m_editorScroll->widget()->installEventFilter(this);
 
     // Ctrl+PgDown and Ctrl+PgUp turn the pages as Ctrl+Tab and Ctrl+Shift+Tab do.
     const auto pageKey = [this](const char *name, QKeyCombination key, int step) {
@@ -260,15 +263,17 @@ void TfrmEdit::FitEditor()
     const QSize layout = editor->sizeHint().expandedTo(editor->minimumSizeHint());
     editor->setMinimumSize(layout);
     QSize least = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    QSize room = QWIDGETSIZE_MAX * QSize(1, 1);
     if (const QScreen *shown = screen()) {
         // Before the window is first shown its frame is unknown: a title bar's height stands in.
         QSize frame = frameGeometry().size() - geometry().size();
         if (frame.isEmpty())
             frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        least = least.boundedTo(shown->availableGeometry().size() - frame);
+        room = shown->availableGeometry().size() - frame;
     }
+    least = least.boundedTo(room);
     setMinimumSize(least);
-    resize(size().expandedTo(least));
+    resize(size().expandedTo(least).boundedTo(room));
 }
 
 void TfrmEdit::CentreOnScreen()
@@ -325,8 +330,20 @@ void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
 void TfrmEdit::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Moved to another screen, the window fits that one.
+    if (windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { FitEditor(); });
+    }
     if (!event->spontaneous())
         emit languageFileChanged(m_state.LangIni.LanguageFilePath(m_state.LanguageFile));
+}
+
+bool TfrmEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editorScroll->widget() && event->type() == QEvent::LayoutRequest)
+        FitEditor();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmEdit::closeEvent(QCloseEvent *event)

@@ -129,6 +129,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;  // WMDropFiles
     void showEvent(QShowEvent *event) override;    // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate(const QStringList &arguments);
@@ -167,6 +168,7 @@ private:
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;
+    bool m_followsScreen = false;
     std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;

@@ -176,7 +176,7 @@ take_series() {
     await "series dialog after Ctrl+Shift+W" series_dialog_opened
     series_keys Down Tab # from keeping the IDs to assigning them, then into the start ID
     series_type 0101
-    series_keys alt+r alt+l
+    series_keys alt+b alt+l
     series_type "$work/Care home, east wing.csv"
     series_keys alt+o
     series_type "${series_locations[0]}"

@@ -56,7 +56,7 @@ public:
     void Pages()
     {
         Editor().show();
-        QTest::qWaitForWindowExposed(&Editor());
+        Expose(Editor());
         auto *pages = Editor().findChild<QTabWidget *>(QStringLiteral("pgcEdit"));
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
@@ -68,10 +68,16 @@ public:
     int Show(QDialog &dialog)
     {
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        Expose(dialog);
         Pause(dialog, m_what);
         dialog.hide();
         return QDialog::Rejected;
+    }
+
+    static void Expose(QWidget &window)
+    {
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("showcase: %s was not shown", qPrintable(window.objectName()));
     }
 
     void Pause(const QWidget &window, const QString &what)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 // WCAG's relative luminance and contrast ratio.
@@ -26,7 +28,7 @@ double Luminance(QColor colour)
 
 double Contrast(QColor a, QColor b)
 {
-    const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+    const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
     return (light + 0.05) / (dark + 0.05);
 }
 
@@ -89,13 +91,13 @@ private:
     template<typename T = QWidget>
     T *control(const char *name) const
     {
-        T *found = m_windows.frmEdit->findChild<T *>(QString::fromLatin1(name));
+        T *found = m_windows->frmEdit->findChild<T *>(QString::fromLatin1(name));
         Q_ASSERT(found);
         return found;
     }
 
     std::unique_ptr<EditorFixture> m_home;
-    AppWindows m_windows;
+    std::optional<AppWindows> m_windows;  // destroyed dialogs first, as at the end of a run
 };
 
 void Keyboard::init()
@@ -105,7 +107,7 @@ void Keyboard::init()
 
 void Keyboard::cleanup()
 {
-    m_windows = {};
+    m_windows.reset();
     m_home.reset();
 }
 
@@ -113,9 +115,9 @@ void Keyboard::showWindow(const QStringList &arguments)
 {
     m_home->shipShippedData();
     m_home->setInstallLanguageCode(QStringLiteral("1033"));
-    m_windows = CreateAppWindows(arguments);
-    m_windows.frmEdit->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows.frmEdit.get()));
+    m_windows.emplace(CreateAppWindows(arguments));
+    m_windows->frmEdit->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_windows->frmEdit.get()));
 }
 
 void Keyboard::info_fields_are_reached_and_readable()
@@ -159,8 +161,10 @@ void Keyboard::tab_follows_the_visual_order()
         }
     }
     // Ctrl+Tab onto the alarm types page lands on its first field.
+    pages->setCurrentIndex(0);
     control("edtRadioIdCode")->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    // As the keyboard delivers it: to the window, which hands it to the field with the focus.
+    QTest::keyClick(m_windows->frmEdit->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(pages->currentWidget(), control("tbsAlarmTypesLinking"));
     QCOMPARE(QApplication::focusWidget(), control("cbbxAlarmTypeNormal"));
 }
@@ -185,7 +189,7 @@ void Keyboard::control_page_keys_turn_the_pages()
     QFETCH(QStringList, pages);
 
     showWindow();
-    m_windows.frmEdit->findChild<QWidget *>(field)->setFocus();
+    m_windows->frmEdit->findChild<QWidget *>(field)->setFocus();
     for (const QString &page : pages) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(control<QTabWidget>("pgcEdit")->currentWidget()->objectName(), page);
@@ -197,7 +201,7 @@ void Keyboard::menu_shortcuts_win_in_every_field()
 {
     showWindow({"-debug_view_all"});
     QList<QKeySequence> shortcuts;
-    for (const QAction *action : m_windows.frmEdit->findChildren<QAction *>())
+    for (const QAction *action : m_windows->frmEdit->findChildren<QAction *>())
         shortcuts.append(action->shortcuts());
     QVERIFY(shortcuts.size() >= 10);
     for (QWidget *field : control("pgcEdit")->findChildren<QWidget *>()) {
@@ -241,11 +245,11 @@ void Keyboard::change_id_dialog_by_keyboard()
     QFETCH(QString, language);
     m_home->shipShippedData();
     m_home->setInstallLanguageCode(language);
-    m_windows = CreateAppWindows({});
-    m_windows.frmEdit->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows.frmEdit.get()));
-    TfrmChangeCode &dialog = *m_windows.frmChangeCode;
-    const ListIni &texts = m_windows.frmEdit->State().LangIni;
+    m_windows.emplace(CreateAppWindows({}));
+    m_windows->frmEdit->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_windows->frmEdit.get()));
+    TfrmChangeCode &dialog = *m_windows->frmChangeCode;
+    const ListIni &texts = m_windows->frmEdit->State().LangIni;
 
     bool closedByEscape = false;
     m_home->answerDialog = [&](QDialog &shown) {
@@ -273,7 +277,7 @@ void Keyboard::change_id_dialog_by_keyboard()
         closedByEscape = !shown.isVisible();
         return shown.result();
     };
-    m_windows.frmEdit->mnuCommChangeIdCodeClick();
+    m_windows->frmEdit->mnuCommChangeIdCodeClick();
 
     QVERIFY(closedByEscape);
     QCOMPARE(m_home->messageTexts(),

@@ -1,6 +1,6 @@
-// The windows at 200 % on a 1920 x 1080 screen (960 x 540 in Qt's scaled pixels): each fits the
-// screen, the editor scrolls where the screen is too small for it, and no two controls overlap
-// at a window's least size.
+// The windows at 200 % on a 1920 x 1080 screen (960 x 540 in Qt's scaled pixels) and on a laptop's
+// 1366 x 768 beside it: each fits its screen, the editor scrolls where the screen is too small for
+// it, and no two controls overlap at a window's least size.
 #include "editorfixture.h"
 
 #include "app/appwindows.h"
@@ -17,9 +17,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 constexpr QSize Screen(1920, 1080);
+constexpr QSize Laptop(1366, 768);
 constexpr double Scale = 2;
 
 bool IsControl(const QWidget *w)
@@ -70,7 +74,7 @@ private:
     void checkShown(QWidget &window);
 
     std::unique_ptr<EditorFixture> m_home;
-    AppWindows m_windows;
+    std::optional<AppWindows> m_windows;  // destroyed dialogs first, as at the end of a run
 };
 
 void Scaled::init()
@@ -80,7 +84,7 @@ void Scaled::init()
 
 void Scaled::cleanup()
 {
-    m_windows = {};
+    m_windows.reset();
     m_home.reset();
 }
 
@@ -88,9 +92,9 @@ void Scaled::start(const QString &language, const QStringList &arguments)
 {
     m_home->shipShippedData();
     m_home->setInstallLanguageCode(language);
-    m_windows = CreateAppWindows(arguments);
-    m_windows.frmEdit->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.frmEdit.get()));
+    m_windows.emplace(CreateAppWindows(arguments));
+    m_windows->frmEdit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frmEdit.get()));
 }
 
 void Scaled::checkShown(QWidget &window)
@@ -105,31 +109,46 @@ void Scaled::screen_is_scaled()
 {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), Screen / Scale);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), Scale);
+    QCOMPARE(QGuiApplication::screens().size(), 2);
 }
 
 void Scaled::main_window_fits_and_scrolls_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("English") << "1033" << QStringList{};
-    QTest::newRow("German") << "1031" << QStringList{};
-    QTest::newRow("German, diagnostic controls") << "1031" << QStringList{"-debug_view_all", "-debug_write_product"};
+    QTest::addColumn<bool>("laptop");
+    const QStringList diagnostic{"-debug_view_all", "-debug_write_product"};
+    QTest::newRow("English") << "1033" << QStringList{} << false;
+    QTest::newRow("German") << "1031" << QStringList{} << false;
+    QTest::newRow("German, diagnostic controls") << "1031" << diagnostic << false;
+    QTest::newRow("English, laptop") << "1033" << QStringList{} << true;
+    QTest::newRow("German, diagnostic controls, laptop") << "1031" << diagnostic << true;
 }
 
 void Scaled::main_window_fits_and_scrolls()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, laptop);
     start(language, arguments);
-    TfrmEdit &window = *m_windows.frmEdit;
+    TfrmEdit &window = *m_windows->frmEdit;
+    if (laptop) {
+        QScreen *small = QGuiApplication::screens().at(1);
+        window.windowHandle()->setScreen(small);
+        window.move(small->geometry().topLeft());
+        QTRY_COMPARE(window.screen(), small);
+    }
     auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pgcEdit"));
     auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("scrEditor"));
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         checkShown(window);
     }
-    // The editor is taller than the screen's room: it scrolls, down to its last field.
-    QVERIFY(scroll->widget()->height() > scroll->viewport()->height());
+    // Where the editor is taller than the screen's room, it scrolls, down to its last field.
+    const bool tooTall = scroll->widget()->minimumHeight() > scroll->viewport()->height();
+    QCOMPARE(tooTall, laptop);
+    if (!tooTall)
+        return;
     QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
     QWidget *last = window.findChild<QWidget *>(QStringLiteral("edtEquipmentType"));
     pages->setCurrentIndex(0);
@@ -157,15 +176,16 @@ void Scaled::dialogs_fit()
         }
         return int(QDialog::Rejected);
     };
-    TfrmEdit &window = *m_windows.frmEdit;
+    TfrmEdit &window = *m_windows->frmEdit;
     window.mnuHelpAboutClick();
     window.mnuCommChangeIdCodeClick();
-    m_windows.frmReceiveRadio->SetActionText(
+    m_windows->frmReceiveRadio->SetActionText(
         window.State().LangIni.GetText(QStringLiteral("DEVICE"), QStringLiteral("LABEL-PRESS_DEVICE_BUTTON_TO_WRITE_CONFIGURATION")));
-    m_windows.frmReceiveRadio->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows.frmReceiveRadio.get()));
-    checkShown(*m_windows.frmReceiveRadio);
-    m_windows.frmReceiveRadio->hide();
+    m_windows->frmReceiveRadio->ShowTransmitterPicture(WaitPrompt::Picture::Standard);
+    m_windows->frmReceiveRadio->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frmReceiveRadio.get()));
+    checkShown(*m_windows->frmReceiveRadio);
+    m_windows->frmReceiveRadio->hide();
     QCOMPARE(checked, (QStringList{"frmAbout", "frmChangeCode"}));
 
     // A message box with a long text and the most buttons any command asks with.
@@ -190,10 +210,14 @@ int main(int argc, char *argv[])
     QFile file(configuration);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(QStringLiteral(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": %1, "height": %2,
+    file.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": %1, "height": %2,
+                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+                                 {"name": "laptop", "x": %1, "y": 0, "width": %3, "height": %4,
                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
                    .arg(Screen.width())
                    .arg(Screen.height())
+                   .arg(Laptop.width())
+                   .arg(Laptop.height())
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configuration));

@@ -83,13 +83,13 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
     QTest::newRow("the German file") << German << none << none << utf8 << none << 0 << QStringList{"No problems found."};
     QTest::newRow("English against German") << English << none << none << utf8 << German << 0
                                             << QStringList{"No problems found."};
-    QTest::newRow("missing key") << English << "BUTTON-OK=OK" << none << utf8 << none << 1
+    QTest::newRow("missing key") << English << "BUTTON-OK=&OK" << none << utf8 << none << 1
                                  << QStringList{"[COMMON] BUTTON-OK is missing.", "Problems found: 1."};
     QTest::newRow("missing added text") << English << "PORTS-NONE=No serial ports found." << none << utf8 << none
                                         << 1 << QStringList{"[CLI] PORTS-NONE is missing."};
-    QTest::newRow("empty key") << English << "BUTTON-OK=OK" << "BUTTON-OK=" << utf8 << none << 1
+    QTest::newRow("empty key") << English << "BUTTON-OK=&OK" << "BUTTON-OK=" << utf8 << none << 1
                                << QStringList{"[COMMON] BUTTON-OK is empty."};
-    QTest::newRow("key the reference lacks") << English << "BUTTON-OK=OK" << "BUTTON-OK=OK\nBUTTON-OKAY=Okay"
+    QTest::newRow("key the reference lacks") << English << "BUTTON-OK=&OK" << "BUTTON-OK=&OK\nBUTTON-OKAY=Okay"
                                              << utf8 << none << 1
                                              << QStringList{"[COMMON] BUTTON-OKAY is not in the reference."};
     QTest::newRow("a value dropped")
@@ -165,7 +165,7 @@ void CliCheckLanguage::jsonNamesKindSectionAndKey()
     const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=OK\n")), Encoding::Utf16LEBom));
+    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=&OK\n")), Encoding::Utf16LEBom));
     file.close();
 
     const CliRun run = RunCli({QStringLiteral("check-language"), path, QStringLiteral("--json")});
