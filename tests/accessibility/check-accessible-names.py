@@ -33,12 +33,14 @@ WINDOW_ROLES = {pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pya
 GROUP_ROLES = {pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING}
 
 
-def wait_for(what, condition):
+def wait_for(what, condition, process):
     deadline = time.monotonic() + WAIT_S
     while True:
         found = condition()
         if found:
             return found
+        if process.poll() is not None:
+            sys.exit(f"accessibility: the showcase ended with status {process.returncode} before its {what} was seen")
         if time.monotonic() > deadline:
             sys.exit(f"accessibility: no {what} on the bus within {WAIT_S} s")
         time.sleep(0.05)
@@ -126,13 +128,15 @@ def check(window, what):
 def main():
     showcase = sys.argv[1]
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
+    # The accessibility bus and its registry up before the showcase looks for them.
+    pyatspi.Registry.getDesktop(0)
     process = subprocess.Popen([showcase], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                text=True, env=environment)
     problems = []
     windows = checked = 0
     try:
         name = os.path.basename(showcase)  # Qt's application name
-        app = wait_for("application", lambda: application(name))
+        app = wait_for("application", lambda: application(name), process)
         for line in process.stdout:
             fields = line.rstrip("\n").split("\t")
             if fields[0] == "DONE":
@@ -140,7 +144,7 @@ def main():
             if fields[0] != "SHOW":
                 continue
             title, what = fields[1], fields[2]
-            window = wait_for(f'window "{title}" ({what})', lambda: showing_window(app, title))
+            window = wait_for(f'window "{title}" ({what})', lambda: showing_window(app, title), process)
             found, count = check(window, what)
             problems += found
             windows += 1

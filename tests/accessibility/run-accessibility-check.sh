@@ -10,5 +10,6 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "accessibility: python3-pyatspi is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+# A display number of its own: several runs of xvfb-run -a at once would all try :99 first.
+exec xvfb-run -a -n $((100 + RANDOM % 500)) -s "-screen 0 1280x1024x24" \
     dbus-run-session -- /usr/bin/python3 "$here/check-accessible-names.py" "$1"

@@ -130,6 +130,7 @@ void Keyboard::info_fields_are_reached_and_readable()
         field->setText(QStringLiteral("888888"));
         control<QTabWidget>("pgcEdit")->setCurrentWidget(control("tbsInfo"));
         const double contrast = TextContrast(*field);
+        qInfo("%s: contrast of the text %.1f:1", name, contrast);
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(name).arg(contrast)));
     }
 }
