@@ -7,7 +7,6 @@
 #include "tests/app/editorfixture.h"
 #include "tests/papers/sitelogfixture.h"
 
-#include "app/appwindows.h"
 #include "app/papercommands.h"
 #include "lang/devicewording.h"
 #include "ui/frmreceiveradio.h"
@@ -31,13 +30,12 @@ class Showcase
 public:
     Showcase()
     {
-        m_home.shipShippedData();
-        m_home.setInstallLanguageCode(QStringLiteral("1033"));
         // Every diagnostic control, each bit box within reach.
-        m_windows = CreateAppWindows({QStringLiteral("-debug_view_all"), QStringLiteral("-debug_write_product"),
+        m_windows = &m_home.startApp(QStringLiteral("1033"),
+                                     {QStringLiteral("-debug_view_all"), QStringLiteral("-debug_write_product"),
                                       QStringLiteral("-debug_write_delivery_date")});
-        m_windows.frmEdit->findChild<QAbstractButton *>(QStringLiteral("cbProductBitsWrite"))->click();
-        m_windows.frmEdit->findChild<QAbstractButton *>(QStringLiteral("cbDeliveryDateWrite"))->click();
+        m_windows->frmEdit->findChild<QAbstractButton *>(QStringLiteral("cbProductBitsWrite"))->click();
+        m_windows->frmEdit->findChild<QAbstractButton *>(QStringLiteral("cbDeliveryDateWrite"))->click();
         m_home.answerDialog = [this](QDialog &dialog) { return Show(dialog); };
         m_home.answerMessage = [this](const QMessageBox &box) {
             Show(const_cast<QMessageBox &>(box));
@@ -47,8 +45,8 @@ public:
         WriteSiteLog(m_log, SiteLogBytes(SiteUnits(3)));
     }
 
-    TfrmEdit &Editor() { return *m_windows.frmEdit; }
-    TfrmReceiveRadio &WaitDialog() { return *m_windows.frmReceiveRadio; }
+    TfrmEdit &Editor() { return *m_windows->frmEdit; }
+    TfrmReceiveRadio &WaitDialog() { return *m_windows->frmReceiveRadio; }
     const ListIni &Texts() { return Editor().State().LangIni; }
     const QString &Log() const { return m_log; }
 
@@ -113,7 +111,7 @@ public:
 
 private:
     EditorFixture m_home;
-    AppWindows m_windows;
+    AppWindows *m_windows;
     QString m_log;
     QString m_language;
     QString m_what;

@@ -6,6 +6,7 @@
 //   home.shipShippedData();          // the project's language files and default configuration
 //   auto window = home.createWindow({"-debug_view_all"});
 //   auto started = home.createStartedWindow();  // both steps, English, no start-up message
+//   AppWindows &app = home.startApp("1031");     // all windows of a run, German, the main one shown
 //   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
 //
 // The fixture answers every dialog shown through the modal seam while it lives: a message box
@@ -14,6 +15,7 @@
 // answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
 // fixture) hands message boxes on to answerBox.
 
+#include "app/appwindows.h"
 #include "app/frmedit.h"
 #include "ui/modal.h"
 
@@ -28,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ShownMessage
 {
@@ -118,6 +121,17 @@ public:
         return window;
     }
 
+    // The windows of a whole run (CreateAppWindows) on the shipped files, in the language of the
+    // installer's code; the main window shown. They go before the fixture does.
+    AppWindows &startApp(const QString &languageCode = QStringLiteral("1033"), const QStringList &arguments = {})
+    {
+        shipShippedData();
+        setInstallLanguageCode(languageCode);
+        m_app.emplace(CreateAppWindows(arguments));
+        m_app->frmEdit->show();
+        return *m_app;
+    }
+
     QStringList messageTexts() const
     {
         QStringList texts;
@@ -166,4 +180,5 @@ private:
 
     QTemporaryDir m_root;
     Modal::ScopedHandler m_handler{[this](QDialog &dialog) { return answer(dialog); }};
+    std::optional<AppWindows> m_app;  // destroyed dialogs first, as at the end of a run
 };

@@ -4,7 +4,6 @@
 
 #include "lang/mnemonics.h"
 #include "ui/frmchangecode.h"
-#include "app/appwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QTabWidget>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 // WCAG's relative luminance and contrast ratio.
@@ -87,7 +85,7 @@ private slots:
     void change_id_dialog_by_keyboard();
 
 private:
-    void showWindow(const QStringList &arguments = {});
+    void showWindow(const QStringList &arguments = {}, const QString &language = QStringLiteral("1033"));
     template<typename T = QWidget>
     T *control(const char *name) const
     {
@@ -97,7 +95,7 @@ private:
     }
 
     std::unique_ptr<EditorFixture> m_home;
-    std::optional<AppWindows> m_windows;  // destroyed dialogs first, as at the end of a run
+    AppWindows *m_windows = nullptr;
 };
 
 void Keyboard::init()
@@ -107,16 +105,12 @@ void Keyboard::init()
 
 void Keyboard::cleanup()
 {
-    m_windows.reset();
     m_home.reset();
 }
 
-void Keyboard::showWindow(const QStringList &arguments)
+void Keyboard::showWindow(const QStringList &arguments, const QString &language)
 {
-    m_home->shipShippedData();
-    m_home->setInstallLanguageCode(QStringLiteral("1033"));
-    m_windows.emplace(CreateAppWindows(arguments));
-    m_windows->frmEdit->show();
+    m_windows = &m_home->startApp(language, arguments);
     QVERIFY(QTest::qWaitForWindowActive(m_windows->frmEdit.get()));
 }
 
@@ -244,11 +238,7 @@ void Keyboard::change_id_dialog_by_keyboard_data()
 void Keyboard::change_id_dialog_by_keyboard()
 {
     QFETCH(QString, language);
-    m_home->shipShippedData();
-    m_home->setInstallLanguageCode(language);
-    m_windows.emplace(CreateAppWindows({}));
-    m_windows->frmEdit->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows->frmEdit.get()));
+    showWindow({}, language);
     TfrmChangeCode &dialog = *m_windows->frmChangeCode;
     const ListIni &texts = m_windows->frmEdit->State().LangIni;
 

@@ -3,7 +3,6 @@
 // it, and no two controls overlap at a window's least size.
 #include "editorfixture.h"
 
-#include "app/appwindows.h"
 #include "ui/langmessagedlg.h"
 
 #include <QAbstractButton>
@@ -74,7 +73,7 @@ private:
     void checkShown(QWidget &window);
 
     std::unique_ptr<EditorFixture> m_home;
-    std::optional<AppWindows> m_windows;  // destroyed dialogs first, as at the end of a run
+    AppWindows *m_windows = nullptr;
 };
 
 void Scaled::init()
@@ -84,16 +83,12 @@ void Scaled::init()
 
 void Scaled::cleanup()
 {
-    m_windows.reset();
     m_home.reset();
 }
 
 void Scaled::start(const QString &language, const QStringList &arguments)
 {
-    m_home->shipShippedData();
-    m_home->setInstallLanguageCode(language);
-    m_windows.emplace(CreateAppWindows(arguments));
-    m_windows->frmEdit->show();
+    m_windows = &m_home->startApp(language, arguments);
     QVERIFY(QTest::qWaitForWindowExposed(m_windows->frmEdit.get()));
 }
 
