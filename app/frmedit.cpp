@@ -25,9 +25,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 constexpr QSize EditorPagesMinimumSize(574, 465);
@@ -262,7 +265,7 @@ void TfrmEdit::FitEditor()
     QWidget *editor = m_editorScroll->widget();
     const QSize layout = editor->sizeHint().expandedTo(editor->minimumSizeHint());
     editor->setMinimumSize(layout);
-    QSize least = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    const QSize whole = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     QSize room = QWIDGETSIZE_MAX * QSize(1, 1);
     if (const QScreen *shown = screen()) {
         // Before the window is first shown its frame is unknown: a title bar's height stands in.
@@ -271,7 +274,10 @@ void TfrmEdit::FitEditor()
             frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
         room = shown->availableGeometry().size() - frame;
     }
-    least = least.boundedTo(room);
+    QSize least = whole.boundedTo(room);
+    // Scrolling up and down, the editor keeps its width beside the scroll bar.
+    if (least.height() < whole.height())
+        least.setWidth(std::min(room.width(), least.width() + m_editorScroll->verticalScrollBar()->sizeHint().width()));
     setMinimumSize(least);
     resize(size().expandedTo(least).boundedTo(room));
 }

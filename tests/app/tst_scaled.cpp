@@ -145,6 +145,7 @@ void Scaled::main_window_fits_and_scrolls()
     if (!tooTall)
         return;
     QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());  // the window has room for the scroll bar
     QWidget *last = window.findChild<QWidget *>(QStringLiteral("edtEquipmentType"));
     pages->setCurrentIndex(0);
     scroll->ensureWidgetVisible(last);
