@@ -266,7 +266,7 @@ void TfrmEdit::FitEditor()
     const QSize layout = editor->sizeHint().expandedTo(editor->minimumSizeHint());
     editor->setMinimumSize(layout);
     const QSize whole = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    QSize room = QWIDGETSIZE_MAX * QSize(1, 1);
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *shown = screen()) {
         // Before the window is first shown its frame is unknown: a title bar's height stands in.
         QSize frame = frameGeometry().size() - geometry().size();

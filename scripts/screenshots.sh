@@ -4,8 +4,9 @@
 # the third transmitter's write prompt, the File menu with its recent configurations, the
 # configuration sheet as File > Export sheet as PDF... writes it and the site report of the series
 # as Write series > Report... exports it (their first pages rendered with pdftoppm), and the main
-# window with its Change ID dialog at 100, 150 and 200 % in both languages on a 1920 x 1080 screen
-# (scaled/), each in a real X window under Xvfb, with the QMV simulator as the device.
+# window (its first two pages) with its Change ID dialog at 100, 150 and 200 % in both languages on a
+# 1920 x 1080 screen (scaled/), each in a real X window under Xvfb, with the QMV simulator as the
+# device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
@@ -319,6 +320,12 @@ change_id_dialog_opened() {
     dialog_window >/dev/null
 }
 
+# The main window looks other than before the page was turned.
+page_turned() {
+    timeout 5 import -window "$main_window" -strip "$work/page-now.png" 2>/dev/null &&
+        ! cmp -s "$work/page-before.png" "$work/page-now.png"
+}
+
 # The main window and the Change ID dialog at each scale in both languages: nothing cut off, and
 # where the screen is too small for the editor (200 %) it scrolls.
 scaled() {
@@ -333,6 +340,11 @@ scaled() {
             start_programmer "$language"
             unset QT_SCALE_FACTOR
             shoot "$out/scaled/main-window-$name-$scale.png" main_window_only
+            # Ctrl+PgDown turns to the alarm types page, with the link mode's own label.
+            cp "$out/scaled/main-window-$name-$scale.png" "$work/page-before.png"
+            xdotool windowfocus --sync "$main_window" && xdotool key ctrl+Next
+            await "alarm types page after Ctrl+PgDown" page_turned
+            shoot "$out/scaled/alarm-types-$name-$scale.png" main_window_only
             polls=0
             await "Change ID dialog at $scale" change_id_dialog_opened "$menu"
             shoot "$out/scaled/change-id-$name-$scale.png" dialog_window

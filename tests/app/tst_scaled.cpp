@@ -3,6 +3,8 @@
 // it, and no two controls overlap at a window's least size.
 #include "editorfixture.h"
 
+#include "app/papercommands.h"
+#include "tests/papers/sitelogfixture.h"
 #include "ui/langmessagedlg.h"
 
 #include <QAbstractButton>
@@ -69,7 +71,7 @@ private slots:
 
 private:
     void start(const QString &language, const QStringList &arguments = {});
-    // Checks window as shown: within the screen, no overlapping controls.
+    // Checks window as shown, at its least size: within the screen, no overlapping controls.
     void checkShown(QWidget &window);
 
     std::unique_ptr<EditorFixture> m_home;
@@ -94,6 +96,7 @@ void Scaled::start(const QString &language, const QStringList &arguments)
 
 void Scaled::checkShown(QWidget &window)
 {
+    window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
     const QRect screen = window.screen()->availableGeometry();
     QVERIFY2(screen.contains(window.frameGeometry()),
              qPrintable(window.objectName() + ": " + Describe(window.frameGeometry()) + " on " + Describe(screen)));
@@ -182,7 +185,11 @@ void Scaled::dialogs_fit()
     QVERIFY(QTest::qWaitForWindowExposed(m_windows->frmReceiveRadio.get()));
     checkShown(*m_windows->frmReceiveRadio);
     m_windows->frmReceiveRadio->hide();
-    QCOMPARE(checked, (QStringList{"frmAbout", "frmChangeCode"}));
+    PaperCommands papers(window, window.State(), window.Files(), window);
+    const QString log = m_home->path(QStringLiteral("site.csv"));
+    QVERIFY(WriteSiteLog(log, SiteLogBytes(SiteUnits(2))));
+    papers.SiteReport(log, window);
+    QCOMPARE(checked, (QStringList{"frmAbout", "frmChangeCode", "dlgSiteReport"}));
 
     // A message box with a long text and the most buttons any command asks with.
     m_home->answerMessage = [&](const QMessageBox &box) {
