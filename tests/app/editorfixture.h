@@ -10,13 +10,14 @@
 //   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
 //
 // The fixture answers every dialog shown through the modal seam while it lives: a message box
-// by the button whose text answerMessage returns (default: its default button, else its first;
-// CloseBox: no button, as when the box is closed from its title bar), any other dialog with
-// answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
+// by the button whose text, with or without its access-key mark, answerMessage returns (default:
+// its default button, else its first; CloseBox: no button, as when the box is closed from its
+// title bar), any other dialog with answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
 // fixture) hands message boxes on to answerBox.
 
 #include "app/appwindows.h"
 #include "app/frmedit.h"
+#include "lang/mnemonics.h"
 #include "ui/modal.h"
 
 #include <QAbstractButton>
@@ -162,7 +163,7 @@ public:
             if (wanted == CloseBox)
                 pressed = nullptr;
             for (QAbstractButton *button : buttons)
-                if (button->text() == wanted)
+                if (button->text() == wanted || Mnemonics::WithoutMarks(button->text()) == wanted)
                     pressed = button;
         }
         if (pressed)
