@@ -6,6 +6,7 @@
 #include "ui/frmchangecode.h"
 
 #include <QAction>
+#include <QKeyCombination>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -80,7 +81,8 @@ private slots:
     void control_page_keys_turn_the_pages_data();
     void control_page_keys_turn_the_pages();
     void menu_shortcuts_win_in_every_field();
-    void control_e_in_a_text_field_exports_the_sheet();
+    void menu_shortcut_in_a_text_field_runs_the_command_data();
+    void menu_shortcut_in_a_text_field_runs_the_command();
     void change_id_dialog_by_keyboard_data();
     void change_id_dialog_by_keyboard();
 
@@ -191,10 +193,12 @@ void Keyboard::control_page_keys_turn_the_pages()
     }
 }
 
-// No field keeps a key combination of a menu command for itself.
+// No field keeps a key combination of a menu command for itself, whichever a translation gives:
+// here Save as gets Ctrl+A, which an edit box takes for selecting all.
 void Keyboard::menu_shortcuts_win_in_every_field()
 {
     showWindow({"-debug_view_all"});
+    control<QAction>("mnuFileSaveAs")->setShortcut(Qt::CTRL | Qt::Key_A);
     QList<QKeySequence> shortcuts;
     for (const QAction *action : m_windows->frmEdit->findChildren<QAction *>())
         shortcuts.append(action->shortcuts());
@@ -210,22 +214,38 @@ void Keyboard::menu_shortcuts_win_in_every_field()
     }
 }
 
-void Keyboard::control_e_in_a_text_field_exports_the_sheet()
+void Keyboard::menu_shortcut_in_a_text_field_runs_the_command_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("dialog");
+    // Ctrl+E moves to the end of the line in an edit box under X11's keys.
+    QTest::newRow("Ctrl+E, export sheet") << "mnuFileExportSheet" << (Qt::CTRL | Qt::Key_E) << "sdlgSaveSheet";
+    QTest::newRow("a translation's Ctrl+A, save as") << "mnuFileSaveAs" << (Qt::CTRL | Qt::Key_A) << "sdlgSaveBinFile";
+}
+
+// The command runs, and the text field, with its cursor, stays as it was.
+void Keyboard::menu_shortcut_in_a_text_field_runs_the_command()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, dialog);
     showWindow();
+    m_windows->frmEdit->findChild<QAction *>(command)->setShortcut(key);
     auto *field = control<QLineEdit>("edtRadioIdCode");
     field->setFocus();
     field->setText(QStringLiteral("12"));
-    field->setCursorPosition(0);
+    field->setCursorPosition(1);
     QString shown;
-    m_home->answerDialog = [&](QDialog &dialog) {
-        shown = dialog.objectName();
+    m_home->answerDialog = [&](QDialog &answered) {
+        shown = answered.objectName();
         return int(QDialog::Rejected);
     };
-    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(shown, QStringLiteral("sdlgSaveSheet"));
+    QTest::keyClick(m_windows->frmEdit->windowHandle(), key.key(), key.keyboardModifiers());
+    QCOMPARE(shown, dialog);
     QCOMPARE(field->text(), QStringLiteral("12"));
-    QCOMPARE(field->cursorPosition(), 0);
+    QCOMPARE(field->cursorPosition(), 1);
+    QVERIFY(!field->hasSelectedText());
 }
 
 void Keyboard::change_id_dialog_by_keyboard_data()
