@@ -1,6 +1,7 @@
 #include "app/fieldcontrols.h"
 
 #include "lang/listini.h"
+#include "lang/mnemonics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,9 @@
 namespace {
 using Parameters::Format;
 using Parameters::Parameter;
+
+// The link mode shares the group code's row, whose label names the group code.
+constexpr Parameters::Caption LinkModeLabel{"lblLinkMode", "TAB_ALARM_TYPES_LINKING", "LABEL-LINK_MODE"};
 
 template<typename T>
 T *Named(const QWidget &form, const QString &name)
@@ -26,6 +30,15 @@ QString Text(const ListIni &texts, const Parameters::Caption &caption)
     return texts.GetText(QLatin1String(caption.section), QLatin1String(caption.key));
 }
 
+// A diagnostic bit box shows only its bit (".7"): its name says whose bit it is, as
+// "Product Bits 0x0B bit 7".
+QString BitBoxName(const QLabel &row, int bit)
+{
+    QString owner = Mnemonics::WithoutMarks(row.text());
+    owner.remove(u'[').remove(u']');
+    return owner + QStringLiteral(" bit ") + QString::number(bit);
+}
+
 void RefillComboBox(QComboBox *combo, const QStringList &texts)
 {
     const int selected = combo->currentIndex();
@@ -36,7 +49,10 @@ void RefillComboBox(QComboBox *combo, const QStringList &texts)
 } // namespace
 
 FieldControls::FieldControls(QWidget &form, QTabWidget &pages)
-    : m_form(form), m_pages(pages), m_linkMode(Named<QComboBox>(form, QLatin1String(Parameters::LinkModeControl)))
+    : m_form(form),
+      m_pages(pages),
+      m_linkMode(Named<QComboBox>(form, QLatin1String(Parameters::LinkModeControl))),
+      m_linkModeLabel(Named<QLabel>(form, QLatin1String(LinkModeLabel.control)))
 {
     for (const Parameter &p : Parameters::all()) {
         Controls controls;
@@ -47,8 +63,13 @@ FieldControls::FieldControls(QWidget &form, QTabWidget &pages)
             controls.control = Named<QWidget>(form, QLatin1String(p.control));
         }
         controls.label = Named<QLabel>(form, QLatin1String(p.label.control));
+        // The label names its field for a screen reader (Qt relates them through the buddy).
+        if (controls.control)
+            controls.label->setBuddy(controls.control);
         m_controls.push_back(controls);
     }
+    m_linkModeLabel->setBuddy(m_linkMode);
+    NameControls();
 }
 
 const FieldControls::Controls &FieldControls::Of(const Parameter &parameter) const
@@ -125,6 +146,22 @@ void FieldControls::ApplyCaptions(const ListIni &texts)
         if (p.label.key)
             Of(p).label->setText(Text(texts, p.label));
     }
+    m_linkModeLabel->setText(Text(texts, LinkModeLabel));
+    NameControls();
+}
+
+// The buddy relation names a field where the platform asks for it; a check box without text of
+// its own and the bit boxes are named here, since Qt takes a check box's name from its text.
+void FieldControls::NameControls()
+{
+    for (const Parameter &p : Parameters::all()) {
+        const Controls &controls = Of(p);
+        if (controls.control)
+            controls.control->setAccessibleName(Mnemonics::WithoutMarks(controls.label->text()));
+        for (qsizetype i = 0; i < controls.bits.size(); ++i)
+            controls.bits[i]->setAccessibleName(BitBoxName(*controls.label, Parameters::BitOf(p, int(i))));
+    }
+    m_linkMode->setAccessibleName(Mnemonics::WithoutMarks(m_linkModeLabel->text()));
 }
 
 void FieldControls::RefillLists(const CodedLists &lists)

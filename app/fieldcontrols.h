@@ -35,7 +35,8 @@ public:
     QComboBox *LinkMode() const { return m_linkMode; }
     QList<QCheckBox *> BitBoxes(const Parameters::Parameter &parameter) const;
 
-    // Pages, group boxes and labels in the words of texts; captions without a text stay.
+    // Pages, group boxes and labels in the words of texts; captions without a text stay. Every
+    // control is named for a screen reader by the label of its row.
     void ApplyCaptions(const ListIni &texts);
     // Every drop-down list refilled from its coded list, keeping its selection where it can.
     void RefillLists(const CodedLists &lists);
@@ -50,9 +51,11 @@ private:
         QLabel *label = nullptr;
     };
     const Controls &Of(const Parameters::Parameter &parameter) const;
+    void NameControls();
 
     QWidget &m_form;
     QTabWidget &m_pages;
     std::vector<Controls> m_controls;  // by the parameter's index in the table
     QComboBox *m_linkMode;
+    QLabel *m_linkModeLabel;
 };

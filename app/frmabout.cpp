@@ -53,7 +53,9 @@ void TfrmAbout::ShowAbout(const ListIni &texts, QmvLink &link, const QWidget &ma
     ui->mmoInfo->clear();
     for (const QString &line : ListIni::SplitLines(texts.GetText(about, QStringLiteral("MEMO-CONTACT"))))
         ui->mmoInfo->appendPlainText(line);
+    ui->mmoInfo->setAccessibleName(texts.GetText(about, QStringLiteral("NAME-CONTACT")));
     ui->btnOk->setText(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("BUTTON-OK")));
+    ui->btnOk->setFocus();
 
     CentreOver(*this, mainWindow);
     ui->imgLogo->setVisible(true);

@@ -24,7 +24,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 constexpr QSize EditorPagesMinimumSize(574, 465);
@@ -60,10 +66,11 @@ void TfrmEdit::WindowCommand(const std::function<void()> &command)
 
 TfrmEdit::TfrmEdit(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       tmrPollQmvInfo(new QTimer(this)),
       bllnHint(new BalloonHint(this)),
       ui(std::make_unique<Ui::TfrmEdit>()),
+      m_editorScroll(new QScrollArea(this)),
       m_statusText(new QLabel(this)),
       m_languageGroup(new QActionGroup(this))
 {
@@ -78,11 +85,31 @@ TfrmEdit::~TfrmEdit() = default;
 
 void TfrmEdit::SetupControls()
 {
-    // The window keeps the size its contents ask for: fixed, yet recomputed whenever a language
-    // or the diagnostic controls change what it holds. It is never smaller than the classic
-    // 572 x 486 editor, so the layout technicians know stays put in short languages.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The editor is never smaller than the classic 572 x 486 one, so the layout technicians know
+    // stays put in short languages; on a screen too small for it (200 % on a laptop) it scrolls.
     ui->pgcEdit->setMinimumSize(EditorPagesMinimumSize);
+    m_editorScroll->setObjectName(QStringLiteral("scrEditor"));
+    m_editorScroll->setFrameShape(QFrame::NoFrame);
+    m_editorScroll->setWidgetResizable(true);
+    m_editorScroll->setWidget(takeCentralWidget());
+    setCentralWidget(m_editorScroll);
+    // Texts and the diagnostic controls change the editor's layout; the window follows it.
+    m_editorScroll->widget()->installEventFilter(this);
+
+    // Ctrl+PgDown and Ctrl+PgUp turn the pages as Ctrl+Tab and Ctrl+Shift+Tab do.
+    const auto pageKey = [this](const char *name, QKeyCombination key, int step) {
+        auto *turn = new QAction(this);
+        turn->setObjectName(QLatin1String(name));
+        turn->setShortcut(key);
+        addAction(turn);
+        connect(turn, &QAction::triggered, this, [this, step] {
+            const int count = ui->pgcEdit->count();
+            ui->pgcEdit->setCurrentIndex((ui->pgcEdit->currentIndex() + step + count) % count);
+        });
+    };
+    pageKey("actNextPage", Qt::CTRL | Qt::Key_PageDown, 1);
+    pageKey("actPreviousPage", Qt::CTRL | Qt::Key_PageUp, -1);
+    WindowShortcutsFirst::install(*this);
 
     ui->mnuFile->insertSeparator(ui->mnuFileLanguage->menuAction())->setObjectName(QStringLiteral("mnuDelimiter1"));
     ui->mnuFileRecent->setEnabled(false);
@@ -91,7 +118,7 @@ void TfrmEdit::SetupControls()
     m_languageGroup->setExclusive(true);
 
     m_statusText->setObjectName(QStringLiteral("sbStatusText"));
-    // Long status texts must not widen the fixed-size window.
+    // Long status texts must not widen the window.
     m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->sbStatus->addWidget(m_statusText, 1);
 
@@ -231,13 +258,38 @@ void TfrmEdit::ReportDefaultConfigurationNotCopied(const SaveResult &copied)
     LangMessageDlg(FormatText(pattern, {target, copied.reason}), DialogType::Error, DialogButton::Ok);
 }
 
+void TfrmEdit::FitEditor()
+{
+    // The editor's layout in this language, with these controls: the window's least size, less
+    // what the screen lacks, which the editor then scrolls.
+    QWidget *editor = m_editorScroll->widget();
+    const QSize layout = editor->sizeHint().expandedTo(editor->minimumSizeHint());
+    editor->setMinimumSize(layout);
+    const QSize whole = layout + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen *shown = screen()) {
+        // Before the window is first shown its frame is unknown: a title bar's height stands in.
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty())
+            frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        room = shown->availableGeometry().size() - frame;
+    }
+    QSize least = whole.boundedTo(room);
+    // Scrolling up and down, the editor keeps its width beside the scroll bar.
+    if (least.height() < whole.height())
+        least.setWidth(std::min(room.width(), least.width() + m_editorScroll->verticalScrollBar()->sizeHint().width()));
+    setMinimumSize(least);
+    resize(size().expandedTo(least).boundedTo(room));
+}
+
 void TfrmEdit::CentreOnScreen()
 {
     const QScreen *shown = screen();
     if (!shown)
         return;
-    adjustSize();
-    const QRect area = shown->geometry();
+    FitEditor();
+    resize(minimumSize());
+    const QRect area = shown->availableGeometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
@@ -284,8 +336,20 @@ void TfrmEdit::ApplyCommandLine(const QStringList &arguments)
 void TfrmEdit::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Moved to another screen, the window fits that one.
+    if (windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { FitEditor(); });
+    }
     if (!event->spontaneous())
         emit languageFileChanged(m_state.LangIni.LanguageFilePath(m_state.LanguageFile));
+}
+
+bool TfrmEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editorScroll->widget() && event->type() == QEvent::LayoutRequest)
+        FitEditor();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmEdit::closeEvent(QCloseEvent *event)

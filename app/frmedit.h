@@ -5,6 +5,7 @@
 #include "app/filecommands.h"
 #include "app/papercommands.h"
 #include "app/recentconfigurations.h"
+#include "lang/qttranslations.h"
 #include "ui/programmerstate.h"
 #include "model/editorfields.h"
 
@@ -18,6 +19,7 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QTimer;
 class BalloonHint;
 class FieldControls;
@@ -127,6 +129,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;  // WMDropFiles
     void showEvent(QShowEvent *event) override;    // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate(const QStringList &arguments);
@@ -137,6 +140,8 @@ private:
     void ApplyCommandLine(const QStringList &arguments);
     // Asks about what quitting would lose: rows still waiting for a site log, unsaved changes.
     bool MayQuit();
+    // The window's least size follows the editor's layout, within the screen.
+    void FitEditor();
     void CentreOnScreen();
     void ReportDefaultConfigurationNotCopied(const SaveResult &copied);
     void SetupControls();
@@ -159,9 +164,11 @@ private:
     ProgrammerState m_state;
     std::unique_ptr<Ui::TfrmEdit> ui;
     std::unique_ptr<FieldControls> m_fields;
+    QScrollArea *m_editorScroll;
     QLabel *m_statusText;
     QActionGroup *m_languageGroup;
     bool m_exitConfirmed = false;
+    bool m_followsScreen = false;
     std::unique_ptr<DeviceCommands> m_device;
     TfrmChangeCode *m_changeCodeDialog = nullptr;
     TfrmAbout *m_aboutBox = nullptr;
@@ -169,4 +176,5 @@ private:
     FileCommands m_fileCommands{*this, m_state, *this, m_recent};
     PaperCommands m_paperCommands{*this, m_state, m_fileCommands, *this};
     std::unique_ptr<TfrmWriteSeries> m_writeSeriesDialog;
+    QtTranslations m_qtTranslations;
 };

@@ -74,6 +74,7 @@ void setCaption(QObject *control, const QString &caption)
 void TfrmEdit::ApplyLanguage(const QString &path)
 {
     m_state.LangIni.LoadLanguageFile(path);
+    m_qtTranslations.Apply(path);
     // The English file supplies the texts that a translation written for an older version lacks.
     m_state.LangIni.SetFallback(ListIni::LoadFallback(m_state.LangIni.LanguageFilePath(QStringLiteral("English-1033.lang"))));
 
@@ -93,6 +94,7 @@ void TfrmEdit::ApplyLanguage(const QString &path)
     static_cast<CodedLists &>(m_state) = CodedListsOf(m_state.LangIni);
     m_fields->RefillLists(m_state);
     m_fields->ShowLinkMode(-1);
+    FitEditor();
 }
 
 void TfrmEdit::LanguageMenuItemClick(QObject *sender)

@@ -8,6 +8,7 @@
 #include "lang/commanderror.h"
 #include "lang/languageinventory.h"
 #include "lang/listini.h"
+#include "lang/mnemonics.h"
 #include "lang/shortcuttext.h"
 #include "lang/textdecoding.h"
 #include "lang/textformat.h"
@@ -189,6 +190,18 @@ public:
         }
     }
 
+    // Two controls of one window reached by the same Alt key.
+    void checkAccessKeys()
+    {
+        for (const Mnemonics::Clash &clash : Mnemonics::FindClashes(m_file.texts)) {
+            QStringList others;
+            for (const Mnemonics::TextKey &text : clash.texts.sliced(1))
+                others.append(u'[' + QLatin1String(text.section) + QStringLiteral("] ") + QLatin1String(text.key));
+            m_report.Add("access-key", "PROBLEM-NN_NN_ACCESS_KEY_NN_AS_NN_IN_NN", QLatin1String(clash.texts[0].section),
+                         QLatin1String(clash.texts[0].key), {clash.key, others.join(QStringLiteral(", ")), clash.window});
+        }
+    }
+
 private:
     void requireKey(const QString &section, const QString &key)
     {
@@ -249,6 +262,7 @@ int RunCheckLanguage(const Invocation &invocation)
     checker.checkEncoding();
     checker.checkKeys();
     checker.checkTexts();
+    checker.checkAccessKeys();
     return report.Finish();
 }
 
@@ -262,8 +276,9 @@ const Command CheckLanguageCommand{
     "program passes, malformed patterns, shortcut texts that name no key combination, line breaks\n"
     "(~) outside multi-line texts, and an encoding other than the reference's (the program reads\n"
     "every language file in the encoding of the first one it reads). Prints the encoding found.\n"
+    "Two controls of one window with the same access key (the letter after &) are a problem too.\n"
     "Exit status 1 when any problem is found.\n"
     "With --json: one object {format, file, reference, encoding, problems: [{kind, section, key,\n"
     "text}]}; kind is one of missing, empty, not-in-reference, shortcut, line-break, malformed,\n"
-    "value-not-passed, values-differ, encoding (this one without section and key).",
+    "value-not-passed, values-differ, access-key, encoding (this one without section and key).",
     1, 1, CheckOptions, RunCheckLanguage, Effect::Reports};

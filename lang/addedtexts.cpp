@@ -210,7 +210,7 @@ constexpr std::array Texts = {
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},
     AddedTexts::Text{"WRITE_SERIES", "GROUP-SETTINGS", "Series", 0},
     AddedTexts::Text{"WRITE_SERIES", "RADIO-KEEP_IDS",
-                     "&Every transmitter keeps its radio ID code (only the configuration is written)",
+                     "Every transmitter &keeps its radio ID code (only the configuration is written)",
                      0},
     AddedTexts::Text{"WRITE_SERIES", "RADIO-ASSIGN_IDS",
                      "&Give the transmitters new radio ID codes, counting up from",
@@ -221,7 +221,7 @@ constexpr std::array Texts = {
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-CHOOSE_PLAN_FILE", "C&hoose...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-CHOOSE_PLAN_FILE", "Site plan", 0},
     AddedTexts::Text{"WRITE_SERIES", "FILTER-PLAN_FILE", "Site plan (*.csv *.txt)", 0},
-    AddedTexts::Text{"WRITE_SERIES", "CHECK-READ_BACK", "&Read back after writing", 0},
+    AddedTexts::Text{"WRITE_SERIES", "CHECK-READ_BACK", "Read &back after writing", 0},
     AddedTexts::Text{"WRITE_SERIES", "LABEL-LOG_FILE", "Site &log (CSV file)", 0},
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-CHOOSE_LOG_FILE", "&Choose...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-CHOOSE_LOG_FILE", "Site log", 0},
@@ -399,6 +399,11 @@ constexpr std::array Texts = {
     AddedTexts::Text{"PAPERS", "STATUS-REPORT_NN_SAVED", "Site report %0:s saved.", 1},
     AddedTexts::Text{"PAPERS", "MESSAGE-REPORT_NOT_PRINTED_NN", "The site report could not be printed on %0:s.", 1},
     AddedTexts::Text{"PAPERS", "STATUS-REPORT_PRINTED_NN", "The site report was sent to %0:s.", 1},
+    AddedTexts::Text{"TAB_ALARM_TYPES_LINKING", "LABEL-LINK_MODE", "Link mode", 0},
+    AddedTexts::Text{"HELP-ABOUT", "NAME-CONTACT", "Contact", 0},
+    AddedTexts::Text{"CHANGE_CODE", "NAME-INSTRUCTIONS", "Instructions", 0},
+    AddedTexts::Text{"CLI", "PROBLEM-NN_NN_ACCESS_KEY_NN_AS_NN_IN_NN",
+                     "[%0:s] %1:s has the access key %2:s, as has %3:s, in the %4:s.", 5},
 };
 } // namespace
 

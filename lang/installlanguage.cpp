@@ -2,6 +2,7 @@
 
 #include "lang/listini.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <array>
@@ -98,6 +99,20 @@ QStringList KnownLocales()
     for (const LocaleCode &entry : LocaleCodes)
         locales.append(QLatin1String(entry.locale));
     return locales;
+}
+
+QString LocaleOfLanguageFile(const QString &fileName)
+{
+    static const QRegularExpression identifier(QStringLiteral("-(\\d{4,5})\\."));
+    const QRegularExpressionMatch match = identifier.match(fileName);
+    if (!match.hasMatch())
+        return {};
+    const int code = match.captured(1).toInt();
+    for (const LocaleCode &entry : LocaleCodes) {
+        if (entry.code == code)
+            return QLatin1String(entry.locale);
+    }
+    return {};
 }
 
 QString InstallLanguageFile(const QStringList &files)

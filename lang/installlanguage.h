@@ -13,6 +13,9 @@ QString ReadInstallLanguageCode();
 QStringList LocaleLanguageCodes();
 // The locales the programmer knows a language identifier of ("de", "pt_BR", ...).
 QStringList KnownLocales();
+// The locale of the language a language file name carries ("Deutsch-1031.lang" -> "de"); empty
+// when the name carries no identifier the programmer knows.
+QString LocaleOfLanguageFile(const QString &fileName);
 
 // The language file among files that the installation asks for: the one of the installer's
 // code, which has to be 4 or 5 characters long. Without an installer's code (a build from

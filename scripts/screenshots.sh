@@ -3,8 +3,10 @@
 # Read from device (radio ID filled in), the wait dialog of that read, the Write series dialog at
 # the third transmitter's write prompt, the File menu with its recent configurations, the
 # configuration sheet as File > Export sheet as PDF... writes it and the site report of the series
-# as Write series > Report... exports it (their first pages rendered with pdftoppm), each in a real
-# X window under Xvfb, with the QMV simulator as the device.
+# as Write series > Report... exports it (their first pages rendered with pdftoppm), and the main
+# window (its first two pages) with its Change ID dialog at 100, 150 and 200 % in both languages on a
+# 1920 x 1080 screen (scaled/), each in a real X window under Xvfb, with the QMV simulator as the
+# device.
 #
 #   scripts/screenshots.sh [output folder, default docs/screenshots]
 #
@@ -35,7 +37,7 @@ if [ -z "${SCREENSHOT_UNDER_XVFB:-}" ]; then
     # A process group of its own (a script's background job is no group leader), so that an
     # interrupted run ends the X server and both programs with it. -noreset: the server would
     # reset, refusing connections for a moment, when the first programmer (its last client) ends.
-    SCREENSHOT_UNDER_XVFB=1 setsid xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$out" &
+    SCREENSHOT_UNDER_XVFB=1 setsid xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$out" &
     run=$!
     trap 'kill -- -"$run" 2>/dev/null; wait "$run"; exit 130' INT
     trap 'kill -- -"$run" 2>/dev/null; wait "$run"; exit 143' TERM
@@ -175,7 +177,7 @@ take_series() {
     await "series dialog after Ctrl+Shift+W" series_dialog_opened
     series_keys Down Tab # from keeping the IDs to assigning them, then into the start ID
     series_type 0101
-    series_keys alt+r alt+l
+    series_keys alt+b alt+l
     series_type "$work/Care home, east wing.csv"
     series_keys alt+o
     series_type "${series_locations[0]}"
@@ -312,6 +314,47 @@ papers() {
     stop_programmer
 }
 
+# The Change ID dialog, opened by its menu's access keys and closed by Escape.
+change_id_dialog_opened() {
+    ((++polls % 30 == 1)) && { xdotool windowfocus --sync "$main_window" 2>/dev/null && xdotool key "$1" i || true; }
+    dialog_window >/dev/null
+}
+
+# The main window looks other than before the page was turned.
+page_turned() {
+    timeout 5 import -window "$main_window" -strip "$work/page-now.png" 2>/dev/null &&
+        ! cmp -s "$work/page-before.png" "$work/page-now.png"
+}
+
+# The main window and the Change ID dialog at each scale in both languages: nothing cut off, and
+# where the screen is too small for the editor (200 %) it scrolls.
+scaled() {
+    local scale language name menu
+    mkdir -p "$out/scaled"
+    for scale in 1 1.5 2; do
+        for language in English-1033.lang Deutsch-1031.lang; do
+            name=${language%%-*}
+            menu=alt+c
+            [ "$name" = Deutsch ] && menu=alt+k
+            export QT_SCALE_FACTOR=$scale
+            start_programmer "$language"
+            unset QT_SCALE_FACTOR
+            shoot "$out/scaled/main-window-$name-$scale.png" main_window_only
+            # Ctrl+PgDown turns to the alarm types page, with the link mode's own label.
+            cp "$out/scaled/main-window-$name-$scale.png" "$work/page-before.png"
+            xdotool windowfocus --sync "$main_window" && xdotool key ctrl+Next
+            await "alarm types page after Ctrl+PgDown" page_turned
+            shoot "$out/scaled/alarm-types-$name-$scale.png" main_window_only
+            polls=0
+            await "Change ID dialog at $scale" change_id_dialog_opened "$menu"
+            shoot "$out/scaled/change-id-$name-$scale.png" dialog_window
+            xdotool windowfocus --sync "$(dialog_window)" && xdotool key Escape
+            await "Change ID dialog closed by Escape" main_window_only >/dev/null
+            stop_programmer
+        done
+    done
+}
+
 mkfifo "$work/sim-in"
 transmitters=()
 for i in "${!series_ids[@]}"; do
@@ -342,6 +385,7 @@ shoot "$out/main-window-de.png" main_window_only
 stop_programmer
 
 papers
+scaled
 
 # Last, as the series gives the transmitters new radio IDs.
 start_programmer English-1033.lang "$site_configuration"

@@ -12,6 +12,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt Core, Gui, Widgets, PrintSupport, Test and their tools
     qt6-serialport-dev                          # QSerialPort for the QMV
     qt6-qpa-plugins                             # offscreen platform for tests
+    qt6-translations-l10n                       # Qt's own words (file dialogs) in the program's language
+    at-spi2-core python3-pyatspi dbus           # the accessibility tree as a screen reader reads it (test)
     xvfb xauth xdotool                          # real windows without a screen, typed keys (demo check, screenshots)
     tmux                                        # an interactive bash driven by typed keys (the completion test)
     poppler-utils                               # the papers' PDFs read back (tests) and rendered (screenshots)

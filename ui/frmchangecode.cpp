@@ -59,11 +59,14 @@ TfrmChangeCode::TfrmChangeCode(DeviceOperations &operations, MessageHost &host, 
     lblNewCode->setGeometry(16, 172, 270, 21);
     edtNewCode->setGeometry(296, 168, 73, 21);
     edtNewCode->setMaxLength(4);
+    lblNewCode->setBuddy(edtNewCode);
     KeyFilter::install(edtNewCode, &TfrmChangeCode::edtNewCodeKeyPress);
     pnlDelimiter->setGeometry(16, 198, 353, 4);
     pnlDelimiter->setFrameShape(QFrame::HLine);
     pnlDelimiter->setFrameShadow(QFrame::Sunken);
     btnChange->setGeometry(256, 208, 115, 33);
+    // Enter in the code field changes the code; Escape closes the dialog.
+    btnChange->setDefault(true);
     btnClose->setGeometry(313, 271, 75, 25);
 
     connect(btnChange, &QPushButton::clicked, this, [this] { m_host.RunCommand([this] { btnChangeClick(); }); });
@@ -100,8 +103,12 @@ ModalResult TfrmChangeCode::Message(const QString &text, DialogType type, Dialog
 void TfrmChangeCode::FormShow()
 {
     mmoNote->clear();
-    for (const QString &line : ListIni::SplitLines(Text(ChangeCode, QStringLiteral("MEMO-ENTER_NEW_CODE_AND_CLICK_CHANGE_CODE"))))
+    const QStringList note = ListIni::SplitLines(Text(ChangeCode, QStringLiteral("MEMO-ENTER_NEW_CODE_AND_CLICK_CHANGE_CODE")));
+    for (const QString &line : note)
         mmoNote->appendPlainText(line);
+    mmoNote->setAccessibleName(Text(ChangeCode, QStringLiteral("NAME-INSTRUCTIONS")));
+    // A screen reader says the instruction with the field, where the user starts.
+    edtNewCode->setAccessibleDescription(note.join(u' '));
     lblNewCode->setText(Text(ChangeCode, QStringLiteral("LABEL-NEW_RADIO_ID_CODE")));
     setWindowTitle(Text(ChangeCode, QStringLiteral("TITLE-CHANGE_ID_CODE")));
     btnChange->setText(Text(ChangeCode, QStringLiteral("BUTTON-CHANGE")));

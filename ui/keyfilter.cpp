@@ -3,9 +3,12 @@
 #include "model/progdata.h"
 #include "model/radioid.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 bool ValidateRadioIdKeyPress(QChar &key)
 {
@@ -48,6 +51,9 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
         return false;
     default:
         break;
@@ -73,4 +79,27 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
                       keyEvent->isAutoRepeat(), keyEvent->count());
     QCoreApplication::sendEvent(watched, &changed);
     return true;
+}
+
+WindowShortcutsFirst::WindowShortcutsFirst(QWidget &window) : QObject(&window), m_window(window) {}
+
+void WindowShortcutsFirst::install(QWidget &window)
+{
+    // On the application, since the key goes to whichever field has the focus.
+    QCoreApplication::instance()->installEventFilter(new WindowShortcutsFirst(window));
+}
+
+bool WindowShortcutsFirst::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *field = qobject_cast<QWidget *>(watched);
+    if (!field || field->window() != &m_window)
+        return false;
+    const QKeySequence pressed(static_cast<const QKeyEvent *>(event)->keyCombination());
+    const QList<QAction *> actions = m_window.findChildren<QAction *>();
+    // Left unaccepted, the override lets the shortcut fire.
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
 }

@@ -16,8 +16,8 @@ bool ValidateNumericKeyPress(QChar &key);
 
 // Applies a rule to the keys that would insert a character into an edit box. Keys without text
 // (arrows, Home, End) and Delete and Tab keep working; Ctrl+letter counts as its control
-// character, so Ctrl+C, Ctrl+V, Ctrl+X and Backspace pass while Ctrl+A, Ctrl+Z, Enter and
-// Escape are swallowed.
+// character, so Ctrl+C, Ctrl+V, Ctrl+X and Backspace pass while Ctrl+A and Ctrl+Z are swallowed.
+// Enter and Escape insert nothing either, and go on to the dialog (its default button, its close).
 class KeyFilter : public QObject
 {
 public:
@@ -31,4 +31,20 @@ protected:
 
 private:
     KeyPressRule m_rule;
+};
+
+// The shortcuts of the window's actions (its menu commands) win over the keys an edit box would
+// take for itself: Ctrl+E in a text field exports the sheet instead of moving to the line's end.
+// Applies to every edit box of window, those added later included.
+class WindowShortcutsFirst : public QObject
+{
+public:
+    static void install(QWidget &window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit WindowShortcutsFirst(QWidget &window);
+    QWidget &m_window;
 };

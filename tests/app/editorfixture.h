@@ -6,15 +6,18 @@
 //   home.shipShippedData();          // the project's language files and default configuration
 //   auto window = home.createWindow({"-debug_view_all"});
 //   auto started = home.createStartedWindow();  // both steps, English, no start-up message
+//   AppWindows &app = home.startApp("1031");     // all windows of a run, German, the main one shown
 //   QCOMPARE(home.messages.size(), 1);   // every modal dialog shown so far, answered
 //
 // The fixture answers every dialog shown through the modal seam while it lives: a message box
-// by the button whose text answerMessage returns (default: its default button, else its first;
-// CloseBox: no button, as when the box is closed from its title bar), any other dialog with
-// answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
+// by the button whose text, with or without its access-key mark, answerMessage returns (default:
+// its default button, else its first; CloseBox: no button, as when the box is closed from its
+// title bar), any other dialog with answerDialog (default: rejected). A fixture that handles some dialogs itself (the device
 // fixture) hands message boxes on to answerBox.
 
+#include "app/appwindows.h"
 #include "app/frmedit.h"
+#include "lang/mnemonics.h"
 #include "ui/modal.h"
 
 #include <QAbstractButton>
@@ -28,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ShownMessage
 {
@@ -118,6 +122,17 @@ public:
         return window;
     }
 
+    // The windows of a whole run (CreateAppWindows) on the shipped files, in the language of the
+    // installer's code; the main window shown. They go before the fixture does.
+    AppWindows &startApp(const QString &languageCode = QStringLiteral("1033"), const QStringList &arguments = {})
+    {
+        shipShippedData();
+        setInstallLanguageCode(languageCode);
+        m_app.emplace(CreateAppWindows(arguments));
+        m_app->frmEdit->show();
+        return *m_app;
+    }
+
     QStringList messageTexts() const
     {
         QStringList texts;
@@ -148,7 +163,7 @@ public:
             if (wanted == CloseBox)
                 pressed = nullptr;
             for (QAbstractButton *button : buttons)
-                if (button->text() == wanted)
+                if (button->text() == wanted || Mnemonics::WithoutMarks(button->text()) == wanted)
                     pressed = button;
         }
         if (pressed)
@@ -166,4 +181,5 @@ private:
 
     QTemporaryDir m_root;
     Modal::ScopedHandler m_handler{[this](QDialog &dialog) { return answer(dialog); }};
+    std::optional<AppWindows> m_app;  // destroyed dialogs first, as at the end of a run
 };

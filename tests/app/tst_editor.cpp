@@ -281,18 +281,19 @@ void Editor::field_limits_and_tab_order()
     for (const auto &[name, length] : limits)
         QCOMPARE(control<QLineEdit>(name)->maxLength(), length);
     for (const char *name : {"edtSerialNumber", "edtFirmwareType", "edtFirmwareVersion", "edtProductType",
-                             "edtProductionDate", "edtBatteryLowThreshold", "edtDeliveryDate",
-                             "cbbxRadioFrequencyBand", "cbbxLinkMode"})
+                             "edtProductionDate", "edtBatteryLowThreshold"})
+        QVERIFY2(control<QLineEdit>(name)->isReadOnly() && control(name)->isEnabled(), name);
+    for (const char *name : {"edtDeliveryDate", "cbbxRadioFrequencyBand", "cbbxLinkMode"})
         QVERIFY2(!control(name)->isEnabled(), name);
     QVERIFY(control("btnGetRadioCode")->isHidden());
     QCOMPARE(control<QComboBox>("cbbxAlarmTypeNormal")->maxVisibleItems(), 30);
 
-    // On the alarm types page the linking group comes first.
-    QWidget *widget = control("cbIndividualGroupMode");
+    // On the alarm types page Tab runs from the top, as on every page.
+    QWidget *widget = control("cbbxAlarmTypeRadioTest");
     QStringList order;
     for (int i = 0; i < 4; ++i, widget = widget->nextInFocusChain())
         order.append(widget->objectName());
-    QCOMPARE(order, (QStringList{"cbIndividualGroupMode", "edtGroupCode", "cbbxLinkMode", "cbbxAlarmTypeNormal"}));
+    QCOMPARE(order, (QStringList{"cbbxAlarmTypeRadioTest", "cbIndividualGroupMode", "edtGroupCode", "cbbxLinkMode"}));
 }
 
 // The parameter table names every control and label of the editor, and the form has no field

@@ -491,10 +491,10 @@ void FileCommandsTest::save_as_over_an_existing_file()
     QCOMPARE(shown.icon, QMessageBox::Information);
     if (readOnly) {
         QCOMPARE(shown.text, fileText("MESSAGE-FILE_IS_READ_ONLY_COULD_NOT_SAVE"));
-        QCOMPARE(shown.buttons, QStringList{"OK"});
+        QCOMPARE(shown.buttons, QStringList{"&OK"});
     } else {
         QCOMPARE(shown.text, fileText("MESSAGE-FILE_NN_EXISTS_DO_YOU_WANT_TO_OVERWRITE", {"other.vantiro"}));
-        QCOMPARE(shown.buttons, (QStringList{"Yes", "No"}));
+        QCOMPARE(shown.buttons, (QStringList{"&Yes", "&No"}));
     }
     const ProgData &current = m_window->State().CurrentData;
     QCOMPARE(fileBytes(target), written ? bytesOf(current.Image) : previous);

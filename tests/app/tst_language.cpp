@@ -27,6 +27,8 @@ private slots:
     void link_mode_is_cleared_by_every_application();
     void shipped_files_define_every_text_data();
     void shipped_files_define_every_text();
+    void controls_are_named_by_their_labels();
+    void qt_speaks_the_language_of_the_file();
     void window_fits_every_text_data();
     void window_fits_every_text();
 
@@ -195,6 +197,55 @@ void Language::shipped_files_define_every_text()
     QCOMPARE(m_window->State().FirmwareTypeList.size(), 2);
 }
 
+// A screen reader names every field by its label, in the language in force.
+void Language::controls_are_named_by_their_labels()
+{
+    QTRY_VERIFY(languageItem("Deutsch"));
+    languageItem("Deutsch")->trigger();
+    const ListIni &texts = m_window->State().LangIni;
+    struct Named {
+        const char *field;
+        const char *section;
+        const char *key;
+    };
+    for (const auto &[field, section, key] : {Named{"edtRadioIdCode", "TAB_RADIO", "LABEL-RADIO_ID_CODE"},
+                                              Named{"cbbxAlarmTypeBattery", "TAB_ALARM_TYPES_LINKING", "LABEL-ALARM_TYPE_BATTERY"},
+                                              Named{"cbIndividualGroupMode", "TAB_ALARM_TYPES_LINKING", "LABEL-INDIVIDUAL_GROUP_MODE"},
+                                              Named{"cbbxLinkMode", "TAB_ALARM_TYPES_LINKING", "LABEL-LINK_MODE"},
+                                              Named{"edtSerialNumber", "TAB_INFO", "LABEL-SERIAL_NUMBER"}}) {
+        auto *control = m_window->findChild<QWidget *>(field);
+        const QString label = texts.GetText(QLatin1String(section), QLatin1String(key));
+        QCOMPARE(control->accessibleName(), label);
+        // The label names it where the platform takes the name from the label (combo boxes).
+        const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+        QVERIFY2(std::any_of(labels.begin(), labels.end(),
+                             [&](const QLabel *l) { return l->buddy() == control && l->text() == label; }),
+                 field);
+    }
+    QCOMPARE(m_window->findChild<QWidget *>("cbProductBit_D7")->accessibleName(), QStringLiteral("Product Bits 0x0B bit 7"));
+    QCOMPARE(m_window->findChild<QWidget *>("cbCommonMiscBit_D1")->accessibleName(),
+             QStringLiteral("Common Misc Bits 0x35 bit 1"));
+}
+
+// Qt's file dialogs in the language of the language file, switched with it.
+void Language::qt_speaks_the_language_of_the_file()
+{
+    QStringList labels;
+    m_home->answerDialog = [&](QDialog &dialog) {
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            labels.append(label->text().remove(u'&'));
+        return int(QDialog::Rejected);
+    };
+    QTRY_VERIFY(languageItem("Deutsch"));
+    languageItem("Deutsch")->trigger();
+    m_window->mnuFileOpenClick();
+    QVERIFY2(labels.contains(QStringLiteral("Dateiname:")), qPrintable(labels.join(u'|')));
+    labels.clear();
+    languageItem("English")->trigger();
+    m_window->mnuFileOpenClick();
+    QVERIFY2(labels.contains(QStringLiteral("File name:")), qPrintable(labels.join(u'|')));
+}
+
 void Language::window_fits_every_text_data()
 {
     QTest::addColumn<QString>("file");
@@ -218,8 +269,9 @@ void Language::window_fits_every_text()
     m_window->ApplyLanguage(m_home->shareFolder() + file);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
-    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Resizable, never smaller than the editor's layout, at which nothing is cut off.
+    QVERIFY(m_window->maximumWidth() > m_window->minimumWidth());
+    QCOMPARE(m_window->size(), m_window->minimumSize());
 
     auto *pages = m_window->findChild<QTabWidget *>("pgcEdit");
     // Controls of the current page narrower than their text needs.

@@ -703,7 +703,7 @@ void StartUp::closing_asks_and_cancel_keeps_the_window()
     QVERIFY(window->isVisible());
     QCOMPARE(home.messages.size(), 1);
     QCOMPARE(home.messages[0].text, window->State().LangIni.GetText("FILE", "MESSAGE-DO_YOU_WANT_TO_SAVE_CHANGES"));
-    QCOMPARE(home.messages[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
+    QCOMPARE(home.messages[0].buttons, (QStringList{"&Yes", "&No", "&Cancel"}));
     QVERIFY(home.setting("OpenSaveDirectory").isEmpty());
 
     home.answerMessage = [](const QMessageBox &) { return QStringLiteral("No"); };

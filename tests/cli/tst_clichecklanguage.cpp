@@ -85,13 +85,13 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
     QTest::newRow("the German file") << German << none << none << utf8 << none << 0 << QStringList{"No problems found."};
     QTest::newRow("English against German") << English << none << none << utf8 << German << 0
                                             << QStringList{"No problems found."};
-    QTest::newRow("missing key") << English << "BUTTON-OK=OK" << none << utf8 << none << 1
+    QTest::newRow("missing key") << English << "BUTTON-OK=&OK" << none << utf8 << none << 1
                                  << QStringList{"[COMMON] BUTTON-OK is missing.", "Problems found: 1."};
     QTest::newRow("missing added text") << English << "PORTS-NONE=No serial ports found." << none << utf8 << none
                                         << 1 << QStringList{"[CLI] PORTS-NONE is missing."};
-    QTest::newRow("empty key") << English << "BUTTON-OK=OK" << "BUTTON-OK=" << utf8 << none << 1
+    QTest::newRow("empty key") << English << "BUTTON-OK=&OK" << "BUTTON-OK=" << utf8 << none << 1
                                << QStringList{"[COMMON] BUTTON-OK is empty."};
-    QTest::newRow("key the reference lacks") << English << "BUTTON-OK=OK" << "BUTTON-OK=OK\nBUTTON-OKAY=Okay"
+    QTest::newRow("key the reference lacks") << English << "BUTTON-OK=&OK" << "BUTTON-OK=&OK\nBUTTON-OKAY=Okay"
                                              << utf8 << none << 1
                                              << QStringList{"[COMMON] BUTTON-OKAY is not in the reference."};
     QTest::newRow("a value dropped")
@@ -111,6 +111,15 @@ void CliCheckLanguage::reportsWhatAFileLacksOrGetsWrong_data()
     QTest::newRow("line break") << English << "TEXT-APPLICATION_TITLE=VANTIRO Programmer"
                                 << "TEXT-APPLICATION_TITLE=VANTIRO~Programmer" << utf8 << none << 1
                                 << QStringList{"[COMMON] TEXT-APPLICATION_TITLE holds a line break"};
+    QTest::newRow("access key shared") << English << "CHECK-READ_BACK=Read &back after writing"
+                                       << "CHECK-READ_BACK=&Read back after writing" << utf8 << none << 1
+                                       << QStringList{"[WRITE_SERIES] CHECK-READ_BACK has the access key R, as has "
+                                                      "[WRITE_SERIES] BUTTON-RETRY, in the Write series dialog."};
+    QTest::newRow("access key shared, German") << German << "BUTTON-CHOOSE_PLAN_FILE=Auswä&hlen..."
+                                               << "BUTTON-CHOOSE_PLAN_FILE=Aus&wählen..." << utf8 << German << 1
+                                               << QStringList{"[WRITE_SERIES] BUTTON-CHOOSE_PLAN_FILE has the access key "
+                                                              "W, as has [WRITE_SERIES] BUTTON-RETRY, in the Write "
+                                                              "series dialog."};
     QTest::newRow("UTF-16") << English << none << none << Encoding::Utf16LEBom << none << 1
                             << QStringList{"The file is encoded in UTF-16 LE with byte-order mark, the reference in "
                                            "UTF-8 with byte-order mark.",
@@ -158,7 +167,7 @@ void CliCheckLanguage::jsonNamesKindSectionAndKey()
     const QString path = dir.filePath(QStringLiteral("Checked-9999.lang"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=OK\n")), Encoding::Utf16LEBom));
+    file.write(Encoded(Text(English).remove(QStringLiteral("BUTTON-OK=&OK\n")), Encoding::Utf16LEBom));
     file.close();
 
     const CliRun run = RunCli({QStringLiteral("check-language"), path, QStringLiteral("--json")});
