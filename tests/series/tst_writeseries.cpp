@@ -82,6 +82,7 @@ struct Bench : SeriesFrontEnd
     std::unique_ptr<WriteSeries> series;
     QStringList locations;        // handed out one per transmitter that answers
     QList<bool> programAgain;     // the answers, one per transmitter the log knows
+    QStringList asked;            // the serial numbers asked about, in turn
     QList<SeriesUnit> answered;   // as each unit was shown before its write
 
     explicit Bench(int transmitters)
@@ -95,8 +96,9 @@ struct Bench : SeriesFrontEnd
     }
 
     QString TakeLocation() override { return locations.isEmpty() ? QString() : locations.takeFirst(); }
-    bool ProgramAgain(const SeriesUnit &, const LoggedUnit &) override
+    bool ProgramAgain(const SeriesUnit &unit, const LoggedUnit &) override
     {
+        asked.append(unit.serialNumber);
         return !programAgain.isEmpty() && programAgain.takeFirst();
     }
     void UnitAnswered(const SeriesUnit &unit) override { answered.append(unit); }
@@ -185,6 +187,8 @@ private slots:
     void logRowsAreExact();
     void lostRowKeepsItsRadioIdUsed();
     void transmitterPressedAgainKeepsItsId();
+    void everyTransmitterTheLogKnowsIsAsked_data();
+    void everyTransmitterTheLogKnowsIsAsked();
     void failedUnitPressedAgainIsANewUnit_data();
     void failedUnitPressedAgainIsANewUnit();
     void sharedSerialNumberIsNoTransmitterSeenBefore_data();
@@ -481,6 +485,45 @@ void WriteSeriesTest::transmitterPressedAgainKeepsItsId()
     QCOMPARE(b.answered.size(), 3);
     QCOMPARE(b.answered.at(2).radioIdGiven, QStringLiteral("0300"));
     QCOMPARE(b.rows().at(3).at(ColWrite), QStringLiteral("not written: not programmed again"));
+}
+
+void WriteSeriesTest::everyTransmitterTheLogKnowsIsAsked_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::newRow("yes, yes") << QList<bool>{true, true};
+    QTest::newRow("yes, no") << QList<bool>{true, false};
+    QTest::newRow("no, yes") << QList<bool>{false, true};
+    QTest::newRow("no, no") << QList<bool>{false, false};
+}
+
+// A new-ID series meets two transmitters an earlier series left in the log: each one is asked
+// about, not only the first, and each keeps the ID the log gave it whatever the answer; no new ID
+// is taken.
+void WriteSeriesTest::everyTransmitterTheLogKnowsIsAsked()
+{
+    QFETCH(QList<bool>, answers);
+    Bench b(0);
+    b.sim.addTransmitter(TransmitterImage("0100", 0));
+    b.sim.addTransmitter(TransmitterImage("0101", 1));
+    const QList<QByteArray> before = {b.sim.transmitterMemory(0), b.sim.transmitterMemory(1)};
+    b.writeLog(Header + "t,written,0x0040,0x0100,123456,P,F,v1,Hall,c,written,,,0x0100,no,\r\n"
+                        "t,written,0x0041,0x0101,123457,P,F,v1,Room 1,c,written,,,0x0101,no,\r\n");
+    b.programAgain = answers;
+    b.countFrom(0x0200);
+
+    for (int n = 0; n < 2; ++n) {
+        const SeriesUnit unit = b.unit();
+        QCOMPARE(b.asked.size(), n + 1);
+        QCOMPARE(b.asked.at(n), QString::number(123456 + n));
+        QCOMPARE(unit.radioIdBefore, QStringLiteral("010") + QString::number(n));
+        QCOMPARE(unit.radioIdAfter, unit.radioIdBefore);
+        QCOMPARE(unit.location, n == 0 ? QStringLiteral("Hall") : QStringLiteral("Room 1"));
+        QCOMPARE(unit.Write(), answers.at(n) ? WriteState::Written : WriteState::NotWritten);
+        QCOMPARE(unit.written.outcome == DeviceOutcome::Stopped, !answers.at(n));
+        QCOMPARE(b.sim.transmitterMemory(n) == before.at(n), !answers.at(n));
+        QCOMPARE(b.sim.transmitterId(n), unit.radioIdBefore.toLatin1());
+    }
+    QCOMPARE(b.series->Next()->radioId, QStringLiteral("0200"));
 }
 
 void WriteSeriesTest::failedUnitPressedAgainIsANewUnit_data()
