@@ -31,14 +31,16 @@ const QString PressAfter = QStringLiteral("0.1");
 
 // Waits as the window does, polling every JobPoller::Interval; asks and tells nothing, and
 // programs a transmitter of the series again whenever it comes back.
-class SilentFrontEnd : public TransmitterWait, public DeviceOperator, public SeriesFrontEnd
+class SilentFrontEnd : public DeviceOperator, public SeriesFrontEnd
 {
 public:
     WaitEnd WaitForTransmitter(const WaitPrompt &, JobPoller &poller) override { return PolledWait(poller).Run(); }
     bool ConfirmNewId(const QString &, const QString &) override { return true; }
     void TransmitterChosen(DeviceOperation, const QString &) override {}
     void CaptureFailed(const OperationResult &) override {}
-    bool ProgramAgain(const SeriesUnit &, const LoggedUnit &) override { return true; }
+    bool Finishing() const override { return false; }
+    bool Again(const SeriesUnit &, const LoggedUnit &) override { return true; }
+    bool Pause(const RoundPause &) override { return false; }
 };
 
 struct Operation
@@ -104,7 +106,7 @@ bool MeasureSeries()
     settings.convert = [](ImageBytes &) { return -1; };
     const CodedLists lists;
     SilentFrontEnd front;
-    WriteSeries series(link, lists, front, front, log, settings);
+    WriteSeries series(link, lists, front, log, settings);
 
     std::vector<double> times;
     bool ok = true;
@@ -113,7 +115,7 @@ bool MeasureSeries()
     for (int unit = 0; unit < SeriesUnits; ++unit) {
         QElapsedTimer clock;
         clock.start();
-        const SeriesStep step = series.Run();
+        const SeriesStep step = series.Turn();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (!step.unit || !step.unit->Succeeded() || !step.unit->logged) {
             std::fprintf(stderr, "operation-bench: series unit %d did not succeed\n", unit + 1);

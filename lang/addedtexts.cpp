@@ -326,6 +326,8 @@ constexpr std::array Texts = {
     // The site report
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-REPORT", "Repor&t...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TEXT-NOT_A_SITE_LOG", "its first line is not the header of a site log of this program", 0},
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-ABORTED_BEFORE_ANSWER",
+                     "You aborted the wait before a transmitter answered. Nothing was done.", 0},
     AddedTexts::Text{"PAPERS", "TITLE-SITE_REPORT", "Site report", 0},
     AddedTexts::Text{"PAPERS", "LABEL-SITE", "Site", 0},
     AddedTexts::Text{"PAPERS", "LABEL-TECHNICIAN", "Technician", 0},

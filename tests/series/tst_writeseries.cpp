@@ -95,8 +95,14 @@ struct Bench : SeriesFrontEnd
             sim.addTransmitter(TransmitterImage(QByteArray::number(0x40 + n, 16).rightJustified(4, '0'), n));
     }
 
+    WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
+    {
+        return wait.WaitForTransmitter(prompt, poller);
+    }
+    bool Finishing() const override { return false; }
+    bool Pause(const RoundPause &) override { return false; }
     QString TakeLocation() override { return locations.isEmpty() ? QString() : locations.takeFirst(); }
-    bool ProgramAgain(const SeriesUnit &unit, const LoggedUnit &) override
+    bool Again(const SeriesUnit &unit, const LoggedUnit &) override
     {
         asked.append(unit.serialNumber);
         return !programAgain.isEmpty() && programAgain.takeFirst();
@@ -124,15 +130,15 @@ struct Bench : SeriesFrontEnd
         settings.firmwareTypeText = QStringLiteral("Standard transmitter (25)");
         settings.convert = &Convert;
         settings.configurationFile = QStringLiteral("/site/ward 3.vantiro");
-        series = std::make_unique<WriteSeries>(link, lists, wait, *this, log, settings);
-        series->clock = [] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200); };
+        series = std::make_unique<WriteSeries>(link, lists, *this, log, settings);
+        series->SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200); });
     }
     void countFrom(std::uint16_t start, bool readBack = false) { this->start(RadioIdPool::CountingFrom(start), readBack); }
 
     // A turn that must bring a unit.
     SeriesUnit unit()
     {
-        SeriesStep step = series->Run();
+        SeriesStep step = series->Turn();
         return step.unit.value_or(SeriesUnit{});
     }
 
@@ -209,7 +215,7 @@ void WriteSeriesTest::keptIdsChangeOnlyTheWrittenBlocks()
     b.start();
 
     for (int n = 0; n < 3; ++n) {
-        const SeriesStep step = b.series->Run();
+        const SeriesStep step = b.series->Turn();
         QVERIFY(step.unit);
         QCOMPARE(step.pause, SeriesStep::Pause::None);
         const SeriesUnit &unit = *step.unit;
@@ -430,7 +436,7 @@ void WriteSeriesTest::lostRowKeepsItsRadioIdUsed()
     {
         FileSizeLimit full;
         full.set(header.size() + 20);
-        const SeriesStep lost = b.series->Run();
+        const SeriesStep lost = b.series->Turn();
         QVERIFY(lost.unit);
         QCOMPARE(lost.pause, SeriesStep::Pause::LogNotWritten);
         QCOMPARE(lost.unit->Write(), WriteState::Written);
@@ -440,7 +446,7 @@ void WriteSeriesTest::lostRowKeepsItsRadioIdUsed()
 
         // Still full: the next turn waits for the log before any transmitter.
         b.sim.clearPayloads();
-        const SeriesStep waiting = b.series->Run();
+        const SeriesStep waiting = b.series->Turn();
         QVERIFY(!waiting.unit);
         QCOMPARE(waiting.pause, SeriesStep::Pause::LogNotWritten);
         QVERIFY(b.sim.payloads().isEmpty());
@@ -667,9 +673,9 @@ void WriteSeriesTest::plannedIdsFollowThePlan()
     QCOMPARE(room.location, QStringLiteral("Room 2"));
     QVERIFY(!b.series->Next());
 
-    const SeriesStep done = b.series->Run();
+    const SeriesStep done = b.series->Turn();
     QVERIFY(!done.unit);
-    QCOMPARE(done.pause, SeriesStep::Pause::NoFreeRadioId);
+    QCOMPARE(done.pause, SeriesStep::Pause::Complete);
     QCOMPARE(b.rows().at(1).mid(ColLocation, 1), QStringList{"Hall"});
     QCOMPARE(b.rows().at(2).at(ColRadioIdGiven), QStringLiteral("0x0501"));
 }
@@ -681,13 +687,13 @@ void WriteSeriesTest::turnsWithoutTransmitterAreNoUnits()
     Bench b(1);
     b.start();
     b.wait.abortNext = true;
-    const SeriesStep noAnswer = b.series->Run();
+    const SeriesStep noAnswer = b.series->Turn();
     QVERIFY(!noAnswer.unit);
     QCOMPARE(noAnswer.ended.outcome, DeviceOutcome::NoTransmitter);
     QCOMPARE(noAnswer.pause, SeriesStep::Pause::None);
 
     b.sim.injectFault(QmvSimulator::Fault::Vanish);
-    const SeriesStep gone = b.series->Run();
+    const SeriesStep gone = b.series->Turn();
     QVERIFY(!gone.unit);
     QCOMPARE(gone.operation, DeviceOperation::Capture);
     QCOMPARE(gone.ended.outcome, DeviceOutcome::QmvNotFound);

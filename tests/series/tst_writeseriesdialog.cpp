@@ -228,7 +228,7 @@ void WriteSeriesDialogTest::unitsFollowEachOtherAndEscapeAbortsOnlyOne()
     QCOMPARE(s.cell(0, Location), QStringLiteral("Room 12, bed 2"));
     QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITTEN"));
     QCOMPARE(s.cell(0, ReadBack), QString());
-    QVERIFY(s.isEvent(1, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QVERIFY(s.isEvent(1, s.text("TEXT-ABORTED_BEFORE_ANSWER")));
     QCOMPARE(s.cell(2, Number), QStringLiteral("2"));
     QCOMPARE(s.cell(2, RadioId), QStringLiteral("0043 \u2192 0101"));
     QCOMPARE(s.cell(2, Location), QStringLiteral("Room 14"));
@@ -312,7 +312,7 @@ void WriteSeriesDialogTest::pauseOrAbortWithoutTransmitterIsNoUnit()
     QVERIFY(s.script.done());
     QCOMPARE(lastCaption, s.text("GROUP-TRANSMITTER_NN", {"2"}));
     QVERIFY(s.isEvent(1, s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND")));
-    QVERIFY(s.isEvent(2, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QVERIFY(s.isEvent(2, s.text("TEXT-ABORTED_BEFORE_ANSWER")));
     QCOMPARE(s.cell(3, Number), QStringLiteral("2"));
     QCOMPARE(s.logRows().size(), 2);
     QCOMPARE(s.dialog.lblAction->text(), s.text("LABEL-FINISHED_NN_NN", {"2", "0"}));
