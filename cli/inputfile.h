@@ -47,6 +47,9 @@ QString AboutParameters(const QString &path, const ImageBytes &image, int addres
 QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts);
 // Refuses such a configuration with that message (CommandFailure, exit status 2).
 void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts);
+// Refuses, with the window's message, a configuration of such a type or one the editor's fields
+// would not write (no transmissions at all, for one), naming the parameters at fault.
+void RequireConvertibleConfiguration(const QString &path, const ImageBytes &image, const Texts &texts);
 
 // Refuses, before any work is done for it, a path a configuration cannot be saved to: a folder,
 // something other than a regular file, a read-only file, or a place in a folder that is missing

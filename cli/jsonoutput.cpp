@@ -6,10 +6,22 @@
 
 const QCommandLineOption JsonOption(QStringLiteral("json"), QStringLiteral("Prints one JSON object instead of text."));
 
-void PrintJson(Terminal &terminal, QJsonObject object)
+namespace {
+void Print(Terminal &terminal, QJsonObject object, QJsonDocument::JsonFormat layout)
 {
     object.insert(QStringLiteral("format"), JsonFormat);
-    terminal.Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
+    terminal.Out(QString::fromUtf8(QJsonDocument(object).toJson(layout)).trimmed());
+}
+} // namespace
+
+void PrintJson(Terminal &terminal, QJsonObject object)
+{
+    Print(terminal, std::move(object), QJsonDocument::Indented);
+}
+
+void PrintJsonLine(Terminal &terminal, QJsonObject object)
+{
+    Print(terminal, std::move(object), QJsonDocument::Compact);
 }
 
 QJsonObject ParameterJson(const Parameters::Parameter &parameter)

@@ -15,6 +15,8 @@ extern const QCommandLineOption JsonOption;
 
 // object with "format" added, indented, on stdout.
 void PrintJson(Terminal &terminal, QJsonObject object);
+// object with "format" added on one line of stdout: one of the objects a command prints as it goes.
+void PrintJsonLine(Terminal &terminal, QJsonObject object);
 
 // A parameter as {name, address, width}, and a value of it as {raw, value, text}.
 QJsonObject ParameterJson(const Parameters::Parameter &parameter);

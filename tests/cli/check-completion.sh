@@ -41,11 +41,11 @@ expect()
     fi
 }
 
-commands=(show diff set parameters check-language ports qmv read write change-id sheet report)
+commands=(show diff set parameters check-language ports qmv read write change-id sheet report series)
 alarm_texts=('No\ alarm' 'Assistance\ call' 'Emergency\ call' 'Technical\ alarm' 'Battery\ low' 'Radio\ test'
              'Fire\ alarm' 'Presence')
 expect '' '<empty>' "${commands[@]}"
-expect 'se' set
+expect 'se' set series
 expect 'ch' check-language change-id
 expect '-' --language --help --version
 expect "--language $data/Deutsch-1031.lang sh" show sheet
@@ -71,6 +71,10 @@ expect "set site.vantiro --language $data/Deutsch-1031.lang alarm_type_normal = 
 expect "--language = $data/Deutsch-1031.lang set site.vantiro send_all_bursts_always = J" Ja
 expect 'set site.vantiro radio_id_code = ' '<empty>'
 expect 'change-id ' '<empty>'
+expect 'series s' site-log.csv site.vantiro
+expect 'series site.vantiro --first-id 0100 --log s' site-log.csv site.vantiro
+expect 'series site.vantiro --count ' '<empty>'
+expect 'series site.vantiro --re' --read-back
 
 [[ $failures -eq 0 ]] || { echo "$failures completion(s) wrong"; exit 1; }
 echo "every completion as expected"
