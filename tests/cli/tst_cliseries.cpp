@@ -1,13 +1,12 @@
 // vantiro-cli series run as a process against qmv-sim on a pseudo-terminal: the units it writes
 // and logs, what it prints, its pauses answered on standard input, Ctrl+C, and what it refuses
 // before anything is sent.
-#include "lang/listini.h"
-#include "lang/textformat.h"
 #include "model/progdata.h"
 #include "series/csv.h"
 #include "series/sitelogformat.h"
 #include "sim/qmvsimprocess.h"
 #include "tests/cli/clirun.h"
+#include "tests/cli/englishtext.h"
 #include "tests/common/filesizelimit.h"
 
 #include <QFile>
@@ -24,16 +23,6 @@ QByteArray ReadBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString Text(const char *section, const char *key, const QStringList &values = {})
-{
-    static const ListIni english = [] {
-        ListIni texts;
-        texts.LoadLanguageFile(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-        return texts;
-    }();
-    return FormatText(english.GetText(QLatin1String(section), QLatin1String(key)), values);
 }
 
 // The shipped default configuration with radio ID id and serial number 100000 + n.

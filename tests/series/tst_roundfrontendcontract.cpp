@@ -12,8 +12,7 @@
 #include "series/csv.h"
 #include "series/sitelog.h"
 #include "sim/qmvsimulator.h"
-#include "tests/device/devicefixture.h"
-#include "tests/series/seriesscript.h"
+#include "tests/series/seriesfixture.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -48,17 +47,6 @@ public:
     int finishAfter = 0;  // units; the user finishes during the next wait
     int questions = 0;
 };
-
-// The transmitter with radio ID id and serial number 100000 + n.
-QByteArray Transmitter(const QByteArray &id, int n)
-{
-    QByteArray image = DeviceFixture::transmitterImage(id, 25);
-    const int serial = 100000 + n;
-    image[MemoryMap::SerialNumber] = static_cast<char>(serial >> 16);
-    image[MemoryMap::SerialNumber + 1] = static_cast<char>(serial >> 8);
-    image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
-    return image;
-}
 
 class SeriesDialog : public FrontEndUnderTest
 {
@@ -182,7 +170,7 @@ public:
         QCOMPARE(log.Open(logPath), SiteLog::Opened::Ready);
         SeriesSettings settings;
         settings.newIds = RadioIdPool::CountingFrom(FirstId);
-        const QByteArray configuration = Transmitter("0001", 0);
+        const QByteArray configuration = SeriesTransmitter("0001", 0);
         std::copy(configuration.begin(), configuration.end(), settings.image.begin());
         settings.firmwareType = 25;
         settings.convert = [image = settings.image](ImageBytes &target) {
@@ -265,8 +253,8 @@ void RoundFrontEndContract::unitsFollowUntilTheUserFinishes()
     QFETCH(QString, kind);
     QFile::remove(m_logPath);
     const std::unique_ptr<FrontEndUnderTest> front = Create(kind);
-    front->Sim().addTransmitter(Transmitter("0042", 0));
-    front->Sim().addTransmitter(Transmitter("0043", 1));
+    front->Sim().addTransmitter(SeriesTransmitter("0042", 0));
+    front->Sim().addTransmitter(SeriesTransmitter("0043", 1));
     front->finishAfter = 2;
 
     front->Run(m_logPath);
@@ -294,8 +282,8 @@ void RoundFrontEndContract::everyTransmitterTheLogKnowsIsAsked()
               + "t,written,0x0043,0x0043,100001,P,F,v1,Room 1,c,written,,,,no,\r\n");
     log.close();
     const std::unique_ptr<FrontEndUnderTest> front = Create(kind);
-    front->Sim().addTransmitter(Transmitter("0042", 0));
-    front->Sim().addTransmitter(Transmitter("0043", 1));
+    front->Sim().addTransmitter(SeriesTransmitter("0042", 0));
+    front->Sim().addTransmitter(SeriesTransmitter("0043", 1));
     front->againAnswers = {true, false};
     front->finishAfter = 2;
 
@@ -328,10 +316,10 @@ void RoundFrontEndContract::pauseHoldsTheRoundUntilTheUserAnswers()
     QFETCH(QStringList, outcomes);
     QFile::remove(m_logPath);
     const std::unique_ptr<FrontEndUnderTest> front = Create(kind);
-    front->Sim().addTransmitter(Transmitter("0042", 0));
-    front->Sim().addTransmitter(Transmitter("0043", 1));
+    front->Sim().addTransmitter(SeriesTransmitter("0042", 0));
+    front->Sim().addTransmitter(SeriesTransmitter("0043", 1));
     // A third, since the dialog's capture may have pressed the second before the QMV was gone.
-    front->Sim().addTransmitter(Transmitter("0044", 2));
+    front->Sim().addTransmitter(SeriesTransmitter("0044", 2));
     QmvSimulator &sim = front->Sim();
     front->afterUnit = [&sim](int units) {
         if (units == 1)

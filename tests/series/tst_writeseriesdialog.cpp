@@ -2,8 +2,7 @@
 // QMV with several transmitters, and once the real serial path with qmv-sim.
 #include "tests/common/filesizelimit.h"
 #include "tests/common/latin1namedfile.h"
-#include "tests/device/devicefixture.h"
-#include "tests/series/seriesscript.h"
+#include "tests/series/seriesfixture.h"
 
 #include "lang/textformat.h"
 #include "link/serialtransport.h"
@@ -28,17 +27,6 @@
 #include <cstring>
 
 namespace {
-
-// The default configuration of transmitter n: radio ID id and a serial number of its own.
-QByteArray SeriesTransmitter(const QByteArray &id, int n)
-{
-    QByteArray image = DeviceFixture::transmitterImage(id, 25);
-    const int serial = 100000 + n;
-    image[MemoryMap::SerialNumber] = static_cast<char>(serial >> 16);
-    image[MemoryMap::SerialNumber + 1] = static_cast<char>(serial >> 8);
-    image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
-    return image;
-}
 
 struct SeriesFixture
 {

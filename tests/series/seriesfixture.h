@@ -1,5 +1,8 @@
 #pragma once
 
+// What the tests of the series' front ends share: transmitters of their own serial numbers, and a
+// script that acts on the Write series dialog while its series runs.
+#include "tests/device/devicefixture.h"
 #include "ui/frmwriteseries.h"
 
 #include <QList>
@@ -9,6 +12,17 @@
 #include <chrono>
 #include <functional>
 #include <utility>
+
+// The default configuration of transmitter n: radio ID id and a serial number of its own.
+inline QByteArray SeriesTransmitter(const QByteArray &id, int n)
+{
+    QByteArray image = DeviceFixture::transmitterImage(id, 25);
+    const int serial = 100000 + n;
+    image[MemoryMap::SerialNumber] = static_cast<char>(serial >> 16);
+    image[MemoryMap::SerialNumber + 1] = static_cast<char>(serial >> 8);
+    image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
+    return image;
+}
 
 // A series runs inside the Start button's click, so a test acts on it from steps: each runs once
 // its condition holds, in order, checked every few milliseconds. A series that outlives the
