@@ -40,8 +40,6 @@ public:
     const SeriesTally &Tally() const { return m_tally; }
     // The technician finished at a pause for the QMV.
     bool FinishedForQmv() const { return m_finishedForQmv; }
-    // Units whose rows are not in the site log.
-    int Unlogged() const { return m_unlogged; }
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
     bool Finishing() const override;
@@ -75,5 +73,5 @@ private:
     SeriesTally m_tally;
     bool m_finishRequested = false;
     bool m_finishedForQmv = false;
-    int m_unlogged = 0;
+    int m_unlogged = 0;  // units whose rows wait for the site log
 };
