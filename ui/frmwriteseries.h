@@ -28,9 +28,9 @@ struct ProgrammerState;
 // round (WriteSeries) and the dialog its front end: it waits for the transmitters itself, its
 // status area says what to press and shows the transmitter that answered before its second press,
 // Escape aborts the unit in progress, and the location of the next transmitter can be typed
-// meanwhile. A counter of the units written, verified and failed
-// stays in view. Report... asks for the site report of the site log once no series runs. Its texts
-// come from the main window's language at each show.
+// meanwhile. A counter of the units written, verified and failed stays in view. Report... asks for
+// the site report of the site log once no series runs. Its texts come from the main window's
+// language at each show.
 class TfrmWriteSeries : public QDialog, public SeriesFrontEnd
 {
     Q_OBJECT
