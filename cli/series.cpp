@@ -25,14 +25,14 @@ const QCommandLineOption FirstIdOption(QStringLiteral("first-id"),
                                                       "ID (four hexadecimal digits) past those in the site log."),
                                        QStringLiteral("ID"));
 const QCommandLineOption PlanOption(QStringLiteral("plan"),
-                                    QStringLiteral("Takes the radio ID codes and locations from the site plan FILE "
+                                    QStringLiteral("Takes the radio ID codes and locations from the site plan PLAN "
                                                    "(CSV: location, radio ID code)."),
-                                    QStringLiteral("FILE"));
+                                    QStringLiteral("PLAN"));
 const QCommandLineOption ReadBackOption(QStringLiteral("read-back"),
                                         QStringLiteral("Reads every transmitter back after writing it."));
 const QCommandLineOption LogOption(QStringLiteral("log"),
                                    QStringLiteral("The site log (CSV) the transmitters are added to (required)."),
-                                   QStringLiteral("FILE"));
+                                   QStringLiteral("LOG"));
 const QCommandLineOption CountOption(QStringLiteral("count"),
                                      QStringLiteral("Finishes after N transmitters (default: at Ctrl+C, or once "
                                                     "every radio ID code is given)."),
@@ -125,9 +125,9 @@ int RunSeries(const Invocation &invocation)
     const Texts &texts = invocation.texts;
     const int choices = int(options.isSet(KeepIdsOption)) + int(options.isSet(FirstIdOption)) + int(options.isSet(PlanOption));
     if (choices != 1)
-        UsageError(SeriesCommand, QStringLiteral("give one of --keep-ids, --first-id ID and --plan FILE."));
+        UsageError(SeriesCommand, QStringLiteral("give one of --keep-ids, --first-id ID and --plan PLAN."));
     if (!options.isSet(LogOption) || options.value(LogOption).isEmpty())
-        UsageError(SeriesCommand, QStringLiteral("--log FILE is required."));
+        UsageError(SeriesCommand, QStringLiteral("--log LOG is required."));
     const QString path = invocation.arguments.at(0);
     // Standard input carries the answers to the pauses and questions.
     if (path == StandardStream)
@@ -178,10 +178,10 @@ int RunSeries(const Invocation &invocation)
 } // namespace
 
 const Command SeriesCommand{
-    "series", "FILE (--keep-ids | --first-id ID | --plan FILE) --log FILE [--read-back] [--count N]",
+    "series", "FILE (--keep-ids | --first-id ID | --plan PLAN) --log LOG [--read-back] [--count N]",
     "writes FILE into one transmitter after another",
     "Writes the configuration in FILE into one transmitter after another, as Write series does, and\n"
-    "adds a row for each to the site log --log (made when it is not there; the log the window writes\n"
+    "adds a row for each to the site log LOG (made when it is not there; the log the window writes\n"
     "and appends to). Each transmitter is pressed twice (three times with --read-back): the first\n"
     "press shows it on the bench (its radio ID code and the one it gets, serial number, product,\n"
     "firmware), the second writes it. --keep-ids leaves every radio ID code as it is, --first-id\n"

@@ -251,7 +251,7 @@ void CliSeries::refusedBeforeAnythingIsSent_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    const QString choose = QStringLiteral("give one of --keep-ids, --first-id ID and --plan FILE.");
+    const QString choose = QStringLiteral("give one of --keep-ids, --first-id ID and --plan PLAN.");
     QTest::newRow("no choice of IDs") << QStringList{} << choose;
     QTest::newRow("two choices of IDs") << QStringList{"--keep-ids", "--first-id", "0100"} << choose;
     QTest::newRow("first ID of three digits")
@@ -264,11 +264,11 @@ void CliSeries::refusedBeforeAnythingIsSent_data()
                 {"--first-id ffff", Text("COMMON", "MESSAGE-ENTERED_VALUE_MUST_BE_BETWEEN_N_AND_N", {"0001", "FFFE"})});
     QTest::newRow("count 0") << QStringList{"--keep-ids", "--count", "0"} << "--count takes a number of transmitters";
     QTest::newRow("plan with a code twice")
-        << QStringList{"--plan", "PLAN"}
+        << QStringList{"--plan", "<plan>"}
         << Text("WRITE_SERIES", "MESSAGE-PLAN_UNREADABLE_NN_NN",
-                {"PLAN", Text("WRITE_SERIES", "TEXT-DUPLICATE_RADIO_ID_NN_NN", {"2", "0x0101"})});
-    QTest::newRow("log of another program") << QStringList{"--keep-ids", "--log", "FOREIGN"}
-                                            << Text("WRITE_SERIES", "MESSAGE-NOT_A_SITE_LOG_NN", {"FOREIGN"});
+                {"<plan>", Text("WRITE_SERIES", "TEXT-DUPLICATE_RADIO_ID_NN_NN", {"2", "0x0101"})});
+    QTest::newRow("log of another program") << QStringList{"--keep-ids", "--log", "<foreign>"}
+                                            << Text("WRITE_SERIES", "MESSAGE-NOT_A_SITE_LOG_NN", {"<foreign>"});
 }
 
 // Refused with exit status 2 and the reason; the site log is neither made nor changed.
@@ -285,8 +285,8 @@ void CliSeries::refusedBeforeAnythingIsSent()
     foreign.write("Name,Phone\r\n");
     foreign.close();
     for (QString &argument : arguments)
-        argument.replace("PLAN", path("plan.csv")).replace("FOREIGN", path("foreign.csv"));
-    message.replace("PLAN", path("plan.csv")).replace("FOREIGN", path("foreign.csv"));
+        argument.replace("<plan>", path("plan.csv")).replace("<foreign>", path("foreign.csv"));
+    message.replace("<plan>", path("plan.csv")).replace("<foreign>", path("foreign.csv"));
 
     const CliRun run = series(arguments)->finish();
 
