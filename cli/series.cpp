@@ -151,14 +151,15 @@ int RunSeries(const Invocation &invocation)
     };
     settings.configurationFile = QFileInfo(path).absoluteFilePath();
     const QString logPath = options.value(LogOption);
+    QStringList files{path, logPath};
+    if (options.isSet(PlanOption))
+        files.append(options.value(PlanOption));
+    // A trace file that is refused leaves the site log as it was.
+    QmvConnection connection(invocation, files);
     SiteLog log;
     if (const SiteLog::Opened opened = log.Open(logPath); opened != SiteLog::Opened::Ready)
         throw CommandFailure(ExitStatus::Failure, LogRefusal(texts.Language(), logPath, log, opened));
 
-    QStringList files{path, logPath};
-    if (options.isSet(PlanOption))
-        files.append(options.value(PlanOption));
-    QmvConnection connection(invocation, files);
     SeriesTerminal front(invocation.terminal, texts, connection.Interrupt());
     if (options.isSet(JsonOption))
         front.PrintJson();

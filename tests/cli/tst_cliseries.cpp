@@ -267,6 +267,8 @@ void CliSeries::refusedBeforeAnythingIsSent_data()
         << QStringList{"--plan", "<plan>"}
         << Text("WRITE_SERIES", "MESSAGE-PLAN_UNREADABLE_NN_NN",
                 {"<plan>", Text("WRITE_SERIES", "TEXT-DUPLICATE_RADIO_ID_NN_NN", {"2", "0x0101"})});
+    QTest::newRow("--trace the site log") << QStringList{"--keep-ids", "--trace", "<log>"}
+                                          << "The trace file <log> is the file <log>, which the command reads or writes.";
     QTest::newRow("log of another program") << QStringList{"--keep-ids", "--log", "<foreign>"}
                                             << Text("WRITE_SERIES", "MESSAGE-NOT_A_SITE_LOG_NN", {"<foreign>"});
 }
@@ -284,9 +286,12 @@ void CliSeries::refusedBeforeAnythingIsSent()
     QVERIFY(foreign.open(QIODevice::WriteOnly));
     foreign.write("Name,Phone\r\n");
     foreign.close();
+    const auto placed = [this](QString text) {
+        return text.replace("<plan>", path("plan.csv")).replace("<foreign>", path("foreign.csv")).replace("<log>", path("site.csv"));
+    };
     for (QString &argument : arguments)
-        argument.replace("<plan>", path("plan.csv")).replace("<foreign>", path("foreign.csv"));
-    message.replace("<plan>", path("plan.csv")).replace("<foreign>", path("foreign.csv"));
+        argument = placed(argument);
+    message = placed(message);
 
     const CliRun run = series(arguments)->finish();
 
