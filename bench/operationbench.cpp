@@ -1,5 +1,6 @@
-// Wall time of whole operations (read, write, change ID) over a pseudo-terminal served by qmv-sim,
-// whose transmitter answers a short time after each DefineSource_X, printed beside the floor: two
+// Wall time of whole operations (read, write, change ID) and of the units of a write series (in this
+// process and through vantiro-cli series) over a pseudo-terminal served by qmv-sim, whose
+// transmitter answers a short time after each DefineSource_X, printed beside the floor: two
 // poll periods, one for the capture and one for the operation's own wait, since the first poll of
 // a wait comes one period after it began. The poll timers are Qt's default coarse timers, which
 // may fire up to 5 % early, so a run can end a little under the floor.
@@ -16,6 +17,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -31,14 +35,16 @@ const QString PressAfter = QStringLiteral("0.1");
 
 // Waits as the window does, polling every JobPoller::Interval; asks and tells nothing, and
 // programs a transmitter of the series again whenever it comes back.
-class SilentFrontEnd : public TransmitterWait, public DeviceOperator, public SeriesFrontEnd
+class SilentFrontEnd : public DeviceOperator, public SeriesFrontEnd
 {
 public:
     WaitEnd WaitForTransmitter(const WaitPrompt &, JobPoller &poller) override { return PolledWait(poller).Run(); }
     bool ConfirmNewId(const QString &, const QString &) override { return true; }
     void TransmitterChosen(DeviceOperation, const QString &) override {}
     void CaptureFailed(const OperationResult &) override {}
-    bool ProgramAgain(const SeriesUnit &, const LoggedUnit &) override { return true; }
+    bool Finishing() const override { return false; }
+    bool Again(const SeriesUnit &, const LoggedUnit &) override { return true; }
+    bool Pause(const RoundPause &) override { return false; }
 };
 
 struct Operation
@@ -53,12 +59,12 @@ double MedianMs(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-void PrintTimes(const char *name, const std::vector<double> &times)
+void PrintTimes(const char *name, const std::vector<double> &times, std::chrono::milliseconds floor = Floor)
 {
     const double median = MedianMs(times);
     const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
     std::printf("%-10s median %7.1f ms (%7.1f to %7.1f)   floor %5lld ms   above the floor %6.1f ms\n", name, median,
-                *fastest, *slowest, static_cast<long long>(Floor.count()), median - double(Floor.count()));
+                *fastest, *slowest, static_cast<long long>(floor.count()), median - double(floor.count()));
 }
 
 // A transmitter of firmware type 25 with its own radio ID and serial number.
@@ -71,25 +77,32 @@ QByteArray TransmitterImage(int n)
     return image;
 }
 
-// A series of SeriesUnits units, IDs counted up from 0100, over a qmv-sim of its own whose two
-// transmitters take turns (so that from the third unit on each one comes back and is
-// programmed again), a site log in a temporary folder. False when a unit did not succeed.
-bool MeasureSeries()
+// A qmv-sim of its own for a series whose two transmitters take turns (so that from the third unit
+// on each one comes back and is programmed again); its port, or empty when it did not start.
+QString StartSeriesSimulator(const QTemporaryDir &folder, QmvSimProcess &simulator)
 {
-    QTemporaryDir folder;
     QStringList arguments{QStringLiteral("--auto-press"), PressAfter};
     for (int n = 0; n < 2; ++n) {
         QFile file(folder.filePath(QStringLiteral("transmitter%1.vantiro").arg(n)));
         if (!file.open(QIODevice::WriteOnly) || file.write(TransmitterImage(n)) != MemoryMap::ImageSize)
-            return false;
+            return {};
         arguments << QStringLiteral("--transmitter") << file.fileName();
     }
-    QmvSimProcess simulator;
     const QString port = simulator.start(arguments);
-    if (port.isEmpty()) {
+    if (port.isEmpty())
         std::fprintf(stderr, "operation-bench: qmv-sim did not start: %s\n", qPrintable(simulator.error()));
+    return port;
+}
+
+// A series of SeriesUnits units, IDs counted up from 0100, through the series' round in this
+// process, a site log in a temporary folder. False when a unit did not succeed.
+bool MeasureSeries()
+{
+    QTemporaryDir folder;
+    QmvSimProcess simulator;
+    const QString port = StartSeriesSimulator(folder, simulator);
+    if (port.isEmpty())
         return false;
-    }
     QmvLink link;
     link.factory = [port] { return std::make_unique<SerialQmvTransport>(port); };
     SiteLog log;
@@ -104,7 +117,7 @@ bool MeasureSeries()
     settings.convert = [](ImageBytes &) { return -1; };
     const CodedLists lists;
     SilentFrontEnd front;
-    WriteSeries series(link, lists, front, front, log, settings);
+    WriteSeries series(link, lists, front, log, settings);
 
     std::vector<double> times;
     bool ok = true;
@@ -113,7 +126,7 @@ bool MeasureSeries()
     for (int unit = 0; unit < SeriesUnits; ++unit) {
         QElapsedTimer clock;
         clock.start();
-        const SeriesStep step = series.Run();
+        const SeriesStep step = series.Turn();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (!step.unit || !step.unit->Succeeded() || !step.unit->logged) {
             std::fprintf(stderr, "operation-bench: series unit %d did not succeed\n", unit + 1);
@@ -125,6 +138,50 @@ bool MeasureSeries()
                 qPrintable(port), total / SeriesUnits);
     PrintTimes("unit", times);
     return ok;
+}
+
+// The same series through vantiro-cli series, a process of its own answering yes to every
+// transmitter that comes back: each unit's time as its JSON object gives it (from the start of its
+// turn to its row synced), and the wall time of the whole run, start and end of the tool included.
+// With a read-back each unit waits for a third press, one poll period more.
+bool MeasureCliSeries(bool readBack)
+{
+    QTemporaryDir folder;
+    QmvSimProcess simulator;
+    const QString port = StartSeriesSimulator(folder, simulator);
+    if (port.isEmpty())
+        return false;
+    const QString bin = QCoreApplication::applicationDirPath();
+    QStringList arguments{QStringLiteral("series"), bin + QStringLiteral("/../share/vantiro-programmer/Default_VANTIRO.vantiro"),
+                          QStringLiteral("--first-id"), QStringLiteral("0100"), QStringLiteral("--log"),
+                          folder.filePath(QStringLiteral("site.csv")), QStringLiteral("--count"),
+                          QString::number(SeriesUnits), QStringLiteral("--port"), port, QStringLiteral("--json")};
+    if (readBack)
+        arguments << QStringLiteral("--read-back");
+    QProcess cli;
+    QElapsedTimer all;
+    all.start();
+    cli.start(bin + QStringLiteral("/vantiro-cli"), arguments);
+    cli.write(QByteArray("y\n").repeated(SeriesUnits));
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(SeriesUnits * 10000) || cli.exitCode() != 0) {
+        std::fprintf(stderr, "operation-bench: vantiro-cli series ended with %d: %s\n", cli.exitCode(),
+                     cli.readAllStandardError().constData());
+        return false;
+    }
+    const double total = double(all.nsecsElapsed()) / 1e6;
+    std::vector<double> times;
+    for (const QByteArray &line : cli.readAllStandardOutput().split('\n')) {
+        const QJsonObject unit = QJsonDocument::fromJson(line).object();
+        if (unit.contains(QStringLiteral("unit")))
+            times.push_back(unit.value(QStringLiteral("seconds")).toDouble() * 1000.0);
+    }
+    if (times.size() != std::size_t(SeriesUnits))
+        return false;
+    std::printf("vantiro-cli series of %d units%s over %s, %.1f ms per unit in all, the tool's start and end included\n",
+                SeriesUnits, readBack ? " with read-back" : "", qPrintable(port), total / SeriesUnits);
+    PrintTimes(readBack ? "cli+read" : "cli unit", times, readBack ? Floor + JobPoller::Interval : Floor);
+    return true;
 }
 
 } // namespace
@@ -177,5 +234,8 @@ int main(int argc, char *argv[])
         }
         PrintTimes(operation.name, times);
     }
-    return MeasureSeries() && ok ? 0 : 1;
+    ok = MeasureSeries() && ok;
+    ok = MeasureCliSeries(false) && ok;
+    ok = MeasureCliSeries(true) && ok;
+    return ok ? 0 : 1;
 }

@@ -16,10 +16,11 @@
 
 namespace {
 
-const std::array<const Command *, 12> Commands = {&ShowCommand,       &DiffCommand,          &SetCommand,
+const std::array<const Command *, 13> Commands = {&ShowCommand,       &DiffCommand,          &SetCommand,
                                                   &ParametersCommand, &CheckLanguageCommand, &PortsCommand,
                                                   &QmvCommand,        &ReadCommand,          &WriteCommand,
-                                                  &ChangeIdCommand,   &SheetCommand,         &ReportCommand};
+                                                  &ChangeIdCommand,   &SheetCommand,         &ReportCommand,
+                                                  &SeriesCommand};
 
 const QString ToolName = QStringLiteral("vantiro-cli");
 

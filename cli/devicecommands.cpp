@@ -3,12 +3,11 @@
 #include "cli/commands.h"
 #include "cli/deviceterminal.h"
 #include "cli/inputfile.h"
-#include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/qmvconnection.h"
 #include "cli/qmvport.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
-#include "cli/wiretrace.h"
 #include "config/datafolders.h"
 #include "config/defaultconfiguration.h"
 #include "config/programsettings.h"
@@ -38,10 +37,6 @@ const QCommandLineOption QmvTimeoutOption(QStringLiteral("timeout"),
                                           QStringLiteral("Asks the QMV again until it answers or SECONDS have passed, "
                                                          "up to 86400 (default: asks once)."),
                                           QStringLiteral("SECONDS"));
-const QCommandLineOption TraceOption(QStringLiteral("trace"),
-                                     QStringLiteral("Writes every payload sent to the QMV and every reply to "
-                                                    "FILE (\"-\": stderr)."),
-                                     QStringLiteral("FILE"));
 const QCommandLineOption OutputOption(QStringLiteral("output"),
                                       QStringLiteral("Saves the configuration read to FILE (required)."),
                                       QStringLiteral("FILE"));
@@ -108,22 +103,15 @@ class DeviceSession
 public:
     // files: those the command reads or writes, which the trace file must not be.
     DeviceSession(const Command &command, const Invocation &invocation, const QStringList &files = {})
-        : m_invocation(invocation), m_lists(invocation.texts.Lists()),
-          m_front(invocation.terminal, invocation.texts, m_interruption, WaitTimeout(command, invocation.options)),
-          m_operations(m_link, m_lists.FirmwareTypeList, m_front, m_front)
+        : m_invocation(invocation), m_connection(invocation, files), m_lists(invocation.texts.Lists()),
+          m_front(invocation.terminal, invocation.texts, m_connection.Interrupt(),
+                  WaitTimeout(command, invocation.options)),
+          m_operations(m_connection.Link(), m_lists.FirmwareTypeList, m_front, m_front)
     {
-        if (invocation.options.isSet(TraceOption)) {
-            m_trace.emplace(invocation.options.value(TraceOption), files + invocation.texts.Files(), invocation.texts,
-                            invocation.terminal);
-            m_link.trace = [this](const QmvTraceEvent &event) { m_trace->Record(event); };
-        }
-        m_location = QmvPortLocation(invocation.options.value(QmvPortOption));
-        UseQmvPort(m_link, m_location);
     }
 
-    QmvLink &Link() { return m_link; }
-    // The port the QMV is looked for at: named, or the one found when the session began.
-    const QString &PortLocation() const { return m_location; }
+    QmvLink &Link() { return m_connection.Link(); }
+    const QString &PortLocation() const { return m_connection.PortLocation(); }
     DeviceOperations &Operations() { return m_operations; }
     DeviceTerminal &Front() { return m_front; }
     const CodedLists &Lists() const { return m_lists; }
@@ -167,11 +155,8 @@ private:
     }
 
     const Invocation &m_invocation;
-    std::optional<WireTrace> m_trace;
-    Interruption m_interruption;
+    QmvConnection m_connection;
     CodedLists m_lists;
-    QmvLink m_link;
-    QString m_location;
     DeviceTerminal m_front;
     DeviceOperations m_operations;
 };
@@ -256,19 +241,7 @@ int RunRead(const Invocation &invocation)
 // same rules before any button is pressed, and the refusal names what in it is refused.
 void RequireWritableFile(const QString &path, const ImageBytes &image, const Texts &texts)
 {
-    RequireSupportedFirmware(path, image, texts);
-    const CodedLists lists = texts.Lists();
-    EditorFields fields;
-    EditorMapping::ImageToFields(image, lists, fields);
-    ImageBytes converted = image;
-    const int refused = EditorMapping::FieldsToImage(fields, lists, converted);
-    if (refused != EditorMapping::Converted) {
-        throw CommandFailure(ExitStatus::Failure, AboutParameters(path, image, refused,
-                                                                  texts.Outcome(DeviceOperation::Write,
-                                                                                {ConversionRefused,
-                                                                                 {QString::number(refused)}}),
-                                                                  texts));
-    }
+    RequireConvertibleConfiguration(path, image, texts);
     if (RadioId::IsRefusedForWrite(ProgData::RadioIdToText(&image[MemoryMap::RadioId]))) {
         throw CommandFailure(ExitStatus::Failure,
                              AboutParameters(path, image, MemoryMap::RadioId,

@@ -5,6 +5,7 @@
 #include "cli/texts.h"
 #include "config/imagefile.h"
 #include "config/savefile.h"
+#include "model/editorfields.h"
 #include "model/parametervalues.h"
 
 #include <QDir>
@@ -245,6 +246,23 @@ void RequireSupportedFirmware(const QString &path, const ImageBytes &image, cons
 {
     if (!MemoryMap::IsSupportedFirmware(image[MemoryMap::FirmwareType]))
         throw CommandFailure(ExitStatus::Failure, UnsupportedFirmwareMessage(path, image, texts));
+}
+
+void RequireConvertibleConfiguration(const QString &path, const ImageBytes &image, const Texts &texts)
+{
+    RequireSupportedFirmware(path, image, texts);
+    const CodedLists lists = texts.Lists();
+    EditorFields fields;
+    EditorMapping::ImageToFields(image, lists, fields);
+    ImageBytes converted = image;
+    const int refused = EditorMapping::FieldsToImage(fields, lists, converted);
+    if (refused != EditorMapping::Converted) {
+        throw CommandFailure(ExitStatus::Failure,
+                             AboutParameters(path, image, refused,
+                                             texts.Outcome(DeviceOperation::Write,
+                                                           {DeviceOutcome::ConversionRefused, {QString::number(refused)}}),
+                                             texts));
+    }
 }
 
 void RequireSavablePath(const QString &path, const Texts &texts)

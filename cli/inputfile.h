@@ -51,6 +51,9 @@ QString AboutParameters(const QString &path, const ImageBytes &image, int addres
 QString UnsupportedFirmwareMessage(const QString &path, const ImageBytes &image, const Texts &texts);
 // Refuses such a configuration with that message (CommandFailure, exit status 2).
 void RequireSupportedFirmware(const QString &path, const ImageBytes &image, const Texts &texts);
+// Refuses, with the window's message, a configuration of such a type or one the editor's fields
+// would not write (no transmissions at all, for one), naming the parameters at fault.
+void RequireConvertibleConfiguration(const QString &path, const ImageBytes &image, const Texts &texts);
 
 // Refuses, before anything is written, an output that is one of the files the command reads
 // (IsSameFile, "-" as StreamFile): writing it would destroy the input, often the only copy

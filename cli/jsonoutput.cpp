@@ -8,9 +8,9 @@
 const QCommandLineOption JsonOption(QStringLiteral("json"), QStringLiteral("Prints one JSON object instead of text."));
 
 namespace {
-QString Indented(const QJsonObject &object)
+QString JsonText(const QJsonObject &object, QJsonDocument::JsonFormat layout = QJsonDocument::Indented)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed();
+    return QString::fromUtf8(QJsonDocument(object).toJson(layout)).trimmed();
 }
 
 // A JSON string in UTF-8: the quotation mark, the backslash and the control characters escaped.
@@ -38,7 +38,13 @@ void AppendJsonString(QByteArray &json, const QString &text)
 void PrintJson(Terminal &terminal, QJsonObject object)
 {
     object.insert(QStringLiteral("format"), JsonFormat);
-    terminal.Out(Indented(object));
+    terminal.Out(JsonText(object));
+}
+
+void PrintJsonLine(Terminal &terminal, QJsonObject object)
+{
+    object.insert(QStringLiteral("format"), JsonFormat);
+    terminal.Out(JsonText(object, QJsonDocument::Compact));
 }
 
 JsonArrayStream::JsonArrayStream(Terminal &terminal, QJsonObject object, const QString &arrayKey)
@@ -47,7 +53,7 @@ JsonArrayStream::JsonArrayStream(Terminal &terminal, QJsonObject object, const Q
     // The object as PrintJson prints it, with one item in the array that marks where the items go.
     object.insert(QStringLiteral("format"), JsonFormat);
     object.insert(arrayKey, QJsonArray{0});
-    const QString whole = Indented(object);
+    const QString whole = JsonText(object);
     const QString opening = u'"' + arrayKey + QStringLiteral("\": [\n");
     const qsizetype items = whole.indexOf(opening) + opening.size();
     m_output.Append(whole.first(items).toUtf8());

@@ -16,6 +16,8 @@ extern const QCommandLineOption JsonOption;
 
 // object with "format" added, indented, on stdout.
 void PrintJson(Terminal &terminal, QJsonObject object);
+// object with "format" added on one line of stdout: one of the objects a command prints as it goes.
+void PrintJsonLine(Terminal &terminal, QJsonObject object);
 
 // What PrintJson prints of object with an array under arrayKey, the array's items printed one a
 // line as they come (Add) rather than kept (ChunkedOutput); Finish prints the rest of the object.

@@ -208,14 +208,19 @@ OperationResult DeviceOperations::Ended(WaitEnd end, DeviceOutcome unanswered)
     return {DeviceOutcome::UserAborted};
 }
 
-bool DeviceOperations::Choose(ProgData &data, DeviceOperation operation, std::optional<WaitPrompt::Picture> picture,
-                              OperationResult &capture)
+std::optional<OperationResult> DeviceOperations::Choose(ProgData &data, DeviceOperation operation,
+                                                        std::optional<WaitPrompt::Picture> picture,
+                                                        OperationResult &capture)
 {
     capture = CaptureRadioCode(data, operation, picture);
     if (m_lastRadioCode.isEmpty())
-        return false;
+        return OperationResult{DeviceOutcome::NoTransmitter, {}, capture.capture};
     m_person.TransmitterChosen(operation, m_lastRadioCode);
-    return true;
+    if (m_person.ConfirmTransmitter(operation, m_lastRadioCode))
+        return std::nullopt;
+    OperationResult stopped{DeviceOutcome::Stopped};
+    stopped.radioCode = m_lastRadioCode;
+    return stopped;
 }
 
 OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperation operation,
@@ -288,9 +293,10 @@ OperationResult DeviceOperations::ReadFromDevice(ProgData &data)
     return KeptWhenDone(data, [&] {
         data.ClearReceived();
         OperationResult capture;
-        if (!Choose(data, DeviceOperation::Read,
-                    HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
-            return OperationResult{DeviceOutcome::NoTransmitter, {}, capture.capture};
+        if (const std::optional<OperationResult> ended = Choose(
+                data, DeviceOperation::Read,
+                HasSupportedFirmware(data) ? WaitPrompt::Picture::Standard : WaitPrompt::Picture::None, capture))
+            return *ended;
         return ReadConfiguration(data, m_lastRadioCode, capture);
     });
 }
@@ -354,8 +360,9 @@ OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteReque
     if (RadioId::IsRefusedForWrite(request.radioIdText))
         return {DeviceOutcome::RadioIdRefused, {RadioId::LowestText, RadioId::HighestText}};
     OperationResult capture;
-    if (!Choose(data, DeviceOperation::Write, WaitPrompt::Picture::Standard, capture))
-        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
+    if (const std::optional<OperationResult> ended =
+            Choose(data, DeviceOperation::Write, WaitPrompt::Picture::Standard, capture))
+        return *ended;
 
     bool changeId = false;
     const QString present = m_lastRadioCode;
@@ -423,8 +430,8 @@ OperationResult DeviceOperations::ChangeIdCode(ProgData &data, const QString &ne
     // The transmitter pressed now is the one to change, never one of an earlier capture.
     m_lastRadioCode.clear();
     OperationResult capture;
-    if (!Choose(data, DeviceOperation::ChangeId, {}, capture))
-        return {DeviceOutcome::NoTransmitter, {}, capture.capture};
+    if (const std::optional<OperationResult> ended = Choose(data, DeviceOperation::ChangeId, {}, capture))
+        return *ended;
     const QString present = m_lastRadioCode;
     const auto withTransmitter = [&present](OperationResult result) {
         result.radioCode = present;

@@ -124,10 +124,10 @@ public:
     };
 
 private:
-    // The capture that begins an operation; true when the operation has a transmitter to go on
-    // with (the operator is told which).
-    bool Choose(ProgData &data, DeviceOperation operation, std::optional<WaitPrompt::Picture> picture,
-                OperationResult &capture);
+    // The capture that begins an operation: nothing when the operation goes on with the transmitter
+    // chosen (the operator is told which and confirmed it), else how the operation ends.
+    std::optional<OperationResult> Choose(ProgData &data, DeviceOperation operation,
+                                          std::optional<WaitPrompt::Picture> picture, OperationResult &capture);
     WaitEnd Wait(JobPoller::State state, const WaitPrompt &prompt);
     // Stores the data records of a finished get batch; with rememberSender, the radio code of
     // each record becomes LastRadioCode.

@@ -25,6 +25,10 @@ public:
     // The operation goes on with the transmitter of this radio code: the one that answered the
     // capture, or the one of an earlier capture when this one found the QMV missing or too old.
     virtual void TransmitterChosen(DeviceOperation operation, const QString &radioCode) = 0;
+    // Go on with the transmitter just chosen? A round asks its technician this of a transmitter it
+    // met before; no ends the operation (Stopped) before anything is sent to that transmitter. Any
+    // other front end goes on with the transmitter its user pressed for the operation.
+    virtual bool ConfirmTransmitter(DeviceOperation /*operation*/, const QString & /*radioCode*/) { return true; }
     // The capture failed in a way the user must hear of at once (the operation may go on with
     // the code of an earlier capture).
     virtual void CaptureFailed(const OperationResult &result) = 0;

@@ -205,6 +205,20 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-ABOUT_NN_NN_NN",
                      "%0:s, %1:s: %2:s",
                      3},
+    AddedTexts::Text{"CLI", "SERIES-UNIT_NN_NN_NN_NN", "%0:s. Radio ID code %1:s, serial number %2:s: %3:s", 4},
+    AddedTexts::Text{"CLI", "SERIES-UNIT_AT_NN_NN_NN_NN_NN", "%0:s. Radio ID code %1:s, serial number %2:s, at %3:s: %4:s", 5},
+    AddedTexts::Text{"CLI", "SERIES-ROWS_ADDED_NN", "The %0:s transmitters not in the site log yet have been added to it.", 1},
+    AddedTexts::Text{"CLI", "SERIES-QMV_UNAVAILABLE", "The series waits: connect the QMV, then retry; or finish.", 0},
+    AddedTexts::Text{"CLI", "SERIES-LOG_NOT_WRITTEN_NN_NN",
+                     "The site log %0:s cannot be written: %1:s. The series waits: free space or make the file "
+                     "writable, then retry (the transmitters not yet in the log are added first); or finish.",
+                     2},
+    AddedTexts::Text{"CLI", "SERIES-CHOOSE_NN_NN_NN", "%0:s or %1:s? (Enter: %2:s)", 3},
+    AddedTexts::Text{"CLI", "SERIES-ROWS_LOST_NN_NN",
+                     "%0:s transmitters are not in the site log %1:s: it could not be written. They were written and "
+                     "are listed above as not in the site log yet; add their rows by hand before the next series, or "
+                     "their radio ID codes may be given again.",
+                     2},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},
@@ -347,6 +361,8 @@ constexpr std::array Texts = {
     // The site report
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-REPORT", "Repor&t...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TEXT-NOT_A_SITE_LOG", "its first line is not the header of a site log of this program", 0},
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-ABORTED_BEFORE_ANSWER",
+                     "You aborted the wait before a transmitter answered. Nothing was done.", 0},
     AddedTexts::Text{"PAPERS", "TITLE-SITE_REPORT", "Site report", 0},
     AddedTexts::Text{"PAPERS", "LABEL-SITE", "Site", 0},
     AddedTexts::Text{"PAPERS", "LABEL-TECHNICIAN", "Technician", 0},

@@ -42,3 +42,12 @@ bool SeriesUnit::Succeeded() const
     return Write() == WriteState::Written
            && (verified == Verification::State::NotAsked || verified == Verification::State::Verified);
 }
+
+void SeriesTally::Count(const SeriesUnit &unit, qint64 turnMilliseconds)
+{
+    ++units;
+    milliseconds += turnMilliseconds;
+    written += unit.Write() == WriteState::Written;
+    verified += unit.verification.state == Verification::State::Verified;
+    failed += unit.Failed();
+}

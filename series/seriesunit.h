@@ -67,3 +67,15 @@ struct SeriesUnit
     // Not succeeded, unless the user chose not to program it again.
     bool Failed() const { return !Succeeded() && written.outcome != DeviceOutcome::Stopped; }
 };
+
+// What a series counts of its units, as its counter shows them.
+struct SeriesTally
+{
+    int units = 0;
+    int written = 0;
+    int verified = 0;
+    int failed = 0;
+    qint64 milliseconds = 0;  // of the units' turns, from the start of each to its row
+
+    void Count(const SeriesUnit &unit, qint64 turnMilliseconds);
+};

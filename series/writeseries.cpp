@@ -14,7 +14,7 @@ QString TypeName(const QString &name, std::uint8_t code)
 }
 
 // The transmitter's identification as the editor shows it.
-void Identify(const ImageBytes &image, const CodedLists &lists, SeriesUnit &unit)
+void ReadIdentification(const ImageBytes &image, const CodedLists &lists, SeriesUnit &unit)
 {
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
@@ -30,69 +30,8 @@ std::uint32_t ChecksumOf(const ImageBytes &image)
 }
 } // namespace
 
-// One turn of the series as the device core meets it: the transmitter that answers becomes the
-// unit, which the series then decides about before anything is written.
-class WriteSeries::Turn final : public DeviceOperator
-{
-public:
-    Turn(WriteSeries &series, const ProgData &data, const std::optional<RadioIdAssignment> &next)
-        : m_series(series), m_data(data), m_next(next)
-    {
-    }
-
-    void TransmitterChosen(DeviceOperation, const QString &radioCode) override
-    {
-        SeriesUnit &unit = this->unit.emplace();
-        unit.radioIdBefore = radioCode;
-        // The capture stored the transmitter's identification; the conversion overwrites it.
-        Identify(m_data.Image, m_series.m_lists, unit);
-        unit.configurationFile = m_series.m_settings.configurationFile;
-        unit.unsavedChanges = m_series.m_settings.unsavedChanges;
-        unit.configurationCrc32 = m_series.m_configurationCrc32;
-        const std::optional<LoggedUnit> earlier = m_series.m_log.Contents().Find(unit.serialNumber, radioCode);
-        if (earlier && !m_series.m_front.ProgramAgain(unit, *earlier)) {
-            declined = true;
-            unit.location = earlier->location;
-            return;
-        }
-        const QString typed = m_series.m_front.TakeLocation();
-        const bool planned = m_next && !earlier && !m_next->location.isEmpty();
-        unit.location = planned ? m_next->location : typed;
-        if (unit.location.isEmpty() && earlier)
-            unit.location = earlier->location;
-        if (m_next)
-            unit.radioIdGiven = earlier ? earlier->radioId : m_next->radioId;
-        m_series.m_front.UnitAnswered(unit);
-    }
-
-    void CaptureFailed(const OperationResult &result) override { captureFailure = result; }
-
-    // The request's conversion: the configuration, with the ID given; nothing for a unit declined.
-    int Convert(ImageBytes &image)
-    {
-        if (declined)
-            return 0;
-        captured = image;
-        const int converted = m_series.m_settings.convert(image);
-        if (converted == EditorMapping::Converted && unit && !unit->radioIdGiven.isEmpty())
-            ProgData::TextToRadioId(unit->radioIdGiven, &image[MemoryMap::RadioId]);
-        return converted;
-    }
-
-    std::optional<SeriesUnit> unit;
-    std::optional<OperationResult> captureFailure;
-    bool declined = false;
-    ImageBytes captured{};  // the image as the capture left it, before the conversion
-
-private:
-    WriteSeries &m_series;
-    const ProgData &m_data;
-    const std::optional<RadioIdAssignment> &m_next;
-};
-
-WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait &wait, SeriesFrontEnd &front,
-                         SiteLog &log, SeriesSettings settings)
-    : m_link(link), m_lists(lists), m_wait(wait), m_front(front), m_log(log), m_settings(std::move(settings))
+WriteAndVerify::WriteAndVerify(const CodedLists &lists, const SiteLog &log, SeriesSettings settings)
+    : m_lists(lists), m_log(log), m_settings(std::move(settings))
 {
     // The editor does not change while its series runs: one checksum serves every unit.
     ImageBytes configuration = m_settings.image;
@@ -100,56 +39,70 @@ WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait
         m_configurationCrc32 = ChecksumOf(configuration);
 }
 
-WriteSeries::~WriteSeries() = default;
-
-std::optional<RadioIdAssignment> WriteSeries::Next() const
+std::optional<RadioIdAssignment> WriteAndVerify::Next() const
 {
     return m_settings.newIds ? m_settings.newIds->Next(m_log.Contents()) : std::nullopt;
 }
 
-SeriesStep WriteSeries::Run()
+bool WriteAndVerify::Ready()
 {
-    SeriesStep step;
-    if (!m_log.AppendWaiting()) {
-        step.pause = SeriesStep::Pause::LogNotWritten;
-        return step;
-    }
-    const std::optional<RadioIdAssignment> next = Next();
-    if (m_settings.newIds && !next) {
-        step.pause = SeriesStep::Pause::NoFreeRadioId;
-        return step;
-    }
+    m_next = Next();
+    return !m_settings.newIds || m_next;
+}
 
-    ProgData data;
-    data.Image = m_settings.image;
-    Turn turn(*this, data, next);
-    WriteRequest request;
-    request.idPolicy = next ? WriteRequest::IdPolicy::Change : WriteRequest::IdPolicy::Keep;
-    request.radioIdText = next ? next->radioId : QString();
-    request.firmwareType = m_settings.firmwareType;
-    request.firmwareTypeText = m_settings.firmwareTypeText;
-    request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
-    request.convert = [&turn](ImageBytes &image) { return turn.Convert(image); };
-    // A unit's operations of its own: each unit captures its own transmitter.
-    DeviceOperations operations(m_link, m_lists.FirmwareTypeList, m_wait, turn);
-    const OperationResult written = operations.WriteToDevice(data, request);
+OperationResult WriteAndVerify::Operate(DeviceOperations &operations)
+{
+    m_data = ProgData();
+    m_data.Image = m_settings.image;
+    m_given.clear();
+    m_request = WriteRequest();
+    m_request.idPolicy = m_next ? WriteRequest::IdPolicy::Change : WriteRequest::IdPolicy::Keep;
+    m_request.radioIdText = m_next ? m_next->radioId : QString();
+    m_request.firmwareType = m_settings.firmwareType;
+    m_request.firmwareTypeText = m_settings.firmwareTypeText;
+    m_request.firmwarePolicy = WriteRequest::FirmwarePolicy::Refuse;
+    m_request.convert = [this](ImageBytes &image) { return Convert(image); };
+    return operations.WriteToDevice(m_data, m_request);
+}
 
-    if (!turn.unit) {
-        // A capture that failed on the QMV says so, rather than that no transmitter answered.
-        step.operation = turn.captureFailure ? DeviceOperation::Capture : DeviceOperation::Write;
-        step.ended = turn.captureFailure.value_or(written);
-        if (IsQmvUnavailable(step.ended.outcome))
-            step.pause = SeriesStep::Pause::QmvUnavailable;
-        return step;
-    }
+SeriesUnit WriteAndVerify::Identify(const QString &radioCode)
+{
+    SeriesUnit unit;
+    unit.radioIdBefore = radioCode;
+    // The capture stored the transmitter's identification; the conversion overwrites it.
+    ReadIdentification(m_data.Image, m_lists, unit);
+    unit.configurationFile = m_settings.configurationFile;
+    unit.unsavedChanges = m_settings.unsavedChanges;
+    unit.configurationCrc32 = m_configurationCrc32;
+    return unit;
+}
 
-    SeriesUnit &unit = *turn.unit;
-    unit.written = turn.declined && written.outcome == DeviceOutcome::ConversionRefused
-                       ? OperationResult{DeviceOutcome::Stopped}
-                       : written;
+void WriteAndVerify::Take(SeriesUnit &unit, const std::optional<LoggedUnit> &earlier, const QString &typed)
+{
+    const bool planned = m_next && !earlier && !m_next->location.isEmpty();
+    unit.location = planned ? m_next->location : typed;
+    if (unit.location.isEmpty() && earlier)
+        unit.location = earlier->location;
+    if (m_next)
+        unit.radioIdGiven = earlier ? earlier->radioId : m_next->radioId;
+    m_given = unit.radioIdGiven;
+}
+
+int WriteAndVerify::Convert(ImageBytes &image)
+{
+    m_captured = image;
+    const int converted = m_settings.convert(image);
+    if (converted == EditorMapping::Converted && !m_given.isEmpty())
+        ProgData::TextToRadioId(m_given, &image[MemoryMap::RadioId]);
+    return converted;
+}
+
+void WriteAndVerify::Complete(SeriesUnit &unit, const OperationResult &ended, DeviceOperations &operations)
+{
+    unit.written = ended;
     // As the write decides whether it writes the ID.
-    const bool idWritten = next && next->radioId != unit.radioIdBefore;
-    if (next && !idWritten)
+    const bool idWritten = m_next && m_next->radioId != unit.radioIdBefore;
+    if (m_next && !idWritten)
         unit.radioIdGiven = unit.radioIdBefore;
     // Only what is known: an ID not written is the one it had, a written one is its own once the
     // write succeeded; the read-back tells it after that.
@@ -157,30 +110,22 @@ SeriesStep WriteSeries::Run()
     unit.radioIdAfter = !idWritten || write == WriteState::NotWritten ? unit.radioIdBefore
                         : write == WriteState::Written                ? unit.radioIdGiven
                                                                       : QString();
-    if (write == WriteState::Written) {
-        // What the transmitter holds now, as far as the series knows: what its capture fetched,
-        // and the blocks written over it.
-        const QList<MemoryBlock> blocks = DeviceOperations::WrittenBlocks(request, idWritten);
-        ProgData held;
-        held.Image = turn.captured;
-        for (const MemoryBlock &block : blocks)
-            std::copy_n(data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
-        unit.crc32 = ChecksumOf(held.Image);
-        if (m_settings.readBack)
-            Verify(operations, held, data.Image, blocks, unit);
-    }
-    unit.time = clock();
-    unit.logged = m_log.Append(unit);
-    if (!unit.logged)
-        step.pause = SeriesStep::Pause::LogNotWritten;
-    else if (IsQmvUnavailable(unit.written.outcome) || IsQmvUnavailable(unit.verification.result.outcome))
-        step.pause = SeriesStep::Pause::QmvUnavailable;
-    step.unit = std::move(unit);
-    return step;
+    if (write != WriteState::Written)
+        return;
+    // What the transmitter holds now, as far as the series knows: what its capture fetched, and
+    // the blocks written over it.
+    const QList<MemoryBlock> blocks = DeviceOperations::WrittenBlocks(m_request, idWritten);
+    ProgData held;
+    held.Image = m_captured;
+    for (const MemoryBlock &block : blocks)
+        std::copy_n(m_data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
+    unit.crc32 = ChecksumOf(held.Image);
+    if (m_settings.readBack)
+        Verify(operations, held, m_data.Image, blocks, unit);
 }
 
-void WriteSeries::Verify(DeviceOperations &operations, const ProgData &held, const ImageBytes &written,
-                         const QList<MemoryBlock> &blocks, SeriesUnit &unit)
+void WriteAndVerify::Verify(DeviceOperations &operations, const ProgData &held, const ImageBytes &written,
+                            const QList<MemoryBlock> &blocks, SeriesUnit &unit)
 {
     ProgData back = held;
     const OperationResult read = operations.ReadBack(back, unit.radioIdAfter);
@@ -200,4 +145,50 @@ void WriteSeries::Verify(DeviceOperations &operations, const ProgData &held, con
         }
     }
     unit.verification = {Verification::State::Verified, -1, read};
+}
+
+std::optional<std::pair<DeviceOperation, OperationResult>> WriteAndVerify::QmvUnavailable(const SeriesUnit &unit) const
+{
+    if (IsQmvUnavailable(unit.written.outcome))
+        return std::pair{DeviceOperation::Write, unit.written};
+    if (IsQmvUnavailable(unit.verification.result.outcome))
+        return std::pair{DeviceOperation::Read, unit.verification.result};
+    return std::nullopt;
+}
+
+QString SeriesLog::Path() const
+{
+    return m_log.Path();
+}
+
+QString SeriesLog::Error() const
+{
+    return m_log.Error();
+}
+
+bool SeriesLog::AppendWaiting()
+{
+    return m_log.AppendWaiting();
+}
+
+qsizetype SeriesLog::Waiting() const
+{
+    return m_log.Waiting();
+}
+
+bool SeriesLog::Append(const SeriesUnit &unit)
+{
+    return m_log.Append(unit);
+}
+
+std::optional<LoggedUnit> SeriesLog::Find(const SeriesUnit &unit) const
+{
+    return m_log.Contents().Find(unit.serialNumber, unit.radioIdBefore);
+}
+
+WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, SeriesFrontEnd &front, SiteLog &log,
+                         SeriesSettings settings)
+    : m_log(log), m_action(lists, log, std::move(settings)),
+      m_round(link, lists.FirmwareTypeList, front, m_action, m_log)
+{
 }

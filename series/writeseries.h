@@ -2,34 +2,20 @@
 
 #include "device/deviceoperations.h"
 #include "series/radioidpool.h"
+#include "series/round.h"
 #include "series/seriesunit.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 struct CodedLists;
-struct LoggedUnit;
 class SiteLog;
 
-// The technician at the bench, as a series meets them. A front end that does not answer a
-// question gives the careful answer.
-class SeriesFrontEnd
-{
-public:
-    // A transmitter the site log knows answered, with the serial number and radio ID a row left
-    // it with: program it again? It then keeps the radio ID the log knows (earlier.radioId).
-    virtual bool ProgramAgain(const SeriesUnit & /*unit*/, const LoggedUnit & /*earlier*/) { return false; }
-    // The location typed for the transmitter that answered just now.
-    virtual QString TakeLocation() { return {}; }
-    // The unit's transmitter answered; it is written as unit says once it is pressed again.
-    virtual void UnitAnswered(const SeriesUnit & /*unit*/) {}
-
-protected:
-    ~SeriesFrontEnd() = default;
-};
+// The technician at the bench of a series, and one turn of it.
+using SeriesFrontEnd = RoundFrontEnd<SeriesUnit>;
+using SeriesStep = RoundStep<SeriesUnit>;
 
 // What every unit of a series writes.
 struct SeriesSettings
@@ -45,57 +31,81 @@ struct SeriesSettings
     bool unsavedChanges = false;
 };
 
-// What one turn of a series brought, and what the series waits for before the next.
-struct SeriesStep
-{
-    enum class Pause {
-        None,
-        QmvUnavailable,  // missing, vanished, not openable or too old: until the user acts
-        LogNotWritten,   // the site log refused a row (SiteLog::Error): until it can be written
-        NoFreeRadioId,   // every new ID is in use: no further unit
-    };
-
-    // A transmitter answered the capture.
-    std::optional<SeriesUnit> unit;
-    // Without a unit: how the turn ended, in the words of operation.
-    DeviceOperation operation = DeviceOperation::Write;
-    OperationResult ended;
-    Pause pause = Pause::None;
-};
-
-// Writes one configuration into one transmitter after another. Each turn is a write (capture,
-// then write) whose questions the settings answer (the ID is kept or the next free one given; a
-// transmitter of another firmware type fails), optionally followed by a read-back that compares
-// the written blocks, and ends with the unit's row in the site log. A transmitter the log knows
-// (SiteLogContents::Find) is programmed again only when the front end says so, and keeps its ID;
-// any other one is a new unit, whatever its serial number.
-class WriteSeries
+// A unit of a series: a write (capture, then write) whose questions the settings answer (the ID
+// is kept or the next free one given; a transmitter of another firmware type fails), optionally
+// followed by a read-back that compares the written blocks. A transmitter the site log knows
+// (SiteLogContents::Find) and the technician programs again keeps its ID; any other one is a new
+// unit, whatever its serial number.
+class WriteAndVerify final : public UnitAction<SeriesUnit>
 {
 public:
-    WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait &wait, SeriesFrontEnd &front, SiteLog &log,
-                SeriesSettings settings);
-    ~WriteSeries();
+    WriteAndVerify(const CodedLists &lists, const SiteLog &log, SeriesSettings settings);
 
-    // Appends the rows still waiting, then programs the next transmitter that is pressed.
-    SeriesStep Run();
     // The ID (and planned location) the next new transmitter gets; nothing when IDs are kept or
     // none is free.
     std::optional<RadioIdAssignment> Next() const;
 
-    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+    DeviceOperation Operation() const override { return DeviceOperation::Write; }
+    bool Ready() override;
+    OperationResult Operate(DeviceOperations &operations) override;
+    SeriesUnit Identify(const QString &radioCode) override;
+    void Take(SeriesUnit &unit, const std::optional<LoggedUnit> &earlier, const QString &typed) override;
+    void Complete(SeriesUnit &unit, const OperationResult &ended, DeviceOperations &operations) override;
+    std::optional<std::pair<DeviceOperation, OperationResult>> QmvUnavailable(const SeriesUnit &unit) const override;
 
 private:
-    class Turn;
-
+    // The request's conversion: the configuration, with the ID given.
+    int Convert(ImageBytes &image);
     // Reads the blocks back into a copy of held and compares the written ones with written.
     void Verify(DeviceOperations &operations, const ProgData &held, const ImageBytes &written,
                 const QList<MemoryBlock> &blocks, SeriesUnit &unit);
 
-    QmvLink &m_link;
     const CodedLists &m_lists;
-    TransmitterWait &m_wait;
-    SeriesFrontEnd &m_front;
-    SiteLog &m_log;
+    const SiteLog &m_log;
     SeriesSettings m_settings;
     std::optional<std::uint32_t> m_configurationCrc32;  // of what the editor's configuration converts into
+
+    // The unit in progress.
+    std::optional<RadioIdAssignment> m_next;
+    ProgData m_data;
+    WriteRequest m_request;
+    QString m_given;        // the ID the conversion writes; empty: its own
+    ImageBytes m_captured{};  // the image as the capture left it, before the conversion
+};
+
+// The site log as a round keeps it.
+class SeriesLog final : public RoundLog<SeriesUnit>
+{
+public:
+    explicit SeriesLog(SiteLog &log) : m_log(log) {}
+
+    QString Path() const override;
+    QString Error() const override;
+    bool AppendWaiting() override;
+    qsizetype Waiting() const override;
+    bool Append(const SeriesUnit &unit) override;
+    std::optional<LoggedUnit> Find(const SeriesUnit &unit) const override;
+
+private:
+    SiteLog &m_log;
+};
+
+// Writes one configuration into one transmitter after another: a round of WriteAndVerify units
+// logged in the site log.
+class WriteSeries
+{
+public:
+    WriteSeries(QmvLink &link, const CodedLists &lists, SeriesFrontEnd &front, SiteLog &log, SeriesSettings settings);
+
+    // Turn after turn until the technician finishes, at a pause too, or every ID is given.
+    void Run() { m_round.Run(); }
+    // One turn: the rows still waiting, then the next transmitter pressed.
+    SeriesStep Turn() { return m_round.Turn(); }
+    std::optional<RadioIdAssignment> Next() const { return m_action.Next(); }
+    void SetClock(std::function<QDateTime()> clock) { m_round.clock = std::move(clock); }
+
+private:
+    SeriesLog m_log;
+    WriteAndVerify m_action;
+    Round<SeriesUnit> m_round;
 };

@@ -6,8 +6,7 @@
 #include "lang/textformat.h"
 #include "model/editorfields.h"
 #include "model/radioid.h"
-#include "series/regularfile.h"
-#include "series/siteplan.h"
+#include "series/serieswording.h"
 #include "ui/editorhost.h"
 #include "ui/keyfilter.h"
 #include "ui/langmessagedlg.h"
@@ -16,7 +15,6 @@
 #include "ui/chosenfile.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -35,7 +33,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-#include <variant>
 
 namespace {
 constexpr QSize InitialSize(980, 620);
@@ -301,18 +298,11 @@ std::optional<RadioIdPool> TfrmWriteSeries::ReadPlan()
     const QString path = edtPlanFile->text();
     if (path.isEmpty() || RefusesName(path))
         return std::nullopt;
-    QString error;
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, error);
-    if (!bytes) {
-        Message(FormatText(Text("MESSAGE-CANNOT_READ_PLAN_NN_NN"), {path, error}));
-        return std::nullopt;
-    }
-    auto plan = ReadSitePlan(*bytes);
-    if (const FileProblem *problem = std::get_if<FileProblem>(&plan)) {
-        Message(ProblemText(path, *problem, "MESSAGE-PLAN_UNREADABLE_NN_NN"));
-        return std::nullopt;
-    }
-    return RadioIdPool::Planned(std::get<QList<PlannedUnit>>(std::move(plan)));
+    QString refusal;
+    std::optional<RadioIdPool> plan = ReadPlanFile(m_state.LangIni, path, refusal);
+    if (!plan)
+        Message(refusal);
+    return plan;
 }
 
 std::optional<SeriesSettings> TfrmWriteSeries::Prepare()
@@ -359,17 +349,10 @@ bool TfrmWriteSeries::OpenLog()
     const QString path = edtLogFile->text();
     if (RefusesName(path))
         return false;
-    switch (m_log.Open(path)) {
-    case SiteLog::Opened::Ready:
+    const SiteLog::Opened opened = m_log.Open(path);
+    if (opened == SiteLog::Opened::Ready)
         return true;
-    case SiteLog::Opened::NotASiteLog:
-    case SiteLog::Opened::Unreadable:
-        Message(ProblemText(path, m_log.Problem(), "MESSAGE-LOG_UNREADABLE_NN_NN"));
-        break;
-    case SiteLog::Opened::CannotWrite:
-        Message(FormatText(Text("MESSAGE-CANNOT_WRITE_LOG_NN_NN"), {path, m_log.Error()}));
-        break;
-    }
+    Message(LogRefusal(m_state.LangIni, path, m_log, opened));
     return false;
 }
 
@@ -380,9 +363,10 @@ void TfrmWriteSeries::btnStartClick()
     std::optional<SeriesSettings> settings = Prepare();
     if (!settings)
         return;
-    m_series = std::make_unique<WriteSeries>(m_state.Link, m_state, *this, *this, m_log, std::move(*settings));
+    m_series = std::make_unique<WriteSeries>(m_state.Link, m_state, *this, m_log, std::move(*settings));
     m_finishRequested = false;
     m_closeRequested = false;
+    m_logRefused = false;
     m_tally = {};
     ShowTally();
 
@@ -402,7 +386,7 @@ void TfrmWriteSeries::btnStartClick()
     {
         SeriesEnd end{*this};
         UpdateControls();
-        RunSeries();
+        m_series->Run();
     }
     lblAction->setText(FormatText(Text("LABEL-FINISHED_NN_NN"), {QString::number(m_tally.written), QString::number(m_tally.failed)}));
     // The close box was clicked during the series; closing asks about rows still waiting.
@@ -412,53 +396,30 @@ void TfrmWriteSeries::btnStartClick()
         Message(FormatText(Text("MESSAGE-ROWS_WAITING_NN_NN"), {QString::number(m_log.Waiting()), m_log.Path()}));
 }
 
-void TfrmWriteSeries::RunSeries()
+void TfrmWriteSeries::TurnBegins(int number)
 {
-    bool logRefused = false;  // the user has been told
-    while (!m_finishRequested) {
-        m_abortUnit = false;
-        gbxTransmitter->setTitle(FormatText(Text("GROUP-TRANSMITTER_NN"), {QString::number(m_tally.units + 1)}));
-        ShowNext();
-        lblTransmitter->clear();
-        QElapsedTimer turn;
-        turn.start();
-        const SeriesStep step = m_series->Run();
-        if (m_log.Waiting() == 0)
-            MarkLogged();
-        if (step.unit)
-            ListUnit(*step.unit, turn.elapsed());
-        QString event;
-        switch (step.pause) {
-        case SeriesStep::Pause::None:
-            // Finishing while waiting for the next transmitter's first press is no event.
-            if (!step.unit && !m_finishRequested)
-                ListEvent(OutcomeText(m_state.LangIni, step.operation, step.ended));
-            break;
-        case SeriesStep::Pause::QmvUnavailable:
-            event = step.unit ? OutcomeText(m_state.LangIni, DeviceOperation::Write, step.unit->written)
-                              : OutcomeText(m_state.LangIni, step.operation, step.ended);
-            if (!step.unit)
-                ListEvent(event);
-            if (!m_finishRequested && !Pause(event + u' ' + Text("LABEL-QMV_UNAVAILABLE")))
-                return;
-            break;
-        case SeriesStep::Pause::LogNotWritten:
-            event = FormatText(Text("MESSAGE-LOG_NOT_WRITTEN_NN_NN"), {m_log.Path(), m_log.Error()});
-            if (!std::exchange(logRefused, true))
-                Message(event);
-            if (!Pause(event))
-                return;
-            break;
-        case SeriesStep::Pause::NoFreeRadioId:
-            Message(rbPlannedIds->isChecked()
-                        ? Text("MESSAGE-PLAN_COMPLETE")
-                        : FormatText(Text("MESSAGE-NO_FREE_RADIO_ID_NN_NN"), {RadioId::LowestText, RadioId::HighestText}));
-            return;
-        }
-    }
+    m_abortUnit = false;
+    gbxTransmitter->setTitle(FormatText(Text("GROUP-TRANSMITTER_NN"), {QString::number(number)}));
+    ShowNext();
+    lblTransmitter->clear();
 }
 
-bool TfrmWriteSeries::Pause(const QString &reason)
+bool TfrmWriteSeries::Pause(const RoundPause &pause)
+{
+    if (pause.kind == RoundPause::Kind::QmvUnavailable)
+        return WaitForRetry(TurnWords(m_state.LangIni, pause.operation, pause.ended) + u' ' + Text("LABEL-QMV_UNAVAILABLE"));
+    const QString reason = FormatText(Text("MESSAGE-LOG_NOT_WRITTEN_NN_NN"), {pause.logPath, pause.logError});
+    if (!std::exchange(m_logRefused, true))
+        Message(reason);
+    return WaitForRetry(reason);
+}
+
+void TfrmWriteSeries::Complete()
+{
+    Message(CompleteWords(m_state.LangIni, rbPlannedIds->isChecked()));
+}
+
+bool TfrmWriteSeries::WaitForRetry(const QString &reason)
 {
     lblAction->setText(reason);
     QEventLoop loop;
@@ -479,7 +440,7 @@ QString TfrmWriteSeries::TakeLocation()
     return location;
 }
 
-bool TfrmWriteSeries::ProgramAgain(const SeriesUnit &unit, const LoggedUnit &earlier)
+bool TfrmWriteSeries::Again(const SeriesUnit &unit, const LoggedUnit &earlier)
 {
     return m_editor.LangMessageDlg(FormatText(Text("MESSAGE-PROGRAM_AGAIN_NN_NN_NN_NN"),
                                               {unit.serialNumber, unit.radioIdBefore, earlier.radioId, earlier.location}),
@@ -567,7 +528,7 @@ void TfrmWriteSeries::AppendWaitingRows()
     if (!OpenLog())
         return;
     if (m_log.AppendWaiting())
-        MarkLogged();
+        RowsLogged();
     else
         Message(FormatText(Text("MESSAGE-CANNOT_WRITE_LOG_NN_NN"), {m_log.Path(), m_log.Error()}));
     m_log.Close();

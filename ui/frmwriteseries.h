@@ -24,13 +24,14 @@ class QTreeWidgetItem;
 struct ProgrammerState;
 
 // Communication > Write series: writes the editor's configuration into one transmitter after
-// another until the user finishes, lists each one and logs it in the site log. The dialog waits
-// for the transmitters itself: its status area says what to press and shows the transmitter that
-// answered before its second press, Escape aborts the unit in progress, and the location of the
-// next transmitter can be typed meanwhile. A counter of the units written, verified and failed
-// stays in view. Report... asks for the site report of the site log once no series runs. Its texts
-// come from the main window's language at each show.
-class TfrmWriteSeries : public QDialog, public TransmitterWait, public SeriesFrontEnd
+// another until the user finishes, lists each one and logs it in the site log. The series is a
+// round (WriteSeries) and the dialog its front end: it waits for the transmitters itself, its
+// status area says what to press and shows the transmitter that answered before its second press,
+// Escape aborts the unit in progress, and the location of the next transmitter can be typed
+// meanwhile. A counter of the units written, verified and failed stays in view. Report... asks for
+// the site report of the site log once no series runs. Its texts come from the main window's
+// language at each show.
+class TfrmWriteSeries : public QDialog, public SeriesFrontEnd
 {
     Q_OBJECT
 
@@ -46,10 +47,18 @@ public:
     TfrmWriteSeries(ProgrammerState &state, EditorHost &editor, QWidget *parent = nullptr);
     ~TfrmWriteSeries() override;
 
+    // The view of the series' round.
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override;
-    bool ProgramAgain(const SeriesUnit &unit, const LoggedUnit &earlier) override;
+    bool Finishing() const override { return m_finishRequested; }
+    void TurnBegins(int number) override;
+    bool Again(const SeriesUnit &unit, const LoggedUnit &earlier) override;
     QString TakeLocation() override;
     void UnitAnswered(const SeriesUnit &unit) override;
+    void UnitEnded(const SeriesUnit &unit, qint64 milliseconds) override;
+    void TurnEnded(DeviceOperation operation, const OperationResult &ended) override;
+    void RowsLogged() override;
+    bool Pause(const RoundPause &pause) override;
+    void Complete() override;
 
     // From the start of a series to its end, pauses included.
     bool Running() const { return m_series != nullptr; }
@@ -109,20 +118,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // What the counter shows.
-    struct Tally
-    {
-        int units = 0;
-        int written = 0;
-        int verified = 0;
-        int failed = 0;
-        qint64 milliseconds = 0;  // of the units' turns, from the first press to the log
-    };
-
     QString Text(const char *key) const;
     QString Common(const char *key) const;
     void Message(const QString &text);
-    QString ProblemText(const QString &path, const FileProblem &problem, const char *messageKey) const;
     // Whether path cannot stand for the file chosen or typed; then the user has been told.
     bool RefusesName(const QString &path);
     // Shows dialog in the folder of folderOf and puts the chosen file's path into field, unless refused.
@@ -133,18 +131,14 @@ private:
     std::optional<SeriesSettings> Prepare();
     std::optional<RadioIdPool> ReadPlan();
     bool OpenLog();
-    void RunSeries();
     void ShowNext();
     void ShowTally();
-    void ListUnit(const SeriesUnit &unit, qint64 milliseconds);
     void ShowUnitCells(QTreeWidgetItem &item, const SeriesUnit &unit);
     void ListEvent(const QString &text);
-    // The rows that waited for the log are in it now.
-    void MarkLogged();
     // Outside a series: opens the log again to append the rows that wait for it, or says why not.
     void AppendWaitingRows();
-    // Waits for Retry (true) or Finish.
-    bool Pause(const QString &reason);
+    // Shows reason and waits for Retry (true) or Finish.
+    bool WaitForRetry(const QString &reason);
     void EndWait(WaitEnd end);
 
     ProgrammerState &m_state;
@@ -154,7 +148,8 @@ private:
     PolledWait *m_wait = nullptr;        // while a wait runs
     QEventLoop *m_pauseLoop = nullptr;   // while the series waits for Retry or Finish
     QList<std::pair<QTreeWidgetItem *, SeriesUnit>> m_unlogged;
-    Tally m_tally;
+    SeriesTally m_tally;
+    bool m_logRefused = false;  // the user has been told, in this series
     bool m_retry = false;
     bool m_abortUnit = false;
     bool m_finishRequested = false;

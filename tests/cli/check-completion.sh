@@ -44,11 +44,11 @@ expect()
     fi
 }
 
-commands=(show diff set parameters check-language ports qmv read write change-id sheet report)
+commands=(show diff set parameters check-language ports qmv read write change-id sheet report series)
 alarm_texts=('No\ alarm' 'Assistance\ call' 'Emergency\ call' 'Technical\ alarm' 'Battery\ low' 'Radio\ test'
              'Fire\ alarm' 'Presence')
 expect '' '<empty>' "${commands[@]}"
-expect 'se' set
+expect 'se' set series
 expect 'ch' check-language change-id
 expect '-' --language --help --version
 expect "--language $data/Deutsch-1031.lang sh" show sheet
@@ -64,8 +64,8 @@ expect 'read --' --output --base --port --timeout --trace --language --help
 expect 'qmv --t' --timeout --trace
 # A command's options before it, values and all.
 expect '--json sh' show
-expect '--json' '<empty>' show diff set parameters check-language ports qmv
-expect '--json --port /dev/ttyS0' '<empty>' qmv
+expect '--json' '<empty>' show diff set parameters check-language ports qmv series
+expect '--json --port /dev/ttyS0' '<empty>' qmv series
 expect '--port /dev/ttyS0 qmv --t' --timeout --trace
 expect '--trace - --port /dev/ttyS0 read --output s' site-log.csv site.vantiro
 expect 'set site.vantiro alarm_type_n' alarm_type_normal=
@@ -81,6 +81,10 @@ expect "set site.vantiro --language $data/Deutsch-1031.lang alarm_type_normal = 
 expect "--language = $data/Deutsch-1031.lang set site.vantiro send_all_bursts_always = J" Ja
 expect 'set site.vantiro radio_id_code = ' '<empty>'
 expect 'change-id ' '<empty>'
+expect 'series s' site-log.csv site.vantiro
+expect 'series site.vantiro --first-id 0100 --log s' site-log.csv site.vantiro
+expect 'series site.vantiro --count ' '<empty>'
+expect 'series site.vantiro --re' --read-back
 
 # typed "LINE" "AFTER": LINE typed into an interactive bash and Tab pressed; the line then reads
 # AFTER ("$" marks its end, so that a space after a completion shows).

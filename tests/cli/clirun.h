@@ -10,7 +10,7 @@
 //
 //   CliProcess tool({"read", "--output", path});
 //   QVERIFY(tool.waitForErr("Press the button"));
-//   tool.signal(SIGINT);
+//   tool.signal(SIGINT);                 // or tool.type("\n") for an answer it waits for
 //   const CliRun run = tool.finish();
 //
 // The environment is the test's own plus extra ("NAME=value" entries). Standard output goes to
@@ -82,6 +82,12 @@ public:
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    // Types keys on the tool's standard input.
+    void type(const QByteArray &keys)
+    {
+        m_process.write(keys);
+        m_process.waitForBytesWritten(WaitMs);
+    }
 
     CliRun finish()
     {

@@ -1,9 +1,8 @@
 // read, write and change-id run as processes against qmv-sim on a pseudo-terminal. The
 // simulated transmitter's memory is checked by reading it back with the tool.
-#include "lang/listini.h"
-#include "lang/textformat.h"
 #include "model/progdata.h"
 #include "tests/cli/clirun.h"
+#include "tests/cli/englishtext.h"
 #include "sim/qmvsimprocess.h"
 #include "tests/common/transfers.h"
 
@@ -46,16 +45,6 @@ QByteArray Configuration(int seed, const QString &radioId = TransmitterId, char 
     image[MemoryMap::FirmwareType] = firmwareType;
     image.replace(MemoryMap::RadioId, 2, QByteArray::fromHex(radioId.toLatin1()));
     return image;
-}
-
-QString Text(const char *section, const char *key, const QStringList &values = {})
-{
-    static const ListIni english = [] {
-        ListIni texts;
-        texts.LoadLanguageFile(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-        return texts;
-    }();
-    return FormatText(english.GetText(QLatin1String(section), QLatin1String(key)), values);
 }
 
 QByteArray Unescaped(const QString &text)

@@ -38,12 +38,14 @@ public:
     IdChange idAnswer = IdChange::Stop;
     bool firmwareAnswer = false;
     bool newIdAnswer = true;
+    bool transmitterAnswer = true;
 
     static constexpr int MaxWaits = 20;
     QStringList actions;  // the prompt's action of every wait, in an empty language's words
     bool endless = false;  // a wait, or the waits of one operation, never ended by themselves
     QStringList questions;
     QStringList chosen;
+    QStringList confirmed;  // the transmitters the operator was asked to go on with
     QList<DeviceOutcome> told;
 
     WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
@@ -85,6 +87,11 @@ public:
         return newIdAnswer;
     }
     void TransmitterChosen(DeviceOperation, const QString &radioCode) override { chosen.append(radioCode); }
+    bool ConfirmTransmitter(DeviceOperation, const QString &radioCode) override
+    {
+        confirmed.append(radioCode);
+        return transmitterAnswer;
+    }
     void CaptureFailed(const OperationResult &result) override { told.append(result.outcome); }
 };
 
@@ -137,6 +144,8 @@ private slots:
     void writeFollowsItsPolicies_data();
     void writeFollowsItsPolicies();
     void changeIdNamesOldAndNewCode();
+    void transmitterNotConfirmedIsLeftAlone_data();
+    void transmitterNotConfirmedIsLeftAlone();
     void changeIdAsksFirst_data();
     void changeIdAsksFirst();
     void captureWithoutATransmitterLeavesTheImage_data();
@@ -186,6 +195,44 @@ void DeviceCoreTest::readFetchesExactlyTheReadBlocks()
 
 // The QMV takes only some of the read's jobs: the records leave blocks out, and the editor must
 // not show the previous configuration's bytes as read values.
+void DeviceCoreTest::transmitterNotConfirmedIsLeftAlone_data()
+{
+    QTest::addColumn<DeviceOperation>("operation");
+    QTest::newRow("read") << DeviceOperation::Read;
+    QTest::newRow("write") << DeviceOperation::Write;
+    QTest::newRow("change ID") << DeviceOperation::ChangeId;
+}
+
+// The operator turns the transmitter that answered the capture away: the operation stops,
+// naming it, before any job is queued for it; a read leaves the configuration as it was.
+void DeviceCoreTest::transmitterNotConfirmedIsLeftAlone()
+{
+    QFETCH(DeviceOperation, operation);
+    Core c;
+    c.sim.addTransmitter(TransmitterImage("0042", 25));
+    const QByteArray memory = c.sim.transmitterMemory(0);
+    c.front.transmitterAnswer = false;
+    const ImageBytes before = c.data.Image;
+    WriteRequest request;
+    request.idPolicy = WriteRequest::IdPolicy::Change;
+    request.radioIdText = QStringLiteral("1234");
+    request.firmwareType = 25;
+
+    const OperationResult result = c.run(operation, request);
+
+    QCOMPARE(result.outcome, Stopped);
+    QCOMPARE(result.radioCode, QStringLiteral("0042"));
+    QVERIFY(!result.jobsAccepted);
+    QCOMPARE(c.front.confirmed, QStringList{"0042"});
+    QVERIFY(c.front.questions.isEmpty());
+    QCOMPARE(c.front.actions.size(), 1);  // the capture's wait alone
+    QVERIFY(!c.sim.payloads().contains("i0042"));
+    QCOMPARE(c.sim.transmitterMemory(0), memory);
+    if (operation == DeviceOperation::Read)
+        QVERIFY(c.data.Image == before);
+    QVERIFY(c.idle());
+}
+
 void DeviceCoreTest::readThatStopsShortPutsTheConfigurationBack()
 {
     Core c;

@@ -82,6 +82,7 @@ struct Bench : SeriesFrontEnd
     std::unique_ptr<WriteSeries> series;
     QStringList locations;        // handed out one per transmitter that answers
     QList<bool> programAgain;     // the answers, one per transmitter the log knows
+    QStringList asked;            // the serial numbers asked about, in turn
     QList<SeriesUnit> answered;   // as each unit was shown before its write
 
     explicit Bench(int transmitters)
@@ -94,9 +95,16 @@ struct Bench : SeriesFrontEnd
             sim.addTransmitter(TransmitterImage(QByteArray::number(0x40 + n, 16).rightJustified(4, '0'), n));
     }
 
-    QString TakeLocation() override { return locations.isEmpty() ? QString() : locations.takeFirst(); }
-    bool ProgramAgain(const SeriesUnit &, const LoggedUnit &) override
+    WaitEnd WaitForTransmitter(const WaitPrompt &prompt, JobPoller &poller) override
     {
+        return wait.WaitForTransmitter(prompt, poller);
+    }
+    bool Finishing() const override { return false; }
+    bool Pause(const RoundPause &) override { return false; }
+    QString TakeLocation() override { return locations.isEmpty() ? QString() : locations.takeFirst(); }
+    bool Again(const SeriesUnit &unit, const LoggedUnit &) override
+    {
+        asked.append(unit.serialNumber);
         return !programAgain.isEmpty() && programAgain.takeFirst();
     }
     void UnitAnswered(const SeriesUnit &unit) override { answered.append(unit); }
@@ -122,15 +130,15 @@ struct Bench : SeriesFrontEnd
         settings.firmwareTypeText = QStringLiteral("Standard transmitter (25)");
         settings.convert = &Convert;
         settings.configurationFile = QStringLiteral("/site/ward 3.vantiro");
-        series = std::make_unique<WriteSeries>(link, lists, wait, *this, log, settings);
-        series->clock = [] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200); };
+        series = std::make_unique<WriteSeries>(link, lists, *this, log, settings);
+        series->SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30), Qt::OffsetFromUTC, 7200); });
     }
     void countFrom(std::uint16_t start, bool readBack = false) { this->start(RadioIdPool::CountingFrom(start), readBack); }
 
     // A turn that must bring a unit.
     SeriesUnit unit()
     {
-        SeriesStep step = series->Run();
+        SeriesStep step = series->Turn();
         return step.unit.value_or(SeriesUnit{});
     }
 
@@ -185,6 +193,8 @@ private slots:
     void logRowsAreExact();
     void lostRowKeepsItsRadioIdUsed();
     void transmitterPressedAgainKeepsItsId();
+    void everyTransmitterTheLogKnowsIsAsked_data();
+    void everyTransmitterTheLogKnowsIsAsked();
     void failedUnitPressedAgainIsANewUnit_data();
     void failedUnitPressedAgainIsANewUnit();
     void sharedSerialNumberIsNoTransmitterSeenBefore_data();
@@ -205,7 +215,7 @@ void WriteSeriesTest::keptIdsChangeOnlyTheWrittenBlocks()
     b.start();
 
     for (int n = 0; n < 3; ++n) {
-        const SeriesStep step = b.series->Run();
+        const SeriesStep step = b.series->Turn();
         QVERIFY(step.unit);
         QCOMPARE(step.pause, SeriesStep::Pause::None);
         const SeriesUnit &unit = *step.unit;
@@ -426,7 +436,7 @@ void WriteSeriesTest::lostRowKeepsItsRadioIdUsed()
     {
         FileSizeLimit full;
         full.set(header.size() + 20);
-        const SeriesStep lost = b.series->Run();
+        const SeriesStep lost = b.series->Turn();
         QVERIFY(lost.unit);
         QCOMPARE(lost.pause, SeriesStep::Pause::LogNotWritten);
         QCOMPARE(lost.unit->Write(), WriteState::Written);
@@ -436,7 +446,7 @@ void WriteSeriesTest::lostRowKeepsItsRadioIdUsed()
 
         // Still full: the next turn waits for the log before any transmitter.
         b.sim.clearPayloads();
-        const SeriesStep waiting = b.series->Run();
+        const SeriesStep waiting = b.series->Turn();
         QVERIFY(!waiting.unit);
         QCOMPARE(waiting.pause, SeriesStep::Pause::LogNotWritten);
         QVERIFY(b.sim.payloads().isEmpty());
@@ -481,6 +491,45 @@ void WriteSeriesTest::transmitterPressedAgainKeepsItsId()
     QCOMPARE(b.answered.size(), 3);
     QCOMPARE(b.answered.at(2).radioIdGiven, QStringLiteral("0300"));
     QCOMPARE(b.rows().at(3).at(ColWrite), QStringLiteral("not written: not programmed again"));
+}
+
+void WriteSeriesTest::everyTransmitterTheLogKnowsIsAsked_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::newRow("yes, yes") << QList<bool>{true, true};
+    QTest::newRow("yes, no") << QList<bool>{true, false};
+    QTest::newRow("no, yes") << QList<bool>{false, true};
+    QTest::newRow("no, no") << QList<bool>{false, false};
+}
+
+// A new-ID series meets two transmitters an earlier series left in the log: each one is asked
+// about, not only the first, and each keeps the ID the log gave it whatever the answer; no new ID
+// is taken.
+void WriteSeriesTest::everyTransmitterTheLogKnowsIsAsked()
+{
+    QFETCH(QList<bool>, answers);
+    Bench b(0);
+    b.sim.addTransmitter(TransmitterImage("0100", 0));
+    b.sim.addTransmitter(TransmitterImage("0101", 1));
+    const QList<QByteArray> before = {b.sim.transmitterMemory(0), b.sim.transmitterMemory(1)};
+    b.writeLog(Header + "t,written,0x0040,0x0100,123456,P,F,v1,Hall,c,written,,,0x0100,no,\r\n"
+                        "t,written,0x0041,0x0101,123457,P,F,v1,Room 1,c,written,,,0x0101,no,\r\n");
+    b.programAgain = answers;
+    b.countFrom(0x0200);
+
+    for (int n = 0; n < 2; ++n) {
+        const SeriesUnit unit = b.unit();
+        QCOMPARE(b.asked.size(), n + 1);
+        QCOMPARE(b.asked.at(n), QString::number(123456 + n));
+        QCOMPARE(unit.radioIdBefore, QStringLiteral("010") + QString::number(n));
+        QCOMPARE(unit.radioIdAfter, unit.radioIdBefore);
+        QCOMPARE(unit.location, n == 0 ? QStringLiteral("Hall") : QStringLiteral("Room 1"));
+        QCOMPARE(unit.Write(), answers.at(n) ? WriteState::Written : WriteState::NotWritten);
+        QCOMPARE(unit.written.outcome == DeviceOutcome::Stopped, !answers.at(n));
+        QCOMPARE(b.sim.transmitterMemory(n) == before.at(n), !answers.at(n));
+        QCOMPARE(b.sim.transmitterId(n), unit.radioIdBefore.toLatin1());
+    }
+    QCOMPARE(b.series->Next()->radioId, QStringLiteral("0200"));
 }
 
 void WriteSeriesTest::failedUnitPressedAgainIsANewUnit_data()
@@ -624,9 +673,9 @@ void WriteSeriesTest::plannedIdsFollowThePlan()
     QCOMPARE(room.location, QStringLiteral("Room 2"));
     QVERIFY(!b.series->Next());
 
-    const SeriesStep done = b.series->Run();
+    const SeriesStep done = b.series->Turn();
     QVERIFY(!done.unit);
-    QCOMPARE(done.pause, SeriesStep::Pause::NoFreeRadioId);
+    QCOMPARE(done.pause, SeriesStep::Pause::Complete);
     QCOMPARE(b.rows().at(1).mid(ColLocation, 1), QStringList{"Hall"});
     QCOMPARE(b.rows().at(2).at(ColRadioIdGiven), QStringLiteral("0x0501"));
 }
@@ -638,13 +687,13 @@ void WriteSeriesTest::turnsWithoutTransmitterAreNoUnits()
     Bench b(1);
     b.start();
     b.wait.abortNext = true;
-    const SeriesStep noAnswer = b.series->Run();
+    const SeriesStep noAnswer = b.series->Turn();
     QVERIFY(!noAnswer.unit);
     QCOMPARE(noAnswer.ended.outcome, DeviceOutcome::NoTransmitter);
     QCOMPARE(noAnswer.pause, SeriesStep::Pause::None);
 
     b.sim.injectFault(QmvSimulator::Fault::Vanish);
-    const SeriesStep gone = b.series->Run();
+    const SeriesStep gone = b.series->Turn();
     QVERIFY(!gone.unit);
     QCOMPARE(gone.operation, DeviceOperation::Capture);
     QCOMPARE(gone.ended.outcome, DeviceOutcome::QmvNotFound);

@@ -2,7 +2,7 @@
 // QMV with several transmitters, and once the real serial path with qmv-sim.
 #include "tests/common/filesizelimit.h"
 #include "tests/common/latin1namedfile.h"
-#include "tests/device/devicefixture.h"
+#include "tests/series/seriesfixture.h"
 
 #include "lang/textformat.h"
 #include "link/serialtransport.h"
@@ -27,71 +27,6 @@
 #include <cstring>
 
 namespace {
-
-// A series runs inside the Start button's click, so a test acts on it from steps: each runs once
-// its condition holds, in order, checked every few milliseconds. A series that outlives the
-// limit is finished and the script counts as failed.
-class Script : public QObject
-{
-public:
-    static constexpr std::chrono::milliseconds TickInterval{5};
-    static constexpr std::chrono::seconds Limit{30};
-
-    Script(TfrmWriteSeries &dialog) : m_dialog(dialog)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Script::tick);
-        m_limit.setSingleShot(true);
-        connect(&m_limit, &QTimer::timeout, this, [this] {
-            limitReached = true;
-            m_dialog.btnFinish->click();
-        });
-    }
-
-    void when(std::function<bool()> condition, std::function<void()> action)
-    {
-        m_steps.append({std::move(condition), std::move(action)});
-    }
-
-    // Clicks Start and returns when the series has ended.
-    void run()
-    {
-        m_timer.start(TickInterval);
-        m_limit.start(Limit);
-        m_dialog.btnStart->click();
-        m_timer.stop();
-        m_limit.stop();
-    }
-
-    bool done() const { return m_steps.isEmpty() && !limitReached; }
-    bool limitReached = false;
-
-private:
-    void tick()
-    {
-        if (m_busy || m_steps.isEmpty() || !m_steps.constFirst().first())
-            return;
-        m_busy = true;
-        m_steps.takeFirst().second();
-        m_busy = false;
-    }
-
-    TfrmWriteSeries &m_dialog;
-    QList<std::pair<std::function<bool()>, std::function<void()>>> m_steps;
-    QTimer m_timer;
-    QTimer m_limit;
-    bool m_busy = false;
-};
-
-// The default configuration of transmitter n: radio ID id and a serial number of its own.
-QByteArray SeriesTransmitter(const QByteArray &id, int n)
-{
-    QByteArray image = DeviceFixture::transmitterImage(id, 25);
-    const int serial = 100000 + n;
-    image[MemoryMap::SerialNumber] = static_cast<char>(serial >> 16);
-    image[MemoryMap::SerialNumber + 1] = static_cast<char>(serial >> 8);
-    image[MemoryMap::SerialNumber + 2] = static_cast<char>(serial);
-    return image;
-}
 
 struct SeriesFixture
 {
@@ -228,7 +163,7 @@ void WriteSeriesDialogTest::unitsFollowEachOtherAndEscapeAbortsOnlyOne()
     QCOMPARE(s.cell(0, Location), QStringLiteral("Room 12, bed 2"));
     QCOMPARE(s.cell(0, Written), s.text("RESULT-WRITTEN"));
     QCOMPARE(s.cell(0, ReadBack), QString());
-    QVERIFY(s.isEvent(1, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QVERIFY(s.isEvent(1, s.text("TEXT-ABORTED_BEFORE_ANSWER")));
     QCOMPARE(s.cell(2, Number), QStringLiteral("2"));
     QCOMPARE(s.cell(2, RadioId), QStringLiteral("0043 \u2192 0101"));
     QCOMPARE(s.cell(2, Location), QStringLiteral("Room 14"));
@@ -313,7 +248,7 @@ void WriteSeriesDialogTest::pauseOrAbortWithoutTransmitterIsNoUnit()
     QVERIFY(s.script.done());
     QCOMPARE(lastCaption, s.text("GROUP-TRANSMITTER_NN", {"2"}));
     QVERIFY(s.isEvent(1, s.f.text("COMMON", "MESSAGE-QMV_NOT_FOUND")));
-    QVERIFY(s.isEvent(2, s.f.text("DEVICE", "MESSAGE-USER_ABORT_DEVICE_ID_CODE_READ_OPERATION")));
+    QVERIFY(s.isEvent(2, s.text("TEXT-ABORTED_BEFORE_ANSWER")));
     QCOMPARE(s.cell(3, Number), QStringLiteral("2"));
     QCOMPARE(s.logRows().size(), 2);
     QCOMPARE(s.dialog.lblAction->text(), s.text("LABEL-FINISHED_NN_NN", {"2", "0"}));
