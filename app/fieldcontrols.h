@@ -35,7 +35,8 @@ public:
     QComboBox *LinkMode() const { return m_linkMode; }
     QList<QCheckBox *> BitBoxes(const Parameters::Parameter &parameter) const;
 
-    // Pages, group boxes and labels in the words of texts; captions without a text stay.
+    // Pages, group boxes and labels in the words of texts, captions without a text staying; the
+    // hint of a field that no write sends.
     void ApplyCaptions(const ListIni &texts);
     // Every drop-down list refilled from its coded list, keeping its selection where it can.
     void RefillLists(const CodedLists &lists);

@@ -46,6 +46,9 @@ constexpr std::array Texts = {
                      "The configuration is for firmware type \"%0:s\", but the activated transmitter has "
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
+    AddedTexts::Text{"DEVICE", "HINT-NOT_WRITTEN_TO_TRANSMITTER",
+                     "Not written to a transmitter: a write leaves the transmitter's own value.",
+                     0},
     AddedTexts::Text{"FILE", "STATUS-CONFIGURATION_NN_NOT_SAVED_NN", "Configuration %0:s not saved: %1:s", 2},
     AddedTexts::Text{"FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING",
                      "The file name %0:s is not valid in the system's character encoding (UTF-8), so this program can "
@@ -184,6 +187,12 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CLI", "MESSAGE-ABOUT_NN_NN_NN",
                      "%0:s, %1:s: %2:s",
                      3},
+    AddedTexts::Text{"CLI", "TEXT-NOT_WRITTEN_NN",
+                     "Not written to a transmitter (a write leaves the transmitter's own values): %0:s",
+                     1},
+    AddedTexts::Text{"CLI", "TEXT-TRANSMITTER_CHECKSUM_NN_NN",
+                     "CRC-32 of the bytes a read from a transmitter fetches (%0:s): %1:s",
+                     2},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},
@@ -323,6 +332,10 @@ constexpr std::array Texts = {
                      "The configuration sheet could not be saved to %0:s: %1:s",
                      2},
     AddedTexts::Text{"PAPERS", "STATUS-SHEET_NN_SAVED", "Configuration sheet %0:s saved.", 1},
+    AddedTexts::Text{"PAPERS", "LABEL-CONFIGURATION_CHECKSUM", "Configuration CRC-32", 0},
+    AddedTexts::Text{"PAPERS", "TEXT-NOT_WRITTEN_NN",
+                     "Not written to a transmitter (a write leaves the transmitter's own values): %0:s.",
+                     1},
     // The site report
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-REPORT", "Repor&t...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TEXT-NOT_A_SITE_LOG", "its first line is not the header of a site log of this program", 0},

@@ -1,7 +1,7 @@
 #include "series/writeseries.h"
 
+#include "model/crc32.h"
 #include "model/editorfields.h"
-#include "series/crc32.h"
 #include "series/sitelog.h"
 
 #include <algorithm>
@@ -22,11 +22,6 @@ void Identify(const ImageBytes &image, const CodedLists &lists, SeriesUnit &unit
     unit.productType = TypeName(fields[u"product_type"].text, image[MemoryMap::ProductType]);
     unit.firmwareType = TypeName(fields[u"firmware_type"].text, image[MemoryMap::FirmwareType]);
     unit.firmwareVersion = fields[u"firmware_version"].text;
-}
-
-std::uint32_t ChecksumOf(const ImageBytes &image)
-{
-    return Crc32(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
 }
 } // namespace
 
@@ -97,7 +92,7 @@ WriteSeries::WriteSeries(QmvLink &link, const CodedLists &lists, TransmitterWait
     // The editor does not change while its series runs: one checksum serves every unit.
     ImageBytes configuration = m_settings.image;
     if (m_settings.convert(configuration) == EditorMapping::Converted)
-        m_configurationCrc32 = ChecksumOf(configuration);
+        m_configurationCrc32 = ImageCrc32(configuration);
 }
 
 WriteSeries::~WriteSeries() = default;
@@ -160,12 +155,12 @@ SeriesStep WriteSeries::Run()
     if (write == WriteState::Written) {
         // What the transmitter holds now, as far as the series knows: what its capture fetched,
         // and the blocks written over it.
-        const QList<MemoryBlock> blocks = DeviceOperations::WrittenBlocks(request, idWritten);
+        const QList<MemoryBlock> blocks = operations.WrittenBlocks(request, idWritten);
         ProgData held;
         held.Image = turn.captured;
         for (const MemoryBlock &block : blocks)
             std::copy_n(data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
-        unit.crc32 = ChecksumOf(held.Image);
+        unit.crc32 = TransmitterCrc32(held.Image);
         if (m_settings.readBack)
             Verify(operations, held, data.Image, blocks, unit);
     }
@@ -189,7 +184,7 @@ void WriteSeries::Verify(DeviceOperations &operations, const ProgData &held, con
         return;
     }
     unit.radioIdAfter = ProgData::RadioIdToText(&back.Image[MemoryMap::RadioId]);
-    unit.crc32 = ChecksumOf(back.Image);
+    unit.crc32 = TransmitterCrc32(back.Image);
     for (const MemoryBlock &block : blocks) {
         for (int address = block.address; address < block.address + block.count; ++address) {
             const auto i = static_cast<std::size_t>(address);
