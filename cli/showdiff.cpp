@@ -234,9 +234,9 @@ const Command ShowCommand{
     "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
     "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
     "parameter covers, as a hex dump in which \"..\" marks a parameter's byte, and the CRC-32 of the\n"
-    "bytes a read from a transmitter fetches (0x08-0x35, 0x39-0x3E, 0x60-0x64, in address order),\n"
-    "which the site log's CRC-32 column gives for a transmitter written and read back. FILE \"-\" is\n"
-    "standard input; a pipe (process substitution) is read as well.\n"
+    "bytes a read from a transmitter fetches (that line names them), taken in address order: the\n"
+    "site log's CRC-32 of a transmitter written and read back. FILE \"-\" is standard input; a pipe\n"
+    "(process substitution) is read as well.\n"
     "With --json: one object {format, file, fields: [{name, address, width, raw, value, text}],\n"
     "uncovered: [{address, width, raw}], crc32}, crc32 written as the site log writes it (0x1234ABCD).",
     1, 1, JsonOnly, RunShow, Effect::Reports};

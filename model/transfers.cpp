@@ -43,24 +43,24 @@ TransferPlan::TransferPlan(std::span<const Parameters::Parameter> table)
         describe(parameter.address, parameter.width, parameter.transfer);
 }
 
-QList<MemoryBlock> TransferPlan::CaptureBlocks() const
+QList<MemoryBlock> TransferPlan::FetchedBy(Fetch operation) const
 {
     return Blocks(
-        [this](int address) {
+        [this, operation](int address) {
             const Fetch fetch = m_bytes[static_cast<std::size_t>(address)].fetch;
-            return fetch == Fetch::Capture || fetch == Fetch::CaptureAndRead;
+            return fetch == operation || fetch == Fetch::CaptureAndRead;
         },
         LongestGet);
 }
 
+QList<MemoryBlock> TransferPlan::CaptureBlocks() const
+{
+    return FetchedBy(Fetch::Capture);
+}
+
 QList<MemoryBlock> TransferPlan::ReadBlocks() const
 {
-    return Blocks(
-        [this](int address) {
-            const Fetch fetch = m_bytes[static_cast<std::size_t>(address)].fetch;
-            return fetch == Fetch::Read || fetch == Fetch::CaptureAndRead;
-        },
-        LongestGet);
+    return FetchedBy(Fetch::Read);
 }
 
 QList<MemoryBlock> TransferPlan::WriteBlocks(bool changeId, const QStringList &unlocked) const

@@ -50,6 +50,9 @@ public:
     bool ReadComplete(const ProgData &data) const;
 
 private:
+    // The get jobs of operation (Fetch::Capture or Fetch::Read), which both fetch CaptureAndRead.
+    QList<MemoryBlock> FetchedBy(Parameters::Fetch operation) const;
+
     std::array<Parameters::Transfer, MemoryMap::ImageSize> m_bytes{};
 };
 
