@@ -62,12 +62,12 @@ public:
 
     char SyncWordMode = '1';
 
-    // Waits for any transmitter of a supported firmware type and stores its identification block
-    // (0x08-0x2F and its radio code) into data; the result names its radio code. Every failure
-    // but the user's abort the operator hears of at once (CaptureFailed). The code is kept as
-    // LastRadioCode: cleared when the user aborted or the QMV failed during the wait, kept when
-    // the QMV is missing or too old, so that an operation goes on with the transmitter of the
-    // capture before.
+    // Waits for any transmitter of a supported firmware type and stores its identification (the
+    // bytes the table says the capture fetches, and its radio code) into data; the result names
+    // its radio code. Every failure but the user's abort the operator hears of at once
+    // (CaptureFailed). The code is kept as LastRadioCode: cleared when the user aborted or the QMV
+    // failed during the wait, kept when the QMV is missing or too old, so that an operation goes
+    // on with the transmitter of the capture before.
     // operation: whose capture it is, which titles its wait.
     OperationResult CaptureRadioCode(ProgData &data, DeviceOperation operation = DeviceOperation::Capture,
                                      std::optional<WaitPrompt::Picture> picture = {});

@@ -84,14 +84,10 @@ QList<MemoryBlock> TransferPlan::WriteBlocks(bool changeId, const QStringList &u
     return blocks;
 }
 
-bool TransferPlan::IsFetched(int address) const
-{
-    return m_bytes.at(static_cast<std::size_t>(address)).fetch != Fetch::Never;
-}
-
 bool TransferPlan::IsKnown(int address) const
 {
-    return IsFetched(address) || m_bytes.at(static_cast<std::size_t>(address)).write != Write::Never;
+    const Transfer &transfer = m_bytes.at(static_cast<std::size_t>(address));
+    return transfer.fetch != Fetch::Never || transfer.write != Write::Never;
 }
 
 QList<MemoryBlock> TransferPlan::KnownBlocks() const

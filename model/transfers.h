@@ -40,9 +40,8 @@ public:
     // unlocked names, the fields it unlocks.
     QList<MemoryBlock> WriteBlocks(bool changeId, const QStringList &unlocked) const;
 
-    // True for a byte a read (its capture included) brings: the bytes a read from device replaces.
-    bool IsFetched(int address) const;
-    // True for a byte the programmer learns of a transmitter by reading or writing it.
+    // True for a byte the programmer learns of a transmitter by reading it (its capture included)
+    // or writing it.
     bool IsKnown(int address) const;
     // The known bytes, as runs of neighbours.
     QList<MemoryBlock> KnownBlocks() const;
