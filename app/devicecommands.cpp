@@ -77,8 +77,7 @@ void DeviceCommands::WriteToDevice()
     request.firmwareTypeText = m_host.FirmwareTypeText();
     request.firmwareType = CodedList::CodeOfText(m_state.FirmwareTypeList, request.firmwareTypeText);
     request.convert = [this](ImageBytes &image) { return m_host.FormToMemory(image); };
-    request.writeDeliveryDate = m_host.DeliveryDateWriteChecked();
-    request.writeProductBits = m_host.ProductBitsWriteChecked();
+    request.unlocked = m_host.CheckedWriteOptions();
     // The jobs are built on a copy of the configuration, over the transmitter's identification
     // that the capture stores: that identification belongs to the transmitter, and a later Save
     // must write the configuration the user opened, not the last transmitter's bytes.

@@ -145,6 +145,10 @@ void FieldControls::ApplyCaptions(const ListIni &texts)
     for (const Parameter &p : Parameters::all()) {
         if (p.label.key)
             Of(p).label->setText(Text(texts, p.label));
+        // A field that no write sends says so, or a technician who edits it is told "Write
+        // complete" and finds the transmitter unchanged.
+        if (!Parameters::IsWritten(p) && Of(p).control)
+            Of(p).control->setToolTip(texts.GetText(QStringLiteral("DEVICE"), QStringLiteral("HINT-NOT_WRITTEN_TO_TRANSMITTER")));
     }
     m_linkModeLabel->setText(Text(texts, LinkModeLabel));
     NameControls();

@@ -36,7 +36,8 @@ public:
     QList<QCheckBox *> BitBoxes(const Parameters::Parameter &parameter) const;
 
     // Pages, group boxes and labels in the words of texts; captions without a text stay. Every
-    // control is named for a screen reader by the label of its row.
+    // control is named for a screen reader by the label of its row; a field that no write sends
+    // says so in its hint.
     void ApplyCaptions(const ListIni &texts);
     // Every drop-down list refilled from its coded list, keeping its selection where it can.
     void RefillLists(const CodedLists &lists);

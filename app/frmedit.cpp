@@ -481,6 +481,8 @@ void TfrmEdit::cbProductBitsWriteClick()
 
 void TfrmEdit::ResetWriteOptions()
 {
-    ui->cbDeliveryDateWrite->setChecked(false);
-    ui->cbProductBitsWrite->setChecked(false);
+    for (const char *name : Parameters::UnlockBoxes()) {
+        if (auto *box = findChild<QCheckBox *>(QLatin1String(name)))
+            box->setChecked(false);
+    }
 }

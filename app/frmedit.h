@@ -88,8 +88,7 @@ public:
     QString RadioIdCodeText() const override;
     void SetRadioIdCodeText(const QString &text) override;
     QString FirmwareTypeText() const override;
-    bool DeliveryDateWriteChecked() const override;
-    bool ProductBitsWriteChecked() const override;
+    QStringList CheckedWriteOptions() const override;
     void RunCommand(const std::function<void()> &command) override;
 
 signals:

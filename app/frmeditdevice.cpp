@@ -56,14 +56,15 @@ QString TfrmEdit::FirmwareTypeText() const
     return ui->edtFirmwareType->text();
 }
 
-bool TfrmEdit::DeliveryDateWriteChecked() const
+QStringList TfrmEdit::CheckedWriteOptions() const
 {
-    return ui->cbDeliveryDateWrite->isChecked();
-}
-
-bool TfrmEdit::ProductBitsWriteChecked() const
-{
-    return ui->cbProductBitsWrite->isChecked();
+    QStringList checked;
+    for (const char *name : Parameters::UnlockBoxes()) {
+        const auto *box = findChild<QCheckBox *>(QLatin1String(name));
+        if (box && box->isChecked())
+            checked.append(QLatin1String(name));
+    }
+    return checked;
 }
 
 void TfrmEdit::RunCommand(const std::function<void()> &command)

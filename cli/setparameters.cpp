@@ -49,7 +49,7 @@ QString RuleText(const Refusal &refusal, const Texts &texts)
 }
 
 void Assign(const QString &assignment, const CodedLists &lists, const Texts &texts, EditorFields &fields,
-            QStringList &named)
+            QStringList &named, QStringList &notWritten)
 {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0) {
@@ -65,6 +65,8 @@ void Assign(const QString &assignment, const CodedLists &lists, const Texts &tex
     if (named.contains(name))
         Refuse(texts.Cli(QStringLiteral("MESSAGE-PARAMETER_NN_NAMED_TWICE"), {name}));
     named.append(name);
+    if (!Parameters::IsWritten(*parameter))
+        notWritten.append(name);
     // An empty value would leave a gap in the sentence where the value stands.
     if (const std::optional<Refusal> refusal = Parameters::Assign(*parameter, value, lists, fields))
         Refuse(value.isEmpty() ? texts.Cli(QStringLiteral("MESSAGE-EMPTY_VALUE_FOR_NN_REFUSED_NN"),
@@ -113,18 +115,24 @@ int RunSet(const Invocation &invocation)
     EditorFields fields;
     EditorMapping::ImageToFields(image, lists, fields);
     QStringList named;
+    QStringList notWritten;
     for (const QString &assignment : invocation.arguments.mid(1))
-        Assign(assignment, lists, texts, fields, named);
+        Assign(assignment, lists, texts, fields, named, notWritten);
     if (EditorMapping::FieldsToImage(fields, lists, image) != EditorMapping::Converted)
         Refuse(texts.Cli(QStringLiteral("MESSAGE-TX_COUNTS_NN_NN_BOTH_0"),
                          {QStringLiteral("max_short_tx"), QStringLiteral("max_long_tx")}));
 
     if (!json) {
         SaveConfiguration(target, image, texts, invocation.terminal);
-        return ExitStatus::Success;
+    } else {
+        StoreConfiguration(target, image, texts, invocation.terminal);
+        PrintChanges(file, target, Parameters::Show(original, lists), Parameters::Show(image, lists),
+                     invocation.terminal);
     }
-    StoreConfiguration(target, image, texts, invocation.terminal);
-    PrintChanges(file, target, Parameters::Show(original, lists), Parameters::Show(image, lists), invocation.terminal);
+    // The file holds the value, but whoever writes it to a transmitter must know that the
+    // transmitter keeps its own.
+    if (!notWritten.isEmpty())
+        invocation.terminal.Err(texts.Cli(QStringLiteral("TEXT-NOT_WRITTEN_NN"), {notWritten.join(QStringLiteral(", "))}));
     return ExitStatus::Success;
 }
 
@@ -189,9 +197,11 @@ const Command SetCommand{
     "  individual_group_mode   0, 1, false or true\n"
     "  product_bits, reserved_misc_bits   8 and 6 binary digits, the highest bit first\n"
     "A configuration of a firmware type the editor does not support is refused. A parameter may be\n"
-    "named once. FILE \"-\" is standard input (then --output is needed), OUT \"-\" standard output,\n"
-    "which then carries the configuration's 256 bytes alone. OUT may not be FILE: without --output,\n"
-    "FILE is changed in place.\n"
+    "named once. A parameter that no write sends to a transmitter (group_code, and what identifies\n"
+    "the transmitter) is set in the file all the same and named on standard error. FILE \"-\" is\n"
+    "standard input (then --output is needed), OUT \"-\" standard output, which then carries the\n"
+    "configuration's 256 bytes alone. OUT may not be FILE: without --output, FILE is changed in\n"
+    "place.\n"
     "With --json, once saved: one object {format, file, output, changed: [{name, address, width,\n"
     "before: {raw, value, text}, after: {...}}]} with every parameter whose value changed.",
     2, -1, SetOptions, RunSet, Effect::Changes};

@@ -5,7 +5,9 @@
 #include "cli/terminal.h"
 #include "cli/textcolumns.h"
 #include "cli/texts.h"
+#include "model/crc32.h"
 #include "model/parametervalues.h"
+#include "model/transfers.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -78,6 +80,15 @@ QString Byte(const ImageBytes &image, int address)
     return ProgData::ByteToHex(image[static_cast<std::size_t>(address)]);
 }
 
+// What the checksum of a transmitter covers: "0x08-0x35, 0x39-0x3E, 0x60-0x64".
+QString KnownRanges()
+{
+    QStringList ranges;
+    for (const auto &[count, address] : TransferPlan().KnownBlocks())
+        ranges.append(count == 1 ? Address(address) : Address(address) + u'-' + Address(address + count - 1));
+    return ranges.join(QStringLiteral(", "));
+}
+
 int RunShow(const Invocation &invocation)
 {
     const Configuration configuration = Load(invocation.arguments.at(0), invocation);
@@ -103,7 +114,8 @@ int RunShow(const Invocation &invocation)
         }
         PrintJson(invocation.terminal, {{QStringLiteral("file"), configuration.path},
                                         {QStringLiteral("fields"), fields},
-                                        {QStringLiteral("uncovered"), uncovered}});
+                                        {QStringLiteral("uncovered"), uncovered},
+                                        {QStringLiteral("crc32"), Crc32Text(TransmitterCrc32(configuration.image))}});
         return ExitStatus::Success;
     }
 
@@ -127,6 +139,9 @@ int RunShow(const Invocation &invocation)
             cells.append(Parameters::IsCovered(address) ? QStringLiteral("..") : Byte(configuration.image, address));
         invocation.terminal.Out(Address(row) + QStringLiteral("  ") + cells.join(u' '));
     }
+    invocation.terminal.Out(QString());
+    invocation.terminal.Out(invocation.texts.Cli(QStringLiteral("TEXT-TRANSMITTER_CHECKSUM_NN_NN"),
+                                                 {KnownRanges(), Crc32Text(TransmitterCrc32(configuration.image))}));
     return ExitStatus::Success;
 }
 
@@ -218,10 +233,12 @@ const Command ShowCommand{
     "show", "FILE [--json]", "every parameter of a configuration file",
     "Prints every parameter of the configuration in FILE as the editor shows it: name, address,\n"
     "width in bytes, raw bytes, value and, where a code list applies, its text. Then the bytes no\n"
-    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte. FILE \"-\" is standard\n"
-    "input; a pipe (process substitution) is read as well.\n"
+    "parameter covers, as a hex dump in which \"..\" marks a parameter's byte, and the CRC-32 of the\n"
+    "bytes a read from a transmitter fetches (that line names them), taken in address order: the\n"
+    "site log's CRC-32 of a transmitter written and read back. FILE \"-\" is standard input; a pipe\n"
+    "(process substitution) is read as well.\n"
     "With --json: one object {format, file, fields: [{name, address, width, raw, value, text}],\n"
-    "uncovered: [{address, width, raw}]}.",
+    "uncovered: [{address, width, raw}], crc32}, crc32 written as the site log writes it (0x1234ABCD).",
     1, 1, JsonOnly, RunShow, Effect::Reports};
 
 const Command DiffCommand{

@@ -7,27 +7,12 @@
 
 #include <QScopeGuard>
 
-#include <array>
 #include <functional>
 
 namespace {
 const QByteArray AnyTransmitter = "FFFF";
 
-// The identification block, 0x08-0x2F, which holds the firmware type.
-constexpr std::array<const char *, 5> IdentificationJobs = {"0808", "0810", "0818", "0820", "0828"};
-
 using Block = MemoryBlock;
-
-// The configuration blocks a read fetches, and with them the radio code every record carries.
-constexpr std::array<Block, 6> ReadBlocks = {{{7, 0x09}, {8, 0x22}, {6, 0x2A}, {4, 0x32}, {6, 0x39}, {5, 0x60}}};
-constexpr Block RadioIdBlock{2, MemoryMap::RadioId};
-
-constexpr Block IdAndTxBlock{6, MemoryMap::RadioId};
-constexpr Block TxBlock{4, MemoryMap::TxCounts};
-constexpr Block AlarmBlock{6, MemoryMap::RadioTestInterval};
-constexpr Block EquipmentBlock{1, MemoryMap::EquipmentType};
-constexpr Block DeliveryDateBlock{3, MemoryMap::DeliveryDate};
-constexpr Block ProductBitsBlock{1, MemoryMap::ProductBits};
 
 // A misbehaving QMV must not keep a data loop going for ever; a batch brings far fewer records.
 constexpr int MaxRecordsPerBatch = MemoryMap::ImageSize;
@@ -39,22 +24,6 @@ QByteArray JobText(const Block &block)
 {
     return ProgData::ByteToHexChars(static_cast<std::uint8_t>(block.count))
            + ProgData::ByteToHexChars(static_cast<std::uint8_t>(block.address));
-}
-
-bool BlockReceived(const ProgData &data, const Block &block)
-{
-    for (int i = 0; i < block.count; ++i) {
-        if (data.Received[static_cast<std::size_t>(block.address + i)] != MemoryMap::ReceivedMarker)
-            return false;
-    }
-    return true;
-}
-
-bool AllReadBlocksReceived(const ProgData &data)
-{
-    return BlockReceived(data, RadioIdBlock)
-           && std::all_of(ReadBlocks.begin(), ReadBlocks.end(),
-                          [&data](const Block &block) { return BlockReceived(data, block); });
 }
 
 bool HasSupportedFirmware(const ProgData &data)
@@ -117,8 +86,8 @@ private:
 } // namespace
 
 DeviceOperations::DeviceOperations(QmvLink &link, const QStringList &firmwareTypes, TransmitterWait &wait,
-                                   DeviceOperator &person)
-    : m_link(link), m_firmwareTypes(firmwareTypes), m_wait(wait), m_person(person), m_poller(link)
+                                   DeviceOperator &person, std::span<const Parameters::Parameter> table)
+    : m_link(link), m_transfers(table), m_firmwareTypes(firmwareTypes), m_wait(wait), m_person(person), m_poller(link)
 {
 }
 
@@ -252,8 +221,8 @@ OperationResult DeviceOperations::CaptureRadioCode(ProgData &data, DeviceOperati
     const WaitPrompt prompt{operation, true, picture, true};
     for (int roundsWithoutRecords = 0;;) {
         GetParameter_X(m_link, QByteArray());
-        for (const char *job : IdentificationJobs)
-            GetParameter_X(m_link, job);
+        for (const Block &block : m_transfers.CaptureBlocks())
+            GetParameter_X(m_link, JobText(block));
         DefineSource_X(m_link, AnyTransmitter);
 
         // Only this round's records may decide: a marker left from an earlier read would accept
@@ -316,7 +285,7 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QStrin
     if (!session.OpenBatch(SyncWordMode, &GetParameter_X))
         return ReopenFailure(capture);
     if (HasSupportedFirmware(data)) {
-        for (const Block &block : ReadBlocks)
+        for (const Block &block : m_transfers.ReadBlocks())
             GetParameter_X(m_link, JobText(block));
     }
     if (const int source = DefineSource_X(m_link, ProgData::TextToBytes(radioCode)); source != QMV_OK)
@@ -329,7 +298,7 @@ OperationResult DeviceOperations::ReadConfiguration(ProgData &data, const QStrin
     }
     FetchRecords(data, false);
     // A read that stopped short would show the previous configuration's bytes as read values.
-    if (!AllReadBlocksReceived(data))
+    if (!m_transfers.ReadComplete(data))
         return {DeviceOutcome::ReadIncomplete};
     OperationResult read{DeviceOutcome::Done};
     read.radioCode = radioCode;
@@ -344,14 +313,9 @@ QByteArray DeviceOperations::SetJobText(const ImageBytes &image, int count, int 
     return job;
 }
 
-QList<MemoryBlock> DeviceOperations::WrittenBlocks(const WriteRequest &request, bool changeId)
+QList<MemoryBlock> DeviceOperations::WrittenBlocks(const WriteRequest &request, bool changeId) const
 {
-    QList<Block> blocks = {changeId ? IdAndTxBlock : TxBlock, AlarmBlock, EquipmentBlock};
-    if (request.writeDeliveryDate)
-        blocks.append(DeliveryDateBlock);
-    if (request.writeProductBits)
-        blocks.append(ProductBitsBlock);
-    return blocks;
+    return m_transfers.WriteBlocks(changeId, request.unlocked);
 }
 
 OperationResult DeviceOperations::WriteToDevice(ProgData &data, const WriteRequest &request)

@@ -5,6 +5,7 @@
 #include "device/jobpoller.h"
 #include "device/transmitterwait.h"
 #include "model/progdata.h"
+#include "model/transfers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,13 +17,6 @@
 
 struct QmvLink;
 struct QmvPortProblem;
-
-// A block of the transmitter's parameter memory: count bytes from address.
-struct MemoryBlock
-{
-    int count;
-    int address;
-};
 
 // What a write takes from the configuration it writes.
 struct WriteRequest
@@ -45,33 +39,35 @@ struct WriteRequest
     // Puts the configuration into the image, after the capture stored the transmitter's
     // identification block there: -1 when it could, else the position that it could not convert.
     std::function<int(ImageBytes &image)> convert;
-    bool writeDeliveryDate = false;
-    bool writeProductBits = false;
+    // The unlock boxes checked (their objectNames): the fields they unlock are written too.
+    QStringList unlocked;
 };
 
 // Why the QMV could not be opened, as an outcome whose values name the port.
 OperationResult OutcomeOfOpenProblem(const QmvPortProblem &problem);
 
 // The operations on a transmitter through the QMV, without any window: the radio code capture
-// that each of them starts with, the read, the write and the change of the radio ID code. Each
-// runs to completion, waiting for the transmitter through TransmitterWait and asking the
+// that each of them starts with, the read, the write and the change of the radio ID code. Their
+// jobs are built from a parameter table's transfers (TransferPlan). Each runs to completion, waiting for the transmitter through TransmitterWait and asking the
 // DeviceOperator, and returns how it ended; the front end shows that (MessageFor). On every way
 // out, an error raised by a broken language text included, the poller is idle, the job list the
 // operation opened is reset and the link is closed.
 class DeviceOperations
 {
 public:
-    // firmwareTypes: the coded list that names firmware types.
-    DeviceOperations(QmvLink &link, const QStringList &firmwareTypes, TransmitterWait &wait, DeviceOperator &person);
+    // firmwareTypes: the coded list that names firmware types; table: the parameters whose bytes
+    // the operations move.
+    DeviceOperations(QmvLink &link, const QStringList &firmwareTypes, TransmitterWait &wait, DeviceOperator &person,
+                     std::span<const Parameters::Parameter> table = Parameters::all());
 
     char SyncWordMode = '1';
 
-    // Waits for any transmitter of a supported firmware type and stores its identification block
-    // (0x08-0x2F and its radio code) into data; the result names its radio code. Every failure
-    // but the user's abort the operator hears of at once (CaptureFailed). The code is kept as
-    // LastRadioCode: cleared when the user aborted or the QMV failed during the wait, kept when
-    // the QMV is missing or too old, so that an operation goes on with the transmitter of the
-    // capture before.
+    // Waits for any transmitter of a supported firmware type and stores its identification (the
+    // bytes the table says the capture fetches, and its radio code) into data; the result names
+    // its radio code. Every failure but the user's abort the operator hears of at once
+    // (CaptureFailed). The code is kept as LastRadioCode: cleared when the user aborted or the QMV
+    // failed during the wait, kept when the QMV is missing or too old, so that an operation goes
+    // on with the transmitter of the capture before.
     // operation: whose capture it is, which titles its wait.
     OperationResult CaptureRadioCode(ProgData &data, DeviceOperation operation = DeviceOperation::Capture,
                                      std::optional<WaitPrompt::Picture> picture = {});
@@ -92,7 +88,7 @@ public:
     static QByteArray SetJobText(const ImageBytes &image, int count, int address);
     // The blocks a write of request queues into a transmitter of a supported firmware type, in
     // their order; changeId: the radio ID is written too.
-    static QList<MemoryBlock> WrittenBlocks(const WriteRequest &request, bool changeId);
+    QList<MemoryBlock> WrittenBlocks(const WriteRequest &request, bool changeId) const;
 
     // The radio code of the last capture that found a transmitter; empty when none did.
     const QString &LastRadioCode() const { return m_lastRadioCode; }
@@ -144,6 +140,7 @@ private:
     static OperationResult Ended(WaitEnd end, DeviceOutcome unanswered);
 
     QmvLink &m_link;
+    TransferPlan m_transfers;
     QString m_lastRadioCode;
     const QStringList &m_firmwareTypes;
     TransmitterWait &m_wait;

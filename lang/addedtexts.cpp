@@ -57,6 +57,9 @@ constexpr std::array Texts = {
                      "The configuration is for firmware type \"%0:s\", but the activated transmitter has "
                      "firmware type \"%1:s\". Nothing was written.",
                      2},
+    AddedTexts::Text{"DEVICE", "HINT-NOT_WRITTEN_TO_TRANSMITTER",
+                     "Not written to a transmitter: a write leaves the transmitter's own value.",
+                     0},
     AddedTexts::Text{"FILE", "STATUS-CONFIGURATION_NN_NOT_SAVED_NN", "Configuration %0:s not saved: %1:s", 2},
     AddedTexts::Text{"FILE", "MESSAGE-FILE_NAME_NN_NOT_IN_ENCODING",
                      "The file name %0:s is not valid in the system's character encoding (UTF-8), so this program can "
@@ -219,6 +222,12 @@ constexpr std::array Texts = {
                      "are listed above as not in the site log yet; add their rows by hand before the next series, or "
                      "their radio ID codes may be given again.",
                      2},
+    AddedTexts::Text{"CLI", "TEXT-NOT_WRITTEN_NN",
+                     "Not written to a transmitter (a write leaves the transmitter's own values): %0:s",
+                     1},
+    AddedTexts::Text{"CLI", "TEXT-TRANSMITTER_CHECKSUM_NN_NN",
+                     "CRC-32 of the bytes a read from a transmitter fetches (%0:s): %1:s",
+                     2},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES", "Write &series...", 0},
     AddedTexts::Text{"WRITE_SERIES", "MENU-WRITE_SERIES-SHORTCUT", "Ctrl+Shift+W", 0},
     AddedTexts::Text{"WRITE_SERIES", "TITLE-WRITE_SERIES", "Write series", 0},
@@ -358,6 +367,10 @@ constexpr std::array Texts = {
                      "The configuration sheet could not be saved to %0:s: %1:s",
                      2},
     AddedTexts::Text{"PAPERS", "STATUS-SHEET_NN_SAVED", "Configuration sheet %0:s saved.", 1},
+    AddedTexts::Text{"PAPERS", "LABEL-CONFIGURATION_CHECKSUM", "Configuration CRC-32", 0},
+    AddedTexts::Text{"PAPERS", "TEXT-NOT_WRITTEN_NN",
+                     "Not written to a transmitter (a write leaves the transmitter's own values): %0:s.",
+                     1},
     // The site report
     AddedTexts::Text{"WRITE_SERIES", "BUTTON-REPORT", "Repor&t...", 0},
     AddedTexts::Text{"WRITE_SERIES", "TEXT-NOT_A_SITE_LOG", "its first line is not the header of a site log of this program", 0},

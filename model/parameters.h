@@ -16,13 +16,12 @@ inline constexpr int CountHighest = 15;   // max short / long transmissions, one
 
 // The transmitter's parameters, each described once: where it lies in the memory map, how the
 // editor shows it (its control, its label and the label's text in the language files, its page
-// and group), the rule a value is held to and the key filter of its field. The image <-> editor
-// conversion, the window's controls, key filters, range checks and labels, the command line's
-// show, set and diff, and the language inventory are all derived from this table.
+// and group), the rule a value is held to, the key filter of its field and how the device moves
+// its bytes. The image <-> editor conversion, the window's controls, key filters, range checks
+// and labels, the command line's show, set and diff, the language inventory and the device's
+// jobs are all derived from this table.
 //
-// Adding a parameter: a row in Table (parameters.cpp), its address in MemoryMap (progdata.h),
-// the control and its label in app/frmedit.ui (named as in the row), and the label's text in
-// both language files.
+// Adding a parameter: see "Adding a transmitter field" in the README, which names every file.
 namespace Parameters {
 
 enum class Format {
@@ -59,6 +58,40 @@ struct Group
     bool debugOnly;  // shown only with the diagnostic controls
 };
 
+// Which of a transmitter's data records bring a byte into the image.
+enum class Fetch {
+    Never,           // no transfer reads it
+    Capture,         // identification that only the capture fetches, from whichever transmitter answers
+    CaptureAndRead,  // identification that a read fetches again
+    Read,            // fetched by a read
+    EveryRecord,     // every record names its transmitter by it: the radio ID
+};
+
+// When a write sends a byte to the transmitter.
+enum class Write {
+    Never,
+    Always,
+    WithRadioId,  // only when the transmitter's radio ID is being changed
+    Unlocked,     // only when the unlock box the transfer names is checked
+};
+
+// How the device moves the bytes of a row.
+struct Transfer
+{
+    Fetch fetch;
+    Write write;
+    const char *unlock = nullptr;  // Write::Unlocked: the objectName of the box that lets a write send it
+};
+
+// Bytes that transfers move but no parameter covers: the editor neither shows nor changes them,
+// and show and diff count them among the bytes no parameter covers.
+struct UnnamedBytes
+{
+    int address;
+    int width;
+    Transfer transfer;
+};
+
 struct Parameter
 {
     const char *name;   // stable snake_case name for the command line and files
@@ -74,6 +107,7 @@ struct Parameter
     const Group *group;
     int row;            // its row in the group, from the top
     bool debugOnly;     // shown only with the diagnostic controls
+    Transfer transfer;
 };
 
 // In the order of the memory map.
@@ -88,6 +122,12 @@ std::size_t IndexOf(const Parameter &parameter);
 const Parameter *find(QStringView name);
 // True when a parameter holds the byte at address.
 bool IsCovered(int address);
+// In the order of the memory map.
+std::span<const UnnamedBytes> unnamed();
+// The unlock boxes of the write, in the order a write sends the fields they unlock.
+std::span<const char *const> UnlockBoxes();
+// False for a field that no write ever sends: a write leaves the transmitter's own value.
+bool IsWritten(const Parameter &parameter);
 
 // Shown in the editor but never written back: the link mode that the group code (and the serial
 // number) decide, displayed beside the group code.

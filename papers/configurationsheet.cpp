@@ -3,6 +3,7 @@
 #include "config/buildinfo.h"
 #include "lang/codedlists.h"
 #include "lang/listini.h"
+#include "model/crc32.h"
 #include "model/parametervalues.h"
 
 #include <QDir>
@@ -46,12 +47,18 @@ QString ShownValue(const Parameter &parameter, const Shown &shown, const CodedLi
     }
 }
 
+// The fields the sheet lists: those the editor shows without its diagnostic controls.
+bool OnSheet(const Parameter &parameter)
+{
+    return !parameter.debugOnly && !parameter.group->debugOnly;
+}
+
 // The editor's pages, each under its heading, with its groups of shown fields in the editor's order.
 Paper::Body Pages(const std::vector<Shown> &shown, const ListIni &texts, const CodedLists &lists)
 {
     std::map<const Parameters::Group *, Paper::Rows> rows;
     for (const Parameter *parameter : Parameters::InEditorOrder()) {
-        if (parameter->debugOnly || parameter->group->debugOnly)
+        if (!OnSheet(*parameter))
             continue;
         rows[parameter->group].emplace_back(Text(texts, parameter->label),
                                             ShownValue(*parameter, shown[Parameters::IndexOf(*parameter)], lists));
@@ -77,6 +84,19 @@ Paper::Body Pages(const std::vector<Shown> &shown, const ListIni &texts, const C
     }
     endPage();
     return body;
+}
+
+// The fields on the sheet that no write sends, which a transmitter written with the configuration
+// keeps as they are.
+void NotWritten(Paper::Body &body, const ListIni &texts)
+{
+    QStringList labels;
+    for (const Parameter *parameter : Parameters::InEditorOrder()) {
+        if (OnSheet(*parameter) && !Parameters::IsWritten(*parameter))
+            labels.append(Text(texts, parameter->label));
+    }
+    if (!labels.isEmpty())
+        body.SmallPrint(PaperText(texts, "TEXT-NOT_WRITTEN_NN", {labels.join(QStringLiteral(", "))}));
 }
 
 // The bytes as vantiro-cli show lists them: the value of a byte no parameter holds, ".." for a
@@ -117,6 +137,8 @@ Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &tex
     if (!source.filePath.isEmpty())
         origin.emplace_back(PaperText(texts, "LABEL-FOLDER"), QDir::toNativeSeparators(file.absolutePath()));
     origin.emplace_back(PaperText(texts, "LABEL-DATE"), source.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    // As the site log's column gives it, so that a sheet and a log row can be matched.
+    origin.emplace_back(PaperText(texts, "LABEL-CONFIGURATION_CHECKSUM"), Crc32Text(ImageCrc32(source.image)));
 
     const QString title = PaperText(texts, "TITLE-CONFIGURATION_SHEET");
     Paper::Body body;
@@ -124,6 +146,7 @@ Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &tex
     body.SideBySide({field("radio_id_code"), field("product_type"), field("firmware_type"), field("firmware_version")},
                     origin);
     body.Append(Pages(shown, texts, lists));
+    NotWritten(body, texts);
     UncoveredBytes(body, source.image, texts);
     body.SmallPrint(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("TEXT-APPLICATION_TITLE")) + u' '
                     + BuildInfo::version());

@@ -1,5 +1,6 @@
 #include "series/sitelogformat.h"
 
+#include "model/crc32.h"
 #include "model/progdata.h"
 #include "model/radioid.h"
 #include "series/csv.h"
@@ -117,7 +118,7 @@ QString VerificationCell(const Verification &verification)
 
 QString ChecksumField(const std::optional<std::uint32_t> &crc32)
 {
-    return crc32 ? Hex + QString::number(*crc32, 16).rightJustified(8, u'0').toUpper() : QString();
+    return crc32 ? Crc32Text(*crc32) : QString();
 }
 
 // An earlier layout said in one Result, in the language the programmer spoke, what Write and

@@ -1,7 +1,7 @@
 #include "series/writeseries.h"
 
+#include "model/crc32.h"
 #include "model/editorfields.h"
-#include "series/crc32.h"
 #include "series/sitelog.h"
 
 #include <algorithm>
@@ -23,11 +23,6 @@ void ReadIdentification(const ImageBytes &image, const CodedLists &lists, Series
     unit.firmwareType = TypeName(fields[u"firmware_type"].text, image[MemoryMap::FirmwareType]);
     unit.firmwareVersion = fields[u"firmware_version"].text;
 }
-
-std::uint32_t ChecksumOf(const ImageBytes &image)
-{
-    return Crc32(QByteArrayView(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
-}
 } // namespace
 
 WriteAndVerify::WriteAndVerify(const CodedLists &lists, const SiteLog &log, SeriesSettings settings)
@@ -36,7 +31,7 @@ WriteAndVerify::WriteAndVerify(const CodedLists &lists, const SiteLog &log, Seri
     // The editor does not change while its series runs: one checksum serves every unit.
     ImageBytes configuration = m_settings.image;
     if (m_settings.convert(configuration) == EditorMapping::Converted)
-        m_configurationCrc32 = ChecksumOf(configuration);
+        m_configurationCrc32 = ImageCrc32(configuration);
 }
 
 std::optional<RadioIdAssignment> WriteAndVerify::Next() const
@@ -114,12 +109,12 @@ void WriteAndVerify::Complete(SeriesUnit &unit, const OperationResult &ended, De
         return;
     // What the transmitter holds now, as far as the series knows: what its capture fetched, and
     // the blocks written over it.
-    const QList<MemoryBlock> blocks = DeviceOperations::WrittenBlocks(m_request, idWritten);
+    const QList<MemoryBlock> blocks = operations.WrittenBlocks(m_request, idWritten);
     ProgData held;
     held.Image = m_captured;
     for (const MemoryBlock &block : blocks)
         std::copy_n(m_data.Image.begin() + block.address, block.count, held.Image.begin() + block.address);
-    unit.crc32 = ChecksumOf(held.Image);
+    unit.crc32 = TransmitterCrc32(held.Image);
     if (m_settings.readBack)
         Verify(operations, held, m_data.Image, blocks, unit);
 }
@@ -134,7 +129,7 @@ void WriteAndVerify::Verify(DeviceOperations &operations, const ProgData &held, 
         return;
     }
     unit.radioIdAfter = ProgData::RadioIdToText(&back.Image[MemoryMap::RadioId]);
-    unit.crc32 = ChecksumOf(back.Image);
+    unit.crc32 = TransmitterCrc32(back.Image);
     for (const MemoryBlock &block : blocks) {
         for (int address = block.address; address < block.address + block.count; ++address) {
             const auto i = static_cast<std::size_t>(address);

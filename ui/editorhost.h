@@ -4,6 +4,7 @@
 #include "ui/messagehost.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -30,8 +31,8 @@ public:
     virtual QString RadioIdCodeText() const = 0;
     virtual void SetRadioIdCodeText(const QString &text) = 0;
     virtual QString FirmwareTypeText() const = 0;
-    virtual bool DeliveryDateWriteChecked() const = 0;
-    virtual bool ProductBitsWriteChecked() const = 0;
+    // The unlock boxes of the write (Parameters::UnlockBoxes) that are checked, by objectName.
+    virtual QStringList CheckedWriteOptions() const = 0;
 
     // Whether the fields hold changes that data's last load or save does not, as the check before
     // leaving compares them; changes nothing.

@@ -25,6 +25,7 @@ private slots:
     void unreadable_file_ends_the_switch();
     void item_beyond_the_file_list_does_nothing();
     void link_mode_is_cleared_by_every_application();
+    void field_no_write_sends_says_so();
     void shipped_files_define_every_text_data();
     void shipped_files_define_every_text();
     void controls_are_named_by_their_labels();
@@ -157,6 +158,21 @@ void Language::link_mode_is_cleared_by_every_application()
         m_window->ApplyLanguage(english);
         QCOMPARE(combo("cbbxLinkMode")->currentIndex(), -1);
     }
+}
+
+// The group code is edited like any field, yet no write sends it: its hint says so, in the
+// language chosen; a field a write sends has none.
+void Language::field_no_write_sends_says_so()
+{
+    const auto hint = [this](const char *name) { return m_window->findChild<QWidget *>(name)->toolTip(); };
+    QCOMPARE(hint("edtGroupCode"), "Not written to a transmitter: a write leaves the transmitter's own value.");
+    QCOMPARE(hint("edtEquipmentType"), QString());
+
+    languageItem("Deutsch")->trigger();
+
+    QCOMPARE(hint("edtGroupCode"),
+             "Wird nicht in einen Sender geschrieben: Beim Schreiben behält der Sender seinen eigenen Wert.");
+    QCOMPARE(hint("edtEquipmentType"), QString());
 }
 
 void Language::shipped_files_define_every_text_data()

@@ -73,6 +73,8 @@ private slots:
     void showPrintsEveryParameterAsTheEditorShowsIt();
     void showJsonHoldsStableNamesAndTypes();
     void showWarnsAboutAnUnsupportedFirmwareType();
+    void showGivesTheChecksumOfWhatAReadFetches_data();
+    void showGivesTheChecksumOfWhatAReadFetches();
     void resultsThatCannotBeWrittenFail_data();
     void resultsThatCannotBeWrittenFail();
     void unusableFilesAreRefused_data();
@@ -89,6 +91,8 @@ private slots:
     void setFollowsTheEditorsRules();
     void setJsonListsWhatChanged_data();
     void setJsonListsWhatChanged();
+    void setNamesWhatNoWriteSends_data();
+    void setNamesWhatNoWriteSends();
     void parametersListsNamesAndListTexts();
     void setWritesOutputAndLeavesTheFile_data();
     void setWritesOutputAndLeavesTheFile();
@@ -237,6 +241,35 @@ void CliConfigurationFiles::showWarnsAboutAnUnsupportedFirmwareType()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("firmware type 27"), qPrintable(run.err));
     VerifyLines(run.out, {R"(firmware_type\s+0x2E\s+1\s+1B\s+27)"});
+}
+
+void CliConfigurationFiles::showGivesTheChecksumOfWhatAReadFetches_data()
+{
+    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<QString>("crc32");  // zlib's CRC-32 of 0x08-0x35, 0x39-0x3E and 0x60-0x64
+    const Patch id{{0x30, 0x2B}, {0x31, 0x4C}};
+    Patch beyond = id;
+    for (int address = 0x80; address < 0x90; ++address)
+        beyond.append({address, 0xAA});
+    QTest::newRow("radio ID 2B4C") << id << "0xF39AF8EE";
+    QTest::newRow("bytes no transfer moves") << beyond << "0xF39AF8EE";
+    QTest::newRow("group code") << id + Patch{{0x61, 0x7F}} << "0xC0C64824";
+}
+
+// The checksum a site log row gives of a transmitter written and read back: bytes that no read
+// fetches do not count.
+void CliConfigurationFiles::showGivesTheChecksumOfWhatAReadFetches()
+{
+    QFETCH(Patch, patch);
+    QFETCH(QString, crc32);
+    const QString path = write(QStringLiteral("a.vantiro"), patch);
+    const CliRun json = RunCli({QStringLiteral("show"), path, QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object().value("crc32"), QJsonValue(crc32));
+    const CliRun plain = RunCli({QStringLiteral("show"), path});
+    QCOMPARE(plain.exitCode, 0);
+    VerifyLines(plain.out, {R"(CRC-32 of the bytes a read from a transmitter fetches \(0x08-0x35, 0x39-0x3E, 0x60-0x64\): )"
+                            + crc32});
 }
 
 void CliConfigurationFiles::resultsThatCannotBeWrittenFail_data()
@@ -532,7 +565,9 @@ void CliConfigurationFiles::setFollowsTheEditorsRules()
         arguments << QStringLiteral("--language") << language;
     const CliRun run = RunCli(arguments);
     if (refusal.isEmpty()) {
-        QCOMPARE(run.err, QString());
+        // At most the line naming what no write sends (setNamesWhatNoWriteSends).
+        QVERIFY2(run.err.isEmpty() || (run.err.startsWith("Not written to a transmitter") && run.err.count(u'\n') == 1),
+                 qPrintable(run.err));
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(path), qPrintable(run.out));
         QCOMPARE(Contents(path), Bytes(Patched(Patch{{0x05, 0xAB}, {0xFF, 0xCD}} + stored)));
@@ -602,6 +637,34 @@ void CliConfigurationFiles::setJsonListsWhatChanged()
         }
     }
     QCOMPARE(listed, changes);
+}
+
+void CliConfigurationFiles::setNamesWhatNoWriteSends_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QString>("err");
+    const QString note = QStringLiteral("Not written to a transmitter (a write leaves the transmitter's own values): ");
+    QTest::newRow("group code") << QStringList{"group_code=01020304"} << note + "group_code\n";
+    QTest::newRow("written always") << QStringList{"max_number_of_bursts=9"} << QString();
+    QTest::newRow("written when unlocked") << QStringList{"product_bits=10000010", "delivery_date=231125"} << QString();
+    QTest::newRow("several, in the order named")
+        << QStringList{"serial_number=5", "max_number_of_bursts=9", "group_code=01020304"}
+        << note + "serial_number, group_code\n";
+}
+
+// The file takes the value; whoever writes it to a transmitter is told that the transmitter keeps
+// its own.
+void CliConfigurationFiles::setNamesWhatNoWriteSends()
+{
+    QFETCH(QStringList, assignments);
+    QFETCH(QString, err);
+    const QString path = write(QStringLiteral("site.vantiro"));
+    for (const bool json : {false, true}) {
+        const CliRun run = RunCli(QStringList{QStringLiteral("set"), path} + assignments
+                                  + (json ? QStringList{QStringLiteral("--json")} : QStringList()));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, err);
+    }
 }
 
 // What set takes, for scripts and the shell's completion, in the language in use.

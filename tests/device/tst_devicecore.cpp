@@ -102,10 +102,11 @@ struct Core
     ListIni texts;
     QStringList firmwareTypes{QStringLiteral("25=Type 25"), QStringLiteral("29=Type 29")};
     FrontEndDouble front;
-    DeviceOperations operations{link, firmwareTypes, front, front};
+    DeviceOperations operations;
     ProgData data;
 
-    Core()
+    explicit Core(std::span<const Parameters::Parameter> table = Parameters::all())
+        : operations(link, firmwareTypes, front, front, table)
     {
         link.factory = sim.transportFactory();
         sim.setAutoPressDelay(std::chrono::milliseconds(0));
@@ -139,6 +140,7 @@ class DeviceCoreTest : public QObject
 private slots:
     void readFetchesExactlyTheReadBlocks();
     void readThatStopsShortPutsTheConfigurationBack();
+    void fieldAddedToTheTableIsReadAndWritten();
     void waitEndsBecomeOutcomes_data();
     void waitEndsBecomeOutcomes();
     void writeFollowsItsPolicies_data();
@@ -253,6 +255,40 @@ void DeviceCoreTest::readThatStopsShortPutsTheConfigurationBack()
     QCOMPARE(c.data.Origin, before.Origin);
     QCOMPARE(c.data.FileName, before.FileName);
     QCOMPARE(c.sim.payloads().last(), QByteArray("m"));
+    QVERIFY(c.idle());
+}
+
+// A field added to a copy of the table, with nothing changed in the device core: a read fetches
+// it and a write sends it.
+void DeviceCoreTest::fieldAddedToTheTableIsReadAndWritten()
+{
+    using namespace Parameters;
+    std::vector<Parameter> table(all().begin(), all().end());
+    const Parameter doorContactDelay{"door_contact_delay", 0x3F, 1, 0xFF, Format::Decimal, 255, List::None,
+                                     "edtDoorContactDelay", {"lblDoorContactDelay", "TAB_RADIO", "LABEL-DOOR_CONTACT_DELAY"},
+                                     KeyFilter::Decimal, &groups()[1], 7, false, {Fetch::Read, Write::Always}};
+    table.insert(std::find_if(table.begin(), table.end(), [](const Parameter &p) { return p.address > 0x3F; }),
+                 doorContactDelay);
+    Core c(table);
+    c.sim.addTransmitter(TransmitterImage("0042", 25));  // 0x3F holds 0x3F
+
+    QCOMPARE(c.operations.ReadFromDevice(c.data).outcome, Done);
+    const Payloads read = c.sim.payloads();
+    QVERIFY(read.contains("m0739") && !read.contains("m0639"));
+    QCOMPARE(c.data.Image[0x3F], 0x3F);
+    QCOMPARE(c.data.Received[0x3F], MemoryMap::ReceivedMarker);
+
+    c.sim.clearPayloads();
+    WriteRequest request;
+    request.radioIdText = QStringLiteral("0042");
+    request.firmwareType = 25;
+    request.convert = [](ImageBytes &image) {
+        image[0x3F] = 9;
+        return -1;
+    };
+    QCOMPARE(c.operations.WriteToDevice(c.data, request).outcome, Done);
+    QVERIFY2(c.sim.payloads().contains("n013F09"), qPrintable(c.sim.payloads().join(' ')));
+    QCOMPARE(c.sim.transmitterMemory(0).at(0x3F), char(9));
     QVERIFY(c.idle());
 }
 

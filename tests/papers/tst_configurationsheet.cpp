@@ -39,6 +39,8 @@ private slots:
     void shows_what_the_editor_shows_data();
     void shows_what_the_editor_shows();
     void lists_the_bytes_no_parameter_holds();
+    void names_the_fields_a_write_leaves_alone_data();
+    void names_the_fields_a_write_leaves_alone();
     void names_where_a_configuration_without_a_file_comes_from();
     void texts_never_become_markup();
     void takes_the_paper_of_the_locale_data();
@@ -57,7 +59,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows_data()
                              << Rows{{"Radio ID code", "2B4C", "File", "site.vantiro"},
                                      {"Product type", "VANTIRO Push Button", "Folder", "/work/site"},
                                      {"Firmware type", "Standard transmitter (25)", "Date", "2026-12-14 10:06"},
-                                     {"Firmware version", "v2.1", "", ""},
+                                     {"Firmware version", "v2.1", "Configuration CRC-32", "0xBA08D8D0"},
                                      {"Radio ID code", "2B4C"},
                                      {"Radio test alarm interval (h), 0 = off", "24"},
                                      {"Missed ACKs before sleep (0 = never sleep)", "3"},
@@ -85,7 +87,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows_data()
                             << Rows{{"Funk-ID-Code", "2B4C", "Datei", "site.vantiro"},
                                     {"Produkttyp", "VANTIRO Drucktaster", "Ordner", "/work/site"},
                                     {"Firmwaretyp", "Standardsender (25)", "Datum", "2026-12-14 10:06"},
-                                    {"Firmwareversion", "v2.1", "", ""},
+                                    {"Firmwareversion", "v2.1", "CRC-32 der Konfiguration", "0xBA08D8D0"},
                                     {"Funk-ID-Code", "2B4C"},
                                     {"Intervall Funktestalarm (h), 0 = aus", "24"},
                                     {"Fehlende Quittungen bis Ruhezustand (0 = nie)", "3"},
@@ -150,6 +152,30 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
     QCOMPARE(row("0x30"), QString("0x30 .. .. .. .. .. .. 00 00 00 .. .. .. .. .. .. 00").split(' '));
     QCOMPARE(row("0x60"), QString("0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF").split(' '));
     QCOMPARE(row("0xF0"), QString("0xF0 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 3C").split(' '));
+}
+
+void ConfigurationSheetTest::names_the_fields_a_write_leaves_alone_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("English") << QStringLiteral("English-1033.lang")
+                             << "Not written to a transmitter (a write leaves the transmitter's own values): Radio "
+                                "frequency band, Group code, Serial number, Firmware type, Firmware version, Product type.";
+    QTest::newRow("German") << QStringLiteral("Deutsch-1031.lang")
+                            << "Nicht in einen Sender geschrieben (beim Schreiben behält der Sender seine eigenen Werte): "
+                               "Funkfrequenzband, Gruppencode, Seriennummer, Firmwaretyp, Firmwareversion, Produkttyp.";
+}
+
+// The group code is edited and read like any field, yet no write sends it: the sheet says so of
+// it and of every other field a write leaves as the transmitter has it.
+void ConfigurationSheetTest::names_the_fields_a_write_leaves_alone()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
+                                                            Paper::Size::A4).html);
+    QVERIFY2(sheet.text.contains(note), qPrintable(sheet.text));
 }
 
 // A configuration that has no file (New, Read from device) names its origin; one edited since it

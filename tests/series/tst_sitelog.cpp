@@ -1,7 +1,7 @@
 // The site log and the site plan as outside input: what spreadsheets make of them, and what is
 // refused. The radio IDs a series gives from them.
 #include "model/radioid.h"
-#include "series/crc32.h"
+#include "model/crc32.h"
 #include "series/csv.h"
 #include "series/radioidpool.h"
 #include "series/seriesunit.h"

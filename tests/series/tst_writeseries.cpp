@@ -2,12 +2,13 @@
 // as fast as the QMV answers, and a site log in a temporary folder.
 #include "link/qmvlink.h"
 #include "model/codedlist.h"
-#include "series/crc32.h"
+#include "model/crc32.h"
 #include "series/csv.h"
 #include "series/sitelog.h"
 #include "series/writeseries.h"
 #include "sim/qmvsimulator.h"
 #include "tests/common/filesizelimit.h"
+#include "tests/common/transfers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,6 +191,8 @@ private slots:
     void unconfirmedWriteIsUnknownAndKeepsItsId();
     void readBackFindsAPlantedMismatch();
     void readBackThatNeverComesKeepsTheWrite();
+    void checksumIsWhatAReadOfTheTransmitterGives_data();
+    void checksumIsWhatAReadOfTheTransmitterGives();
     void logRowsAreExact();
     void lostRowKeepsItsRadioIdUsed();
     void transmitterPressedAgainKeepsItsId();
@@ -346,7 +349,7 @@ void WriteSeriesTest::readBackFindsAPlantedMismatch()
     ImageBytes readBack = Bench::HeldImage(0, "0040", "0300");
     for (int address = MemoryMap::EquipmentType; address <= MemoryMap::EquipmentType + 4; ++address)
         readBack[address] = static_cast<std::uint8_t>(address);
-    QCOMPARE(*mismatch.crc32, Crc32(ImageView(readBack)));
+    QCOMPARE(*mismatch.crc32, TransmitterCrc32(readBack));
     QCOMPARE(b.sim.transmitterMemory(0).at(MemoryMap::EquipmentType), char(MemoryMap::EquipmentType));
 
     const SeriesUnit verified = b.unit();
@@ -390,6 +393,49 @@ void WriteSeriesTest::readBackThatNeverComesKeepsTheWrite()
     QCOMPARE(b.series->Next()->radioId, QStringLiteral("0A01"));
 }
 
+void WriteSeriesTest::checksumIsWhatAReadOfTheTransmitterGives_data()
+{
+    QTest::addColumn<bool>("readBack");
+    QTest::newRow("read back") << true;
+    QTest::newRow("not read back") << false;
+}
+
+// The row's checksum is of what a read of the transmitter fetches, so that a configuration read
+// from it later gives the same, however the rest of its memory (0x80-0x8F here) differs from the
+// editor's image. Without a read-back the bytes that neither the capture nor the write moves (the
+// group code) are the configuration's; here the transmitter holds the configuration's.
+void WriteSeriesTest::checksumIsWhatAReadOfTheTransmitterGives()
+{
+    QFETCH(bool, readBack);
+    Bench b(1);
+    b.sim.overwriteTransmitterMemory(0, MemoryMap::GroupCode, QByteArray(4, '\0'));
+    b.start({}, readBack);
+    const SeriesUnit unit = b.unit();
+    QVERIFY(unit.Succeeded());
+
+    const QByteArray memory = b.sim.transmitterMemory(0);
+    QVERIFY(memory.mid(0x80, 16) != QByteArray(16, '\0'));
+    QByteArray read;
+    for (int address = 0; address < MemoryMap::ImageSize; ++address) {
+        if (Transfers::IsReadAddress(address))
+            read.append(memory.at(address));
+    }
+    QCOMPARE(*unit.crc32, Crc32(read));
+    QCOMPARE(b.rows().at(0).at(ColChecksum), Crc32Text(Crc32(read)));
+
+    // Read from device over another configuration, as a technician checking it later would.
+    struct : DeviceOperator
+    {
+        void TransmitterChosen(DeviceOperation, const QString &) override {}
+        void CaptureFailed(const OperationResult &) override {}
+    } person;
+    DeviceOperations operations(b.link, b.lists.FirmwareTypeList, b.wait, person);
+    ProgData later;
+    later.Image.fill(0xEE);
+    QCOMPARE(operations.ReadFromDevice(later).outcome, DeviceOutcome::Done);
+    QCOMPARE(TransmitterCrc32(later.Image), *unit.crc32);
+}
+
 void WriteSeriesTest::logRowsAreExact()
 {
     Bench b(2);
@@ -401,7 +447,7 @@ void WriteSeriesTest::logRowsAreExact()
 
     // Not read back, the checksum is of the image the write sent; the configuration's is of the
     // editor's image, whichever transmitter it went to.
-    QCOMPARE(*first.crc32, Crc32(ImageView(Bench::HeldImage(0, "0040", "0A00"))));
+    QCOMPARE(*first.crc32, TransmitterCrc32(Bench::HeldImage(0, "0040", "0A00")));
     const auto hex = [](std::uint32_t crc) { return QByteArray::number(crc, 16).rightJustified(8, '0').toUpper(); };
     const QByteArray crc0 = hex(*first.crc32);
     const QByteArray crc1 = hex(*second.crc32);

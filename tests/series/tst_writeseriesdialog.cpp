@@ -8,7 +8,7 @@
 #include "link/serialtransport.h"
 #include "sim/qmvsimprocess.h"
 #include "ui/frmwriteseries.h"
-#include "series/crc32.h"
+#include "model/crc32.h"
 #include "series/csv.h"
 #include "series/sitelogformat.h"
 
