@@ -1,8 +1,10 @@
 // sheet: a configuration's sheet, the window's File > Print..., as an HTML document.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/paperoutput.h"
 #include "cli/texts.h"
 #include "papers/configurationsheet.h"
+#include "papers/paperwording.h"
 
 #include <QFileInfo>
 
@@ -27,8 +29,8 @@ int RunSheet(const Invocation &invocation)
     RequireSupportedFirmware(file, source.image, invocation.texts);
     source.filePath = file == StandardStream ? ShownName(file, invocation.texts) : QFileInfo(file).absoluteFilePath();
     source.made = QDateTime::currentDateTime();
-    SavePaper(output, ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()).html.toUtf8(),
-              "MESSAGE-SHEET_NN_NOT_SAVED_NN", "STATUS-SHEET_NN_SAVED", invocation.texts, invocation.terminal);
+    SavePaper(output, ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()), SheetWording,
+              invocation.texts, invocation.terminal);
     return ExitStatus::Success;
 }
 

@@ -161,7 +161,6 @@ constexpr std::array Texts = {
                      "%0:s is not a configuration file: it holds more than %1:s bytes, a configuration file exactly "
                      "256.",
                      2},
-    AddedTexts::Text{"CLI", "MESSAGE-FILE_NN_TOO_LONG_NN", "%0:s cannot be read: it holds more than %1:s bytes.", 2},
     AddedTexts::Text{"CLI", "NAME-STANDARD_INPUT",
                      "standard input",
                      0},
@@ -378,6 +377,13 @@ constexpr std::array Texts = {
     AddedTexts::Text{"PAPERS", "STATUS-REPORT_NN_SAVED", "Site report %0:s saved.", 1},
     AddedTexts::Text{"PAPERS", "MESSAGE-REPORT_NOT_PRINTED_NN", "The site report could not be printed on %0:s.", 1},
     AddedTexts::Text{"PAPERS", "STATUS-REPORT_PRINTED_NN", "The site report was sent to %0:s.", 1},
+    // Logs read as they come, pages that name their paper
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-TOO_LARGE_NN", "it holds more than %0:s bytes", 1},
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-LINE_TOO_LONG_NN", "line %0:s is longer than any row of the log can be", 1},
+    AddedTexts::Text{"PAPERS", "TEXT-PAGE_NN_OF_NN", "Page %0:s of %1:s", 2},
+    AddedTexts::Text{"PAPERS", "TEXT-TIMES_IN_ZONE_NN_NN", "%0:s (times in %1:s)", 2},
+    AddedTexts::Text{"PAPERS", "TEXT-ROW_NOT_COUNTED_NN", "Not counted: %0:s.", 1},
+    AddedTexts::Text{"PAPERS", "LABEL-TOTAL_NOT_COUNTED", "Rows not counted", 0},
 };
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "papers/configurationsheet.h"
 
-#include "config/buildinfo.h"
 #include "lang/codedlists.h"
 #include "lang/listini.h"
 #include "model/parametervalues.h"
+#include "papers/paperwording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,16 +116,14 @@ Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &tex
     Paper::Rows origin{{PaperText(texts, "LABEL-FILE"), fileText}};
     if (!source.filePath.isEmpty())
         origin.emplace_back(PaperText(texts, "LABEL-FOLDER"), QDir::toNativeSeparators(file.absolutePath()));
-    origin.emplace_back(PaperText(texts, "LABEL-DATE"), source.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    origin.emplace_back(PaperText(texts, "LABEL-DATE"), PaperDate(source.made));
 
-    const QString title = PaperText(texts, "TITLE-CONFIGURATION_SHEET");
+    const QString title = texts.GetText(QLatin1String(SheetWording.title.section), QLatin1String(SheetWording.title.key));
     Paper::Body body;
     body.Heading(1, title);
     body.SideBySide({field("radio_id_code"), field("product_type"), field("firmware_type"), field("firmware_version")},
                     origin);
     body.Append(Pages(shown, texts, lists));
     UncoveredBytes(body, source.image, texts);
-    body.SmallPrint(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("TEXT-APPLICATION_TITLE")) + u' '
-                    + BuildInfo::version());
-    return Paper::Compose(title + QStringLiteral(" - ") + fileText, size, body);
+    return Paper::Compose(title + QStringLiteral(" - ") + fileText, size, PageFrameOf(texts, source.made), body);
 }

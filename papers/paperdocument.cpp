@@ -1,6 +1,7 @@
 #include "papers/paperdocument.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <algorithm>
 #include <clocale>
@@ -54,6 +55,66 @@ td.signer { font-weight: bold; }
 td.signline { border-top: 1px solid #000000; font-size: 7pt; color: #606060; }
 )";
 
+// Neither XML nor HTML takes it: C0 controls but tab and line breaks, DEL and C1, noncharacters.
+bool IsControl(QChar c)
+{
+    const char16_t code = c.unicode();
+    return (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || (code >= 0x7F && code <= 0x9F)
+           || code == 0xFFFE || code == 0xFFFF;
+}
+
+// text as a CSS string: the characters that could end it, the style element or the document's
+// markup (which must stay well-formed XML) as escapes, control characters replaced.
+QString CssString(const QString &text)
+{
+    QString css(u'"');
+    for (const QChar c : text) {
+        if (IsControl(c))
+            css += QChar::ReplacementCharacter;
+        else if (QStringView(u"\\\"'<>&").contains(c))
+            css += u'\\' + QString::number(c.unicode(), 16) + u' ';
+        else
+            css += c;
+    }
+    return css + u'"';
+}
+
+// The page-of words as CSS content: the strings between the marks and the page counters at them.
+QString PageCounters(const QString &pageOf)
+{
+    QString content;
+    QString text;
+    const auto flush = [&] {
+        if (!text.isEmpty())
+            content += CssString(text) + u' ';
+        text.clear();
+    };
+    for (const QChar c : pageOf) {
+        if (c == Paper::PageFrame::PageMark || c == Paper::PageFrame::PagesMark) {
+            flush();
+            content += c == Paper::PageFrame::PageMark ? QStringLiteral("counter(page) ") : QStringLiteral("counter(pages) ");
+        } else {
+            text += c;
+        }
+    }
+    flush();
+    return content.trimmed();
+}
+
+// The @page rule: the paper, its margins and what stands in them on every page.
+QString PageRule(const QString &title, Paper::Size size, Paper::Orientation orientation, const Paper::PageFrame &frame)
+{
+    const QString page = Paper::CssName(size) + (orientation == Paper::Orientation::Landscape ? QStringLiteral(" landscape") : QString());
+    const auto box = [](const char *where, const QString &content) {
+        return QStringLiteral("  @") + QLatin1String(where) + QStringLiteral(" { content: ") + content
+               + QStringLiteral("; font-family: sans-serif; font-size: 7pt; color: #606060; }\n");
+    };
+    return QStringLiteral("@page { size: ") + page + QStringLiteral("; margin: ") + QString::number(Paper::MarginMm)
+           + QStringLiteral("mm;\n") + box("top-left", CssString(title)) + box("top-right", CssString(frame.date))
+           + box("bottom-left", CssString(frame.program)) + box("bottom-right", PageCounters(frame.pageOf))
+           + QStringLiteral("}");
+}
+
 QString Cell(const QString &tag, const QString &text, const QString &attributes = {})
 {
     return u'<' + tag + attributes + u'>' + Paper::Escaped(text) + QStringLiteral("</") + tag + u'>';
@@ -81,7 +142,23 @@ QString CssName(Size size)
 
 QString Escaped(const QString &text)
 {
-    return text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+    QString escaped = text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+    std::replace_if(escaped.begin(), escaped.end(), IsControl, QChar(QChar::ReplacementCharacter));
+    return escaped;
+}
+
+QString PageFrame::PageText(int page, int pages) const
+{
+    QString text;
+    for (const QChar c : pageOf) {
+        if (c == PageMark)
+            text += QString::number(page);
+        else if (c == PagesMark)
+            text += QString::number(pages);
+        else
+            text += c;
+    }
+    return text;
 }
 
 void Body::Heading(int level, const QString &text)
@@ -121,7 +198,7 @@ void Body::Grid(const QStringList &header, const std::vector<QStringList> &rows)
     m_markup += QStringLiteral("</table>\n");
 }
 
-void Body::List(const QStringList &header, const std::vector<int> &widths, const std::vector<QStringList> &rows)
+void Body::ListHead(const QStringList &header, const std::vector<int> &widths)
 {
     // Qt repeats a table's thead rows on every page; browsers do for display: table-header-group.
     m_markup += QStringLiteral("<table class=\"list\" width=\"100%\" cellspacing=\"0\">\n<thead><tr>");
@@ -132,12 +209,25 @@ void Body::List(const QStringList &header, const std::vector<int> &widths, const
                                                 : QString());
     }
     m_markup += QStringLiteral("</tr></thead>\n<tbody>\n");
-    for (const QStringList &row : rows) {
-        m_markup += QStringLiteral("<tr>");
-        for (const QString &cell : row)
-            m_markup += Cell(QStringLiteral("td"), cell);
-        m_markup += QStringLiteral("</tr>\n");
-    }
+}
+
+QString Body::ListRow(const QStringList &cells)
+{
+    QString row = QStringLiteral("<tr>");
+    for (const QString &cell : cells)
+        row += Cell(QStringLiteral("td"), cell);
+    return row + QStringLiteral("</tr>\n");
+}
+
+QString Body::ListNote(const QString &text, qsizetype columns)
+{
+    return QStringLiteral("<tr>")
+           + Cell(QStringLiteral("td"), text, QStringLiteral(" colspan=\"") + QString::number(columns) + u'"')
+           + QStringLiteral("</tr>\n");
+}
+
+void Body::ListEnd()
+{
     m_markup += QStringLiteral("</tbody>\n</table>\n");
 }
 
@@ -176,20 +266,73 @@ void Body::Signatures(const Rows &signers, const QString &onTheLine)
     m_markup += QStringLiteral("</tr>\n</table>\n");
 }
 
-void Body::SmallPrint(const QString &text)
+bool Spool::Open()
 {
-    m_markup += QStringLiteral("<p class=\"small\">") + Escaped(text) + QStringLiteral("</p>\n");
+    if (m_file.open())
+        return true;
+    m_error = m_file.errorString();
+    return false;
 }
 
-Document Compose(const QString &title, Size size, const Body &body, Orientation orientation)
+bool Spool::Append(const QString &markup)
 {
-    const QString page = CssName(size) + (orientation == Orientation::Landscape ? QStringLiteral(" landscape") : QString());
-    return {title,
-            QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
-                + QStringLiteral("</title>\n<style>\n@page { size: ") + page + QStringLiteral("; margin: ") + QString::number(MarginMm) + QStringLiteral("mm; }")
-                + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n") + body.Markup()
-                + QStringLiteral("</body>\n</html>\n"),
-            orientation};
+    const QByteArray bytes = markup.toUtf8();
+    if (m_file.write(bytes) == bytes.size())
+        return true;
+    m_error = m_file.errorString();
+    return false;
+}
+
+bool Spool::CopyTo(const std::function<bool(QByteArrayView)> &sink) const
+{
+    // Read through a file of its own, which leaves the spool's own position where it is.
+    if (!m_file.flush()) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    QFile spooled(m_file.fileName());
+    if (!spooled.open(QIODevice::ReadOnly)) {
+        m_error = spooled.errorString();
+        return false;
+    }
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = spooled.read(piece.data(), piece.size());
+        if (got < 0) {
+            m_error = spooled.errorString();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!sink(QByteArrayView(piece.constData(), got)))
+            return false;
+    }
+}
+
+bool Document::WriteTo(const std::function<bool(QByteArrayView)> &sink) const
+{
+    return sink(head.toUtf8()) && (!spool || spool->CopyTo(sink)) && sink(tail.toUtf8());
+}
+
+QString Document::Html() const
+{
+    QByteArray html;
+    WriteTo([&html](QByteArrayView bytes) {
+        html.append(bytes);
+        return true;
+    });
+    return QString::fromUtf8(html);
+}
+
+Document Compose(const QString &title, Size size, const PageFrame &frame, const Body &body, Orientation orientation,
+                 std::shared_ptr<const Spool> spool, const Body &after)
+{
+    Document document{title, frame, orientation, {}, std::move(spool), {}};
+    document.head = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") + Escaped(title)
+                    + QStringLiteral("</title>\n<style>\n") + PageRule(title, size, orientation, frame)
+                    + QLatin1String(StyleSheet) + QStringLiteral("</style>\n</head>\n<body>\n") + body.Markup();
+    document.tail = after.Markup() + QStringLiteral("</body>\n</html>\n");
+    return document;
 }
 
 } // namespace Paper

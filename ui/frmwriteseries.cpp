@@ -6,7 +6,7 @@
 #include "lang/textformat.h"
 #include "model/editorfields.h"
 #include "model/radioid.h"
-#include "series/regularfile.h"
+#include "config/regularfile.h"
 #include "series/siteplan.h"
 #include "ui/editorhost.h"
 #include "ui/keyfilter.h"

@@ -55,7 +55,7 @@ inline QList<SeriesUnit> SiteUnits(int count)
 // The log of units, as a new log starts and every row is appended.
 inline QByteArray SiteLogBytes(const QList<SeriesUnit> &units)
 {
-    const SiteLogLayout layout;
+    const LogLayout layout(SiteLogFormat::Schema());
     QString text = QStringLiteral("\uFEFF") + layout.Header();
     for (const SeriesUnit &unit : units)
         text += layout.Line(SiteLogFormat::RowOf(unit));
