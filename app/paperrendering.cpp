@@ -8,6 +8,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
 
 namespace {
 constexpr qreal CssDpi = 96;
@@ -16,6 +20,27 @@ constexpr qreal InchesPerMetre = 39.37007874;
 // As the margin boxes of the papers' @page rule.
 constexpr qreal FramePoints = 7;
 const QColor FrameColour(0x60, 0x60, 0x60);
+
+// Qt divides a table between two pages wherever its content reaches the end of one; a paper's
+// last table (the places to sign, the bytes no parameter holds) is one piece that is moved whole
+// to the next page instead where it fits on one, as browsers do for the style's break-inside.
+void KeepLastTableTogether(QTextDocument &document)
+{
+    QTextTable *last = nullptr;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            last = table;
+    }
+    if (!last)
+        return;
+    const QRectF box = document.documentLayout()->frameBoundingRect(last);
+    const qreal page = document.pageSize().height();
+    if (box.height() > page || std::floor(box.top() / page) == std::floor((box.bottom() - 1) / page))
+        return;
+    QTextTableFormat format = last->format();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    last->setFormat(format);
+}
 } // namespace
 
 namespace PaperRendering {
@@ -40,15 +65,16 @@ bool Render(const Paper::Document &paper, QPagedPaintDevice &device)
     document.setHtml(paper.Html());
 
     // The frame's lines take a band at the top and the foot of the printable area.
-    QFont frameFont(QStringLiteral("sans-serif"));
-    frameFont.setStyleHint(QFont::SansSerif);
-    frameFont.setPointSizeF(FramePoints);
-    const QFont font(frameFont, &cssPixels);
+    // Sized in CSS pixels, which the painter's scale turns into the device's.
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(FramePoints * CssDpi / PointsPerInch));
     const qreal line = QFontMetricsF(font, &cssPixels).height();
     const qreal band = line * 2;
     const QSizeF area = device.pageLayout().paintRect(QPageLayout::Point).size() * (CssDpi / PointsPerInch);
     const QSizeF page(area.width(), area.height() - 2 * band);
     document.setPageSize(page);
+    KeepLastTableTogether(document);
 
     QPainter painter;
     if (!painter.begin(&device))

@@ -53,6 +53,7 @@ table.list th { background-color: #e6e6e6; }
 p.gap { margin-top: 12pt; }
 td.signer { font-weight: bold; }
 td.signline { border-top: 1px solid #000000; font-size: 7pt; color: #606060; }
+table.grid, table.signatures { break-inside: avoid; page-break-inside: avoid; }
 )";
 
 // Neither XML nor HTML takes it: C0 controls but tab and line breaks, DEL and C1, noncharacters.
@@ -246,12 +247,12 @@ void Body::SideBySide(const Rows &left, const Rows &right)
 
 void Body::Signatures(const Rows &signers, const QString &onTheLine)
 {
-    // One row of the outer table, which a page break does not divide.
+    // One row of the outer table, which a page break is not to divide.
     constexpr int GapPercent = 10;
     const int count = std::max(int(signers.size()), 1);
     const QString width = QStringLiteral(" width=\"") + QString::number((100 - GapPercent * (count - 1)) / count)
                           + QStringLiteral("%\"");
-    m_markup += QStringLiteral("<p class=\"gap\">&#160;</p>\n<table width=\"100%\" cellspacing=\"0\">\n<tr>");
+    m_markup += QStringLiteral("<p class=\"gap\">&#160;</p>\n<table class=\"signatures\" width=\"100%\" cellspacing=\"0\">\n<tr>");
     for (std::size_t i = 0; i < signers.size(); ++i) {
         if (i > 0)
             m_markup += QStringLiteral("<td width=\"") + QString::number(GapPercent) + QStringLiteral("%\"></td>");

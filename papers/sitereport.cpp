@@ -211,7 +211,7 @@ bool SiteReportRows::Add(const QStringList &row, const ListIni &texts)
     AddConfiguration(row);
     const QString version = Cell(row, ColFirmwareVersion);
     const QString firmware = Cell(row, ColFirmwareType) + (version.isEmpty() ? QString() : u' ' + version);
-    if (!m_list->Append(Paper::Body::ListRow(
+    if (m_list->Append(Paper::Body::ListRow(
             {QString::number(m_totals.units), Cell(row, ColLocation), RadioIdShown(Cell(row, ColRadioIdBefore)),
              RadioIdShown(Cell(row, ColRadioIdAfter)), Cell(row, ColSerialNumber), Cell(row, ColProductType),
              firmware.trimmed(), words.Write(Cell(row, ColWrite), Cell(row, ColResult)),

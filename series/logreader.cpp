@@ -23,6 +23,49 @@ qsizetype CutCharacter(QByteArrayView bytes)
     return 0;
 }
 
+// How many bytes from the start are UTF-8, up to the first byte that is not (or to a character
+// cut off at the end).
+qsizetype ValidUtf8Length(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto lead = std::uint8_t(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range of its second byte (no overlong forms, no
+        // surrogates, nothing beyond U+10FFFF).
+        int length = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (i + length > bytes.size())
+            return i;
+        const auto second = std::uint8_t(bytes[i + 1]);
+        if (second < low || second > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if ((std::uint8_t(bytes[i + k]) & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return i;
+}
+
 // Where the first line ends: the first CR or LF; -1 when there is none.
 qsizetype FirstLineEnd(QStringView text)
 {
@@ -45,13 +88,15 @@ LogReader::Step LogReader::Next(LogRow &row)
         return *m_stopped;
     for (;;) {
         while (!m_csv->Take(m_record)) {
+            if (m_notUtf8)
+                return Refuse({FileProblem::Kind::NotUtf8});
             if (m_ended)
                 return *(m_stopped = Step::End);
             if (!ReadMore())
                 return *m_stopped;
             m_csv->Feed(m_text);
             m_text.clear();
-            if (m_ended)
+            if (m_ended && !m_notUtf8)
                 m_csv->Finish();
             // A line that runs on is refused before it is read to its end.
             if (m_csv->PendingLength() > MaxRecordLength)
@@ -87,8 +132,13 @@ bool LogReader::ReadHeader()
     for (;;) {
         end = FirstLineEnd(m_text);
         // A CR may be the first half of a CR LF.
-        if ((end >= 0 && (m_text.at(end) == u'\n' || end + 1 < m_text.size() || m_ended)) || (end < 0 && m_ended))
+        if ((end >= 0 && (m_text.at(end) == u'\n' || end + 1 < m_text.size() || m_ended || m_notUtf8))
+            || (end < 0 && m_ended))
             break;
+        if (m_notUtf8) {
+            Refuse({FileProblem::Kind::NotUtf8});
+            return false;
+        }
         if (m_text.size() > MaxRecordLength) {
             Refuse({FileProblem::Kind::NotASiteLog, 1});
             return false;
@@ -113,7 +163,7 @@ bool LogReader::ReadHeader()
     m_csv.emplace(delimiter);
     m_csv->Feed(m_text);
     m_text.clear();
-    if (m_ended)
+    if (m_ended && !m_notUtf8)
         m_csv->Finish();
     Csv::Reader::Record header;
     if (!m_csv->Take(header)) {
@@ -155,16 +205,15 @@ bool LogReader::ReadMore()
         if (m_byteOrderMark)
             m_undecoded.remove(0, ByteOrderMark.size());
     }
-    // Stateless: a character cut off at the end of the input is an error, not one that waits for
-    // more bytes; one cut off at the end of a piece waits for the next.
-    const qsizetype cut = m_ended ? 0 : CutCharacter(m_undecoded);
+    // A character cut off at the end of a piece waits for the next; one cut off at the end of the
+    // input is not UTF-8. The text before the first byte that is not UTF-8 is read all the same,
+    // so that how the input came in pieces never changes what is found first.
+    const QByteArrayView complete = QByteArrayView(m_undecoded).first(m_undecoded.size() - (m_ended ? 0 : CutCharacter(m_undecoded)));
+    const qsizetype valid = ValidUtf8Length(complete);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    m_text += decoder.decode(QByteArrayView(m_undecoded).first(m_undecoded.size() - cut));
-    if (decoder.hasError()) {
-        Refuse({FileProblem::Kind::NotUtf8});
-        return false;
-    }
-    m_undecoded.remove(0, m_undecoded.size() - cut);
+    m_text += decoder.decode(complete.first(valid));
+    m_notUtf8 = valid < complete.size() || decoder.hasError();
+    m_undecoded.remove(0, complete.size());
     return true;
 }
 

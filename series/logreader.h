@@ -75,6 +75,7 @@ private:
     QString m_text;          // decoded, not yet given to the CSV reader
     qint64 m_bytesRead = 0;
     bool m_ended = false;    // the input has ended
+    bool m_notUtf8 = false;  // the input holds a byte that is not UTF-8 after m_text: nothing more is read
     bool m_byteOrderMark = false;
     bool m_byteOrderMarkChecked = false;
     std::optional<Csv::Reader> m_csv;

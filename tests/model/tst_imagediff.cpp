@@ -55,7 +55,7 @@ void ImageDiffTest::differences()
     QCOMPARE(named, fields);
     QStringList found;
     for (const auto &[address, length] : diff.uncovered)
-        found.append(QStringLiteral("0x%1+%2").arg(address, 0, 16).arg(length));
+        found.append(QStringLiteral("0x%1+%2").arg(QString::number(address, 16).toUpper()).arg(length));
     QCOMPARE(found.join(u' '), runs);
     QCOMPARE(diff.Count(), std::size_t(fields.size() + found.size()));
 }

@@ -201,9 +201,11 @@ void SiteReportTest::period_in_one_zone_data()
     QTest::newRow("an earlier row an hour east of UTC, the last in UTC")
         << QStringList{"2024-03-30T09:14:00+01:00", "2024-03-30T11:05:00Z", "2024-03-30T10:40:00+00:00"}
         << "2024-03-30 08:14 to 11:05 (times in UTC)";
-    QTest::newRow("into summer time, over two days")
+    QTest::newRow("into summer time: the earlier row's day is the later one's")
         << QStringList{"2024-03-30T23:50:00+01:00", "2024-03-31T09:02:00+02:00"}
-        << "2024-03-31 00:50 to 2024-03-31 09:02 (times in UTC+02:00)";
+        << "2024-03-31 00:50 to 09:02 (times in UTC+02:00)";
+    QTest::newRow("over midnight") << QStringList{"2024-05-17T23:50:00+02:00", "2024-05-18T00:10:00+02:00"}
+                                   << "2024-05-17 23:50 to 2024-05-18 00:10 (times in UTC+02:00)";
     QTest::newRow("west of UTC") << QStringList{"2024-05-17T09:14:00-05:30", "2024-05-17T10:00:00-05:30"}
                                  << "2024-05-17 09:14 to 10:00 (times in UTC-05:30)";
 }
