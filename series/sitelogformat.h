@@ -89,6 +89,11 @@ inline constexpr int EarliestColumnCount = ColWrite;
 
 // The columns, the earliest layout's (ColTime to ColConfigurationFile) and how a row of it is read.
 const LogSchema &Schema();
+// The column names, in order.
+inline const QStringList &Names()
+{
+    return Schema().columns;
+}
 QStringList RowOf(const SeriesUnit &unit);
 // Whether a series can take a row of the log it appends to: one that lacks the column Radio ID
 // after, or whose radio ID columns hold anything but four hex digits, is refused. Registers the
