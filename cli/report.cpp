@@ -104,7 +104,12 @@ const Command ReportCommand{
     "configuration files written, each with the CRC-32 of its bytes, and the log; lists every\n"
     "transmitter with its location, radio ID before and after, serial number, product, firmware, how\n"
     "the write and the read-back ended and its CRC-32, under a header repeated on every page; gives\n"
-    "the totals; and has places for the technician's and the customer's signatures. Logs of earlier\n"
-    "versions and logs a spreadsheet saved again are read as Write series reads them. OUT is replaced\n"
-    "atomically; \"-\" as LOG reads standard input, as OUT writes the document to standard output.",
+    "the totals; and has places for the technician's and the customer's signatures. Every page names\n"
+    "the report, the site, the date, the program and \"Page n of m\"; the period's times are given in\n"
+    "the time zone of the latest row, named. Logs of earlier versions and logs a spreadsheet saved\n"
+    "again are read as Write series reads them; a row with fewer cells than the header is listed as\n"
+    "not counted, with its line, and left out of the totals. LOG is read as it comes, up to 256 MiB; a\n"
+    "first line that is not the header is refused at once, a line longer than 1 MiB as soon as it\n"
+    "passes that. OUT is replaced atomically; \"-\" as LOG reads standard input, as OUT writes the\n"
+    "document to standard output.",
     1, 1, ReportOptions, RunReport, Effect::Changes};

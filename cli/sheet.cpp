@@ -42,6 +42,7 @@ const Command SheetCommand{
     "File > Print... gives, in the language in use, as HTML (UTF-8) with the paper size of the\n"
     "locale (A4, or Letter where the locale's paper is Letter). It shows the radio ID, product,\n"
     "firmware, file, date, every field the editor shows with its label and value, page by page and\n"
-    "group by group, and the bytes no parameter holds as show lists them. OUT is replaced atomically;\n"
+    "group by group, and the bytes no parameter holds as show lists them; every page names the sheet,\n"
+    "the file, the date, the program and \"Page n of m\". OUT is replaced atomically;\n"
     "\"-\" as FILE reads standard input, as OUT writes the document to standard output.",
     1, 1, SheetOptions, RunSheet, Effect::Changes};

@@ -214,7 +214,14 @@ void Body::ListHead(const QStringList &header, const std::vector<int> &widths)
 
 QString Body::ListRow(const QStringList &cells)
 {
-    QString row = QStringLiteral("<tr>");
+    // Made once for every row of a log: grown once rather than cell by cell.
+    constexpr qsizetype MarkupPerCell = 24;
+    qsizetype length = 0;
+    for (const QString &cell : cells)
+        length += cell.size() + MarkupPerCell;
+    QString row;
+    row.reserve(length * 2);
+    row += QStringLiteral("<tr>");
     for (const QString &cell : cells)
         row += Cell(QStringLiteral("td"), cell);
     return row + QStringLiteral("</tr>\n");
