@@ -33,6 +33,7 @@ constexpr int Sizes[] = {1000, 20000, 200000};
 struct Run
 {
     double wallMs = 0;
+    double cpuMs = 0;  // user and system time
     double peakMiB = 0;
     bool ok = false;
 };
@@ -104,6 +105,8 @@ Run RunReport(const QByteArray &tool, const QByteArray &log, const QByteArray &o
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
         return run;
     run.wallMs = Now() - started;
+    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run.peakMiB = double(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -133,7 +136,7 @@ int main(int argc, char *argv[])
     const QByteArray average = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').value(0) : QByteArray("?");
     std::printf("vantiro-cli report (%s), median of %d runs, load average %s\n", tool.constData(), runs,
                 average.constData());
-    std::printf("%8s %10s %12s %12s %12s\n", "rows", "log", "wall", "peak memory", "report");
+    std::printf("%8s %10s %10s %10s %12s %10s\n", "rows", "log", "wall", "CPU", "peak memory", "report");
     for (const int rows : Sizes) {
         const QString log = folder.filePath(QStringLiteral("site-%1.csv").arg(rows));
         const QString output = folder.filePath(QStringLiteral("report-%1.html").arg(rows));
@@ -142,6 +145,7 @@ int main(int argc, char *argv[])
             return 2;
         }
         std::vector<double> wall;
+        std::vector<double> cpu;
         std::vector<double> peak;
         for (int i = 0; i < runs; ++i) {
             const Run run = RunReport(tool, QFile::encodeName(log), QFile::encodeName(output));
@@ -150,10 +154,12 @@ int main(int argc, char *argv[])
                 return 1;
             }
             wall.push_back(run.wallMs);
+            cpu.push_back(run.cpuMs);
             peak.push_back(run.peakMiB);
         }
-        std::printf("%8d %8.1f MiB %9.0f ms %8.1f MiB %8.1f MiB\n", rows, double(QFileInfo(log).size()) / (1 << 20),
-                    Median(wall), Median(peak), double(QFileInfo(output).size()) / (1 << 20));
+        std::printf("%8d %6.1f MiB %7.0f ms %7.0f ms %8.1f MiB %6.1f MiB\n", rows,
+                    double(QFileInfo(log).size()) / (1 << 20), Median(wall), Median(cpu), Median(peak),
+                    double(QFileInfo(output).size()) / (1 << 20));
     }
     return 0;
 }
