@@ -109,7 +109,7 @@ const Command ReportCommand{
     "the time zone of the latest row, named. Logs of earlier versions and logs a spreadsheet saved\n"
     "again are read as Write series reads them; a row with fewer cells than the header is listed as\n"
     "not counted, with its line, and left out of the totals. LOG is read as it comes, up to 256 MiB; a\n"
-    "first line that is not the header is refused at once, a line longer than 1 MiB as soon as it\n"
+    "first line that is not the header is refused at once, a line of over 1,048,576 characters once it\n"
     "passes that. OUT is replaced atomically; \"-\" as LOG reads standard input, as OUT writes the\n"
     "document to standard output.",
     1, 1, ReportOptions, RunReport, Effect::Changes};
