@@ -87,21 +87,8 @@ LogReader::Step LogReader::Next(LogRow &row)
     if (!m_layout && !ReadHeader())
         return *m_stopped;
     for (;;) {
-        while (!m_csv->Take(m_record)) {
-            if (m_notUtf8)
-                return Refuse({FileProblem::Kind::NotUtf8});
-            if (m_ended)
-                return *(m_stopped = Step::End);
-            if (!ReadMore())
-                return *m_stopped;
-            m_csv->Feed(m_text);
-            m_text.clear();
-            if (m_ended && !m_notUtf8)
-                m_csv->Finish();
-            // A line that runs on is refused before it is read to its end.
-            if (m_csv->PendingLength() > MaxRecordLength)
-                return Refuse({FileProblem::Kind::LineTooLong, m_csv->PendingLine()});
-        }
+        if (!TakeRecord(m_record))
+            return m_stopped ? *m_stopped : *(m_stopped = Step::End);
         const Csv::Reader::Record &record = m_record;
         if (record.length > MaxRecordLength)
             return Refuse({FileProblem::Kind::LineTooLong, record.line});
@@ -165,9 +152,11 @@ bool LogReader::ReadHeader()
     m_text.clear();
     if (m_ended && !m_notUtf8)
         m_csv->Finish();
+    // The header record may run on past the first line, in quotes.
     Csv::Reader::Record header;
-    if (!m_csv->Take(header)) {
-        Refuse({FileProblem::Kind::NotASiteLog, 1});
+    if (!TakeRecord(header) || header.length > MaxRecordLength) {
+        if (!m_stopped || m_problem.kind == FileProblem::Kind::LineTooLong || header.length > MaxRecordLength)
+            Refuse({FileProblem::Kind::NotASiteLog, 1});
         return false;
     }
     if (header.unclosedQuote) {
@@ -180,6 +169,28 @@ bool LogReader::ReadHeader()
         return false;
     }
     m_endsWithLineEnd = !header.unended;
+    return true;
+}
+
+bool LogReader::TakeRecord(Csv::Reader::Record &record)
+{
+    while (!m_csv->Take(record)) {
+        if (m_notUtf8) {
+            Refuse({FileProblem::Kind::NotUtf8});
+            return false;
+        }
+        if (m_ended || !ReadMore())
+            return false;
+        m_csv->Feed(m_text);
+        m_text.clear();
+        if (m_ended && !m_notUtf8)
+            m_csv->Finish();
+        // A line that runs on is refused before it is read to its end.
+        if (m_csv->PendingLength() > MaxRecordLength) {
+            Refuse({FileProblem::Kind::LineTooLong, m_csv->PendingLine()});
+            return false;
+        }
+    }
     return true;
 }
 

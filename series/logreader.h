@@ -63,7 +63,11 @@ public:
 
 private:
     bool ReadHeader();
-    // Reads and decodes the next piece of the input into m_text; false once it has ended.
+    // The next record, read as far as it takes; false at the end of the input or when the input
+    // is refused or failed (m_stopped).
+    bool TakeRecord(Csv::Reader::Record &record);
+    // Reads and decodes the next piece of the input into m_text; false when it is refused or
+    // failed (m_stopped).
     bool ReadMore();
     Step Refuse(FileProblem problem);
     Step Fail(const QString &error);

@@ -313,6 +313,8 @@ void SiteLogTest::readsAsTheBytesCome_data()
            "t,r,,0x0042\r\n";
     QTest::newRow("semicolons, LF, an unended last line") << QByteArray(Header).replace(',', ';') + "\nt;r;;0x0041\n\n;;\nt;r;;0x0042";
     QTest::newRow("lone CRs") << Header + "\rt,r,,0x0041,,,,,,,,,,,,\rt,r,,0x0042\r";
+    QTest::newRow("a header whose quotes run on past its first line")
+        << EarlierHeader + ",\"Notes\r\nof mine\"\r\nt,done,,0x0041,,,,,,,\r\n";
     QTest::newRow("a radio ID made a number") << Header + "\r\nt,r,,0x0041\r\nt,r,,513\r\n";
     QTest::newRow("not UTF-8 after a row") << Header + "\r\nt,r,,0x0041\r\nt,r,,0x0042,S\xFC" "d\r\n";
     QTest::newRow("a character cut off at the end") << Header + "\r\nt,r,,0x0041,S\xC3";
