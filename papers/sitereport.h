@@ -53,7 +53,6 @@ public:
         int unknown = 0;     // perhaps written, or the log does not say in this program's words
         int notCounted = 0;  // rows the report cannot use
     };
-    const Totals &Counted() const { return m_totals; }
 
 private:
     friend Paper::Document SiteReport(const SiteReportRows &rows, const SiteReportDetails &details,

@@ -1,7 +1,5 @@
 #include "series/sitelog.h"
 
-#include <utility>
-
 SiteLog::Opened SiteLog::Open(const QString &path)
 {
     m_contents = SiteLogContents();

@@ -2,7 +2,6 @@
 
 #include "model/progdata.h"
 #include "model/radioid.h"
-#include "series/csv.h"
 
 #include <QBuffer>
 
