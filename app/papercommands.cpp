@@ -133,15 +133,19 @@ void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording
         return;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
+    bool rendered = false;
     {
         QPdfWriter writer(&pdf);
         writer.setPageLayout(PaperRendering::PageLayout(Paper::LocaleSize(), paper.orientation));
         writer.setTitle(paper.title);
         writer.setCreator(Creator());
-        PaperRendering::Render(paper, writer);
+        rendered = PaperRendering::Render(paper, writer);
     }
     const QString shown = QDir::toNativeSeparators(*path);
-    if (const SaveResult saved = SaveFileAtomically(*path, pdf.data()); !saved) {
+    // A paper whose list could not be read back from its spool is not saved in part.
+    const SaveResult saved = rendered ? SaveFileAtomically(*path, pdf.data())
+                                      : SaveResult{false, paper.spool ? paper.spool->Error() : QString()};
+    if (!saved) {
         m_host.LangMessageDlg(Text(wording.notSaved, {shown, saved.reason}), DialogType::Error, DialogButton::Ok);
         return;
     }

@@ -62,7 +62,10 @@ bool Render(const Paper::Document &paper, QPagedPaintDevice &device)
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&cssPixels);
     document.setDocumentMargin(0);
-    document.setHtml(paper.Html());
+    const std::optional<QString> html = paper.Html();
+    if (!html)
+        return false;
+    document.setHtml(*html);
 
     // The frame's lines take a band at the top and the foot of the printable area.
     // Sized in CSS pixels, which the painter's scale turns into the device's.

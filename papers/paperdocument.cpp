@@ -322,13 +322,14 @@ bool Document::WriteTo(const std::function<bool(QByteArrayView)> &sink) const
     return sink(head.toUtf8()) && (!spool || spool->CopyTo(sink)) && sink(tail.toUtf8());
 }
 
-QString Document::Html() const
+std::optional<QString> Document::Html() const
 {
     QByteArray html;
-    WriteTo([&html](QByteArrayView bytes) {
-        html.append(bytes);
-        return true;
-    });
+    if (!WriteTo([&html](QByteArrayView bytes) {
+            html.append(bytes);
+            return true;
+        }))
+        return std::nullopt;
     return QString::fromUtf8(html);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -126,8 +127,9 @@ struct Document
     // The document as UTF-8, piece by piece; false when sink refuses a piece or the spool cannot
     // be read (its Error() says why).
     bool WriteTo(const std::function<bool(QByteArrayView)> &sink) const;
-    // The whole document, for a renderer that needs it in one piece.
-    QString Html() const;
+    // The whole document, for a renderer that needs it in one piece; nothing when the spool cannot
+    // be read back (its Error() says why).
+    std::optional<QString> Html() const;
 };
 // The document of body, then what spool holds (if any), then after.
 Document Compose(const QString &title, Size size, const PageFrame &frame, const Body &body,

@@ -124,7 +124,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows()
     QFETCH(QString, pageOf);
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
-                                                            Paper::Size::A4).Html());
+                                                            Paper::Size::A4).Html().value());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QCOMPARE(sheet.headings, headings);
     QCOMPARE(FieldRows(sheet), rows);
@@ -146,7 +146,7 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
     SheetSource source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.image = image;
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html());
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     const auto row = [&sheet](const QString &first) {
         for (const QStringList &cells : sheet.rows) {
@@ -169,14 +169,14 @@ void ConfigurationSheetTest::names_where_a_configuration_without_a_file_comes_fr
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     SheetSource source = Source(QString());
     source.origin = QStringLiteral("Read from transmitter");
-    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html());
+    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QCOMPARE(sheet.value("File"), "Read from transmitter");
     QVERIFY(sheet.value("Folder").isNull());
     QCOMPARE(sheet.title, "Configuration sheet - Read from transmitter");
 
     source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.unsaved = true;
-    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html());
+    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QCOMPARE(sheet.value("File"), "site.vantiro (changed in the editor, not saved)");
 }
 
@@ -198,7 +198,7 @@ void ConfigurationSheetTest::texts_never_become_markup()
     language.close();
     const auto texts = PaperLanguage(language.fileName());
     const QString path = QStringLiteral("/work/a&b <site>/it's \"new\" & <i>.vantiro");
-    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).Html();
+    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).Html().value();
     const SheetContent sheet = ReadSheet(html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QVERIFY(!html.contains(QStringLiteral("<b>")) && !html.contains(QStringLiteral("<i>")));
@@ -245,7 +245,7 @@ void ConfigurationSheetTest::takes_the_paper_of_the_locale()
     const Paper::Size size = Paper::LocaleSize();
     QCOMPARE(Paper::CssName(size), page);
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).Html());
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).Html().value());
     QVERIFY2(sheet.style.contains(QStringLiteral("@page { size: ") + page + u';'), qPrintable(sheet.style));
 }
 

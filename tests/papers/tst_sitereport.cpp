@@ -31,7 +31,7 @@ SheetContent Report(const QByteArray &log, const ListIni &texts, const QString &
 {
     return ReadSheet(Report(log, texts,
                             {QStringLiteral("Care home.csv"), site, technician, QDateTime(QDate(2026, 12, 14), QTime(10, 6))})
-                         .Html());
+                         .Html().value());
 }
 
 // The rows with as many cells as the list has columns, its header first.
@@ -311,7 +311,7 @@ void SiteReportTest::texts_never_become_markup()
     const QString html = Report(SiteLogBytes(units), *texts,
                                 {QStringLiteral("<log>.csv"), QStringLiteral("A&B <Site>"), QStringLiteral("O'Neil & \"Co\""),
                                  QDateTime(QDate(2026, 12, 14), QTime(10, 6))})
-                             .Html();
+                             .Html().value();
     const SheetContent report = ReadSheet(html);
     QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
     QVERIFY(!html.contains(QStringLiteral("<b>")) && !html.contains(QStringLiteral("<i>")));
@@ -336,7 +336,7 @@ void SiteReportTest::repeats_the_list_header_on_every_page()
         Report(SiteLogBytes(SiteUnits(3)), *texts, {{}, {}, {}, QDateTime::currentDateTime()}, Paper::Size::Letter);
     QCOMPARE(document.orientation, Paper::Orientation::Landscape);
     QCOMPARE(document.title, "Site report");
-    const QString html = document.Html();
+    const QString html = document.Html().value();
     const SheetContent report = ReadSheet(html);
     QVERIFY2(report.style.contains("@page { size: letter landscape;"), qPrintable(report.style));
     QVERIFY2(report.style.contains("thead { display: table-header-group; }"), qPrintable(report.style));
