@@ -4,10 +4,11 @@
 #include "app/paperrendering.h"
 #include "config/buildinfo.h"
 #include "config/imagefile.h"
+#include "config/regularfile.h"
+#include "config/savefile.h"
 #include "papers/configurationsheet.h"
+#include "papers/paperwording.h"
 #include "papers/sitereport.h"
-#include "series/regularfile.h"
-#include "series/sitelogformat.h"
 #include "series/sitelogwording.h"
 #include "ui/editorhost.h"
 #include "ui/modal.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -27,31 +29,9 @@
 #include <QPushButton>
 
 #include <cerrno>
-#include <variant>
-
-// How each paper tells how it fared.
-struct PaperWording
-{
-    TextKey printed;     // the printer or file
-    TextKey notPrinted;  // the printer
-    TextKey saved;       // the file
-    TextKey notSaved;    // the file, the reason
-    TextKey exportTitle;
-};
 
 namespace {
 const QString PdfExtension = QStringLiteral(".pdf");
-
-const PaperWording SheetWording{{"FILE", "STATUS-SHEET_PRINTED_NN"},
-                                {"FILE", "MESSAGE-SHEET_NOT_PRINTED_NN"},
-                                {"PAPERS", "STATUS-SHEET_NN_SAVED"},
-                                {"PAPERS", "MESSAGE-SHEET_NN_NOT_SAVED_NN"},
-                                {"FILE", "TITLE-EXPORT_SHEET"}};
-const PaperWording ReportWording{{"PAPERS", "STATUS-REPORT_PRINTED_NN"},
-                                 {"PAPERS", "MESSAGE-REPORT_NOT_PRINTED_NN"},
-                                 {"PAPERS", "STATUS-REPORT_NN_SAVED"},
-                                 {"PAPERS", "MESSAGE-REPORT_NN_NOT_SAVED_NN"},
-                                 {"PAPERS", "TITLE-EXPORT_REPORT"}};
 
 // What the report dialog's buttons end it with.
 enum ReportAction { PrintReport = QDialog::Accepted + 1, ExportReport };
@@ -118,7 +98,7 @@ void PaperCommands::PrintPaper(const Paper::Document &paper, const PaperWording 
         return;
     const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
                                                               : QDir::toNativeSeparators(printer.outputFileName());
-    if (PaperRendering::Render(paper.html, printer) && printer.printerState() != QPrinter::Error)
+    if (PaperRendering::Render(paper, printer) && printer.printerState() != QPrinter::Error)
         m_host.SetStatusText(Text(wording.printed, {target}));
     else
         m_host.LangMessageDlg(Text(wording.notPrinted, {target}), DialogType::Error, DialogButton::Ok);
@@ -134,7 +114,7 @@ void PaperCommands::ExportSheet()
                        && (current.Origin == ProgData::OriginLoaded || current.Origin == ProgData::OriginSaved);
     const QFileInfo file(current.FileName);
     ExportPaper(*sheet, SheetWording, sdlgSaveSheet, named ? file.absolutePath() : m_state.OpenSaveDirectory,
-                named ? file.completeBaseName() : Text("PAPERS", "TITLE-CONFIGURATION_SHEET"));
+                named ? file.completeBaseName() : Text(SheetWording.title));
 }
 
 void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording &wording, FileChooser &chooser,
@@ -154,46 +134,61 @@ void PaperCommands::ExportPaper(const Paper::Document &paper, const PaperWording
         return;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
+    bool rendered = false;
     {
         QPdfWriter writer(&pdf);
         writer.setPageLayout(PaperRendering::PageLayout(Paper::LocaleSize(), paper.orientation));
         writer.setTitle(paper.title);
         writer.setCreator(Creator());
-        PaperRendering::Render(paper.html, writer);
+        rendered = PaperRendering::Render(paper, writer);
     }
     const QString shown = QDir::toNativeSeparators(*path);
-    if (const SaveResult saved = SaveDocument(*path, pdf.data()); !saved) {
+    // A paper whose list could not be read back from its spool is not saved in part.
+    const SaveResult saved = rendered ? SaveDocument(*path, pdf.data())
+                                      : SaveResult{false, paper.spool ? paper.spool->Error() : QString()};
+    if (!saved) {
         m_host.LangMessageDlg(Text(wording.notSaved, {shown, saved.reason}), DialogType::Error, DialogButton::Ok);
         return;
     }
     m_host.SetStatusText(Text(wording.saved, {QFileInfo(*path).fileName()}));
 }
 
-std::optional<QList<QStringList>> PaperCommands::ReadLogRows(const QString &logPath)
+bool PaperCommands::ReadLog(const QString &logPath, SiteReportRows &rows)
 {
     const QString shown = QDir::toNativeSeparators(logPath);
-    QString error;
-    const std::optional<QByteArray> bytes = ReadRegularFile(logPath, error);
-    if (!bytes) {
-        m_host.LangMessageDlg(Text("PAPERS", "MESSAGE-CANNOT_READ_LOG_NN_NN", {shown, error}), DialogType::Error,
+    const auto unreadable = [&](const QString &reason) {
+        m_host.LangMessageDlg(Text("PAPERS", "MESSAGE-CANNOT_READ_LOG_NN_NN", {shown, reason}), DialogType::Error,
                               DialogButton::Ok);
-        return std::nullopt;
+        return false;
+    };
+    const auto noReport = [&](const QString &reason) {
+        m_host.LangMessageDlg(Text("PAPERS", "MESSAGE-NO_REPORT_OF_LOG_NN_NN", {shown, reason}), DialogType::Error,
+                              DialogButton::Ok);
+        return false;
+    };
+    if (const QString notRegular = NotARegularFile(QFileInfo(logPath)); !notRegular.isEmpty())
+        return unreadable(notRegular);
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return unreadable(log.errorString());
+    switch (rows.ReadLog(log, m_state.LangIni)) {
+    case SiteReportRows::Read::Done:
+        return true;
+    case SiteReportRows::Read::Refused:
+        return noReport(ProblemReason(m_state.LangIni, rows.Problem()));
+    case SiteReportRows::Read::Unreadable:
+        return unreadable(rows.Error());
+    case SiteReportRows::Read::NotKept:
+        break;
     }
-    auto read = SiteLogFormat::Read(*bytes);
-    if (const FileProblem *problem = std::get_if<FileProblem>(&read)) {
-        m_host.LangMessageDlg(
-            Text("PAPERS", "MESSAGE-NO_REPORT_OF_LOG_NN_NN", {shown, ProblemReason(m_state.LangIni, *problem)}),
-            DialogType::Error, DialogButton::Ok);
-        return std::nullopt;
-    }
-    return std::move(std::get<SiteLogFormat::Log>(read).rows);
+    return noReport(rows.Error());
 }
 
 int PaperCommands::AskReportDetails(QString &site, QString &technician, QWidget &over)
 {
     QDialog dialog(&over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("dlgSiteReport"));
-    dialog.setWindowTitle(Text("PAPERS", "TITLE-SITE_REPORT"));
+    dialog.setWindowTitle(Text(ReportWording.title));
     auto *form = new QFormLayout(&dialog);
     const auto field = [&](const char *name, const char *label, const QString &text) {
         auto *edit = new QLineEdit(text, &dialog);
@@ -226,27 +221,26 @@ void PaperCommands::SiteReport(const QString &logPath, QWidget &over)
 {
     if (RefusesFileName(m_host, m_state.LangIni, logPath))
         return;
-    std::optional<QList<QStringList>> rows = ReadLogRows(logPath);
-    if (!rows)
+    SiteReportRows rows;
+    if (!ReadLog(logPath, rows))
         return;
-    SiteReportSource source;
-    source.rows = std::move(*rows);
-    source.logName = QFileInfo(logPath).fileName();
-    source.site = SiteOfLog(logPath);
-    source.technician = m_technician ? *m_technician : AccountFullName();
-    const int action = AskReportDetails(source.site, source.technician, over);
+    SiteReportDetails details;
+    details.logName = QFileInfo(logPath).fileName();
+    details.site = SiteOfLog(logPath);
+    details.technician = m_technician ? *m_technician : AccountFullName();
+    const int action = AskReportDetails(details.site, details.technician, over);
     if (action != PrintReport && action != ExportReport)
         return;
-    m_technician = source.technician;
-    source.made = QDateTime::currentDateTime();
-    const Paper::Document report = ::SiteReport(source, m_state.LangIni, Paper::LocaleSize());
+    m_technician = details.technician;
+    details.made = QDateTime::currentDateTime();
+    const Paper::Document report = ::SiteReport(rows, details, m_state.LangIni, Paper::LocaleSize());
     if (action == PrintReport) {
         PrintPaper(report, ReportWording, over);
         return;
     }
     if (!sdlgSaveReport)
         sdlgSaveReport.emplace(over, "sdlgSaveReport", QFileDialog::AcceptSave);
-    const QString title = Text("PAPERS", "TITLE-SITE_REPORT");
+    const QString title = Text(ReportWording.title);
     ExportPaper(report, ReportWording, *sdlgSaveReport, QFileInfo(logPath).absolutePath(),
-                source.site.isEmpty() ? title : source.site + QStringLiteral(" - ") + title);
+                details.site.isEmpty() ? title : details.site + QStringLiteral(" - ") + title);
 }

@@ -4,7 +4,6 @@
 #include "lang/devicewording.h"
 #include "papers/paperdocument.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +12,7 @@
 class EditorHost;
 class FileCommands;
 class QWidget;
+class SiteReportRows;
 struct PaperWording;
 struct ProgrammerState;
 
@@ -36,8 +36,8 @@ public:
 private:
     // The sheet of the editor; nothing when the editor holds what it cannot convert (said so).
     std::optional<Paper::Document> MakeSheet();
-    // The rows of the site log; nothing when it cannot be read or used (said so).
-    std::optional<QList<QStringList>> ReadLogRows(const QString &logPath);
+    // Reads the site log into rows; false when it cannot be read or used (said so).
+    bool ReadLog(const QString &logPath, SiteReportRows &rows);
     // Asks for the report's site and technician, and whether to print or export it: the answer of
     // the dialog (PrintReport, ExportReport, else nothing).
     int AskReportDetails(QString &site, QString &technician, QWidget &over);

@@ -7,19 +7,17 @@
 //
 // PROGRAMMER: another build's vantiro-programmer, to compare (default: the one beside this).
 
+#include "measuredrun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char **environ;
 
@@ -27,77 +25,25 @@ namespace {
 
 constexpr int DefaultPairs = 10;
 
-struct Run
-{
-    double wallMs = 0;
-    double cpuMs = 0;  // user and system time
-    double peakMiB = 0;
-    bool ok = false;
-};
-
 struct Program
 {
     const char *name;
     QString path;
-    std::vector<Run> runs;
+    std::vector<MeasuredRun> runs;
 };
-
-double Now()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // Runs path in folder (as a desktop starts a program in the home folder) with the probe preloaded
 // and the given environment; its output is discarded.
-Run RunOnce(const QString &path, const QString &folder, const std::vector<QByteArray> &environment)
+MeasuredRun RunOnce(const QString &path, const QString &folder, const std::vector<QByteArray> &environment)
 {
-    std::vector<char *> envp;
-    for (const QByteArray &entry : environment)
-        envp.push_back(const_cast<char *>(entry.constData()));
-    envp.push_back(nullptr);
-    const QByteArray program = QFile::encodeName(path);
-    const QByteArray workingFolder = QFile::encodeName(folder);
-    char *const argv[] = {const_cast<char *>(program.constData()), nullptr};
-
-    const double started = Now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(workingFolder.constData()) != 0)
-            ::_exit(126);
-        ::freopen("/dev/null", "w", stdout);
-        ::freopen("/dev/null", "w", stderr);
-        ::execve(program.constData(), argv, envp.data());
-        ::_exit(127);
-    }
-    Run run;
-    if (child < 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child)
-        return run;
-    run.wallMs = Now() - started;
-    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return RunMeasured({QFile::encodeName(path)}, QFile::encodeName(folder), environment);
 }
 
 template<typename Field>
 std::vector<double> Column(const Program &program, Field field)
 {
     std::vector<double> values;
-    for (const Run &run : program.runs)
+    for (const MeasuredRun &run : program.runs)
         values.push_back(run.*field);
     return values;
 }
@@ -151,7 +97,7 @@ int main(int argc, char *argv[])
     for (int pair = 0; pair < pairs; ++pair) {
         for (int i = 0; i < 2; ++i) {
             Program &program = programs[pair % 2 ? 1 - i : i];
-            const Run run = RunOnce(program.path, home.path(), environment);
+            const MeasuredRun run = RunOnce(program.path, home.path(), environment);
             if (!run.ok) {
                 std::fprintf(stderr, "startup-bench: %s failed in pair %d\n", program.name, pair + 1);
                 return 1;
@@ -166,10 +112,10 @@ int main(int argc, char *argv[])
     double cpu[2];
     double peak[2];
     for (int i = 0; i < 2; ++i) {
-        const std::vector<double> times = Column(programs[i], &Run::wallMs);
+        const std::vector<double> times = Column(programs[i], &MeasuredRun::wallMs);
         wall[i] = Median(times);
-        cpu[i] = Median(Column(programs[i], &Run::cpuMs));
-        peak[i] = Median(Column(programs[i], &Run::peakMiB));
+        cpu[i] = Median(Column(programs[i], &MeasuredRun::cpuMs));
+        peak[i] = Median(Column(programs[i], &MeasuredRun::peakMiB));
         std::printf("%-20s %9.1f ms %9.1f ms %9.1f ms %8.1f MiB\n", programs[i].name, wall[i],
                     *std::min_element(times.begin(), times.end()), cpu[i], peak[i]);
     }

@@ -170,21 +170,6 @@ bool IsStream(const QString &path)
     return path == StandardStream || IsOpenPipe(path);
 }
 
-QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts)
-{
-    const auto failTooLong = [&] {
-        Fail(texts, "MESSAGE-FILE_NN_TOO_LONG_NN", {ShownName(path, texts), QString::number(limit)});
-    };
-    const bool stream = IsStream(path);
-    // A file that is too long is refused before it is read; ReadWholeFile names any other fault.
-    if (!stream && DiskFileSize(path) > limit)
-        failTooLong();
-    QByteArray bytes = stream ? ReadStream(path, limit, texts) : ReadWholeFile(path, texts);
-    if (bytes.size() > limit)
-        failTooLong();
-    return bytes;
-}
-
 QString StreamFile(const QString &path, Access access)
 {
     if (path != StandardStream)
@@ -290,24 +275,6 @@ void StoreConfiguration(const QString &path, const ImageBytes &image, const Text
     const SaveResult saved = SaveImageFile(path, image);
     if (!saved)
         Fail(texts, "MESSAGE-FILE_NN_COULD_NOT_BE_SAVED_NN", {Shown(path), saved.reason});
-}
-
-void SavePaper(const QString &path, const QByteArray &html, const char *notSavedKey, const char *savedKey,
-               const Texts &texts, Terminal &terminal)
-{
-    const QString section = QStringLiteral("PAPERS");
-    const auto fail = [&](const QString &where, const QString &reason) {
-        throw CommandFailure(ExitStatus::Failure, texts.Format(section, QLatin1String(notSavedKey), {where, reason}));
-    };
-    if (path == StandardStream) {
-        terminal.ReserveOutputForData();
-        if (!terminal.OutData(html))
-            fail(ShownName(path, texts, Access::Write), terminal.OutputFailure());
-        return;
-    }
-    if (const SaveResult saved = SaveDocument(path, html); !saved)
-        fail(Shown(path), saved.reason);
-    terminal.Out(texts.Format(section, QLatin1String(savedKey), {Shown(path)}));
 }
 
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal)

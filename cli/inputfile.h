@@ -24,9 +24,6 @@ QString ShownName(const QString &path, const Texts &texts, Access access = Acces
 void RequireReadableFile(const QString &path, const Texts &texts);
 ImageBytes ReadConfiguration(const QString &path, const Texts &texts);
 QByteArray ReadWholeFile(const QString &path, const Texts &texts);
-// The whole of a file, of standard input ("-") or of a pipe, refused beyond limit bytes rather
-// than read, so that an endless stream cannot hold the command.
-QByteArray ReadInput(const QString &path, qsizetype limit, const Texts &texts);
 // Whether path is standard input ("-") or a pipe opened for the command (/dev/stdin, /dev/fd/63),
 // which names no file.
 bool IsStream(const QString &path);
@@ -74,9 +71,3 @@ void RequireSavablePath(const QString &path, const Texts &texts);
 void StoreConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);
 void ReportSaved(const QString &path, const Texts &texts, Terminal &terminal);
 void SaveConfiguration(const QString &path, const ImageBytes &image, const Texts &texts, Terminal &terminal);
-
-// Saves a paper's HTML atomically to path and says so with the [PAPERS] text savedKey (the file);
-// "-" writes it to stdout, which then carries nothing else. A paper that cannot be saved throws
-// CommandFailure (exit status 2) with the [PAPERS] text notSavedKey (the file, the reason).
-void SavePaper(const QString &path, const QByteArray &html, const char *notSavedKey, const char *savedKey,
-               const Texts &texts, Terminal &terminal);

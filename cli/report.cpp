@@ -2,19 +2,20 @@
 // document.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/paperoutput.h"
 #include "cli/texts.h"
+#include "papers/paperwording.h"
 #include "papers/sitereport.h"
-#include "series/sitelogformat.h"
 #include "series/sitelogwording.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-#include <variant>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
-
-// Far beyond any site: a million transmitters take about 170 MiB.
-constexpr qsizetype MaxLogBytes = qsizetype(256) << 20;
 
 const QCommandLineOption OutputOption(QStringLiteral("output"), QStringLiteral("Writes the report to OUT."),
                                       QStringLiteral("OUT"));
@@ -32,31 +33,64 @@ QList<QCommandLineOption> ReportOptions()
     return {OutputOption, SiteOption, TechnicianOption};
 }
 
+[[noreturn]] void FailUnreadable(const QString &path, const QString &reason, const Texts &texts)
+{
+    throw CommandFailure(ExitStatus::Failure,
+                         texts.Cli(QStringLiteral("MESSAGE-FILE_NN_CANNOT_BE_READ_NN"), {ShownName(path, texts), reason}));
+}
+
+// The log, to be read as it comes: standard input, a pipe opened for the command, or a regular file
+// (any other is refused, as for every command, with what it is).
+std::unique_ptr<QFile> OpenLog(const QString &path, const Texts &texts)
+{
+    auto log = std::make_unique<QFile>();
+    bool opened = false;
+    if (path == StandardStream) {
+        opened = log->open(STDIN_FILENO, QIODevice::ReadOnly);
+    } else {
+        if (!IsStream(path))
+            RequireReadableFile(path, texts);
+        log->setFileName(path);
+        opened = log->open(QIODevice::ReadOnly);
+    }
+    if (!opened)
+        FailUnreadable(path, log->errorString(), texts);
+    return log;
+}
+
 int RunReport(const Invocation &invocation)
 {
     if (!invocation.options.isSet(OutputOption))
         UsageError(ReportCommand, QStringLiteral("--output FILE is missing."));
     const Texts &texts = invocation.texts;
     const QString path = invocation.arguments.at(0);
-    auto read = SiteLogFormat::Read(ReadInput(path, MaxLogBytes, texts));
-    if (const FileProblem *problem = std::get_if<FileProblem>(&read)) {
-        throw CommandFailure(ExitStatus::Failure,
-                             texts.Format(QStringLiteral("PAPERS"), QStringLiteral("MESSAGE-NO_REPORT_OF_LOG_NN_NN"),
-                                          {ShownName(path, texts),
-                                           ProblemReason(texts.Language(), *problem, ListIni::PatternFault::UseFallback)}));
+    const auto noReport = [&](const QString &reason) {
+        return CommandFailure(ExitStatus::Failure, texts.Format(QStringLiteral("PAPERS"),
+                                                                QStringLiteral("MESSAGE-NO_REPORT_OF_LOG_NN_NN"),
+                                                                {ShownName(path, texts), reason}));
+    };
+    SiteReportRows rows;
+    switch (rows.ReadLog(*OpenLog(path, texts), texts.Language())) {
+    case SiteReportRows::Read::Done:
+        break;
+    case SiteReportRows::Read::Refused:
+        throw noReport(ProblemReason(texts.Language(), rows.Problem(), ListIni::PatternFault::UseFallback));
+    case SiteReportRows::Read::Unreadable:
+        FailUnreadable(path, rows.Error(), texts);
+    case SiteReportRows::Read::NotKept:
+        throw noReport(rows.Error());
     }
     const bool stream = IsStream(path);
-    SiteReportSource source;
-    source.rows = std::move(std::get<SiteLogFormat::Log>(read).rows);
-    source.logName = stream ? ShownName(path, texts) : QFileInfo(path).fileName();
-    source.site = invocation.options.isSet(SiteOption) ? invocation.options.value(SiteOption)
-                  : stream                             ? QString()
-                                                       : SiteOfLog(path);
-    source.technician = invocation.options.isSet(TechnicianOption) ? invocation.options.value(TechnicianOption)
-                                                                   : AccountFullName();
-    source.made = QDateTime::currentDateTime();
-    SavePaper(invocation.options.value(OutputOption), SiteReport(source, texts.Language(), Paper::LocaleSize()).html.toUtf8(),
-              "MESSAGE-REPORT_NN_NOT_SAVED_NN", "STATUS-REPORT_NN_SAVED", texts, invocation.terminal);
+    SiteReportDetails details;
+    details.logName = stream ? ShownName(path, texts) : QFileInfo(path).fileName();
+    details.site = invocation.options.isSet(SiteOption) ? invocation.options.value(SiteOption)
+                   : stream                             ? QString()
+                                                        : SiteOfLog(path);
+    details.technician = invocation.options.isSet(TechnicianOption) ? invocation.options.value(TechnicianOption)
+                                                                    : AccountFullName();
+    details.made = QDateTime::currentDateTime();
+    SavePaper(invocation.options.value(OutputOption), SiteReport(rows, details, texts.Language(), Paper::LocaleSize()),
+              ReportWording, texts, invocation.terminal);
     return ExitStatus::Success;
 }
 
@@ -70,7 +104,12 @@ const Command ReportCommand{
     "configuration files written, each with the CRC-32 of its bytes, and the log; lists every\n"
     "transmitter with its location, radio ID before and after, serial number, product, firmware, how\n"
     "the write and the read-back ended and its CRC-32, under a header repeated on every page; gives\n"
-    "the totals; and has places for the technician's and the customer's signatures. Logs of earlier\n"
-    "versions and logs a spreadsheet saved again are read as Write series reads them. OUT is replaced\n"
-    "atomically; \"-\" as LOG reads standard input, as OUT writes the document to standard output.",
+    "the totals; and has places for the technician's and the customer's signatures. Every page names\n"
+    "the report, the site, the date, the program and \"Page n of m\"; the period's times are given in\n"
+    "the time zone of the latest row, named. Logs of earlier versions and logs a spreadsheet saved\n"
+    "again are read as Write series reads them; a row with fewer cells than the header is listed as\n"
+    "not counted, with its line, and left out of the totals. LOG is read as it comes, up to 256 MiB; a\n"
+    "first line that is not the header is refused at once, a line of over 1,048,576 characters once it\n"
+    "passes that. OUT is replaced atomically; \"-\" as LOG reads standard input, as OUT writes the\n"
+    "document to standard output.",
     1, 1, ReportOptions, RunReport, Effect::Changes};

@@ -1,8 +1,10 @@
 // sheet: a configuration's sheet, the window's File > Print..., as an HTML document.
 #include "cli/commands.h"
 #include "cli/inputfile.h"
+#include "cli/paperoutput.h"
 #include "cli/texts.h"
 #include "papers/configurationsheet.h"
+#include "papers/paperwording.h"
 
 #include <QFileInfo>
 
@@ -27,8 +29,8 @@ int RunSheet(const Invocation &invocation)
     RequireSupportedFirmware(file, source.image, invocation.texts);
     source.filePath = file == StandardStream ? ShownName(file, invocation.texts) : QFileInfo(file).absoluteFilePath();
     source.made = QDateTime::currentDateTime();
-    SavePaper(output, ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()).html.toUtf8(),
-              "MESSAGE-SHEET_NN_NOT_SAVED_NN", "STATUS-SHEET_NN_SAVED", invocation.texts, invocation.terminal);
+    SavePaper(output, ConfigurationSheet(source, invocation.texts.Language(), Paper::LocaleSize()), SheetWording,
+              invocation.texts, invocation.terminal);
     return ExitStatus::Success;
 }
 
@@ -40,7 +42,8 @@ const Command SheetCommand{
     "File > Print... gives, in the language in use, as HTML (UTF-8) with the paper size of the\n"
     "locale (A4, or Letter where the locale's paper is Letter). It shows the radio ID, product,\n"
     "firmware, file, date, every field the editor shows with its label and value, page by page and\n"
-    "group by group, and the bytes no parameter holds as show lists them. OUT is replaced atomically\n"
-    "(through a symbolic link in its place) and may not be FILE; \"-\" as FILE reads standard input,\n"
-    "as OUT writes the document to standard output.",
+    "group by group, and the bytes no parameter holds as show lists them; every page names the sheet,\n"
+    "the file, the date, the program and \"Page n of m\". OUT is replaced atomically (through a\n"
+    "symbolic link in its place) and may not be FILE; \"-\" as FILE reads standard input, as OUT\n"
+    "writes the document to standard output.",
     1, 1, SheetOptions, RunSheet, Effect::Changes};

@@ -6,6 +6,7 @@
 #include "cli/textcolumns.h"
 #include "cli/texts.h"
 #include "model/crc32.h"
+#include "model/imagediff.h"
 #include "model/parametervalues.h"
 #include "model/transfers.h"
 
@@ -153,28 +154,16 @@ int RunDiff(const Invocation &invocation)
     const Configuration b = Load(invocation.arguments.at(1), invocation);
     const auto parameters = Parameters::all();
 
-    std::vector<std::size_t> fields;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (a.shown[i].value != b.shown[i].value)
-            fields.push_back(i);
-    }
-    // Runs of neighbouring bytes that no parameter holds and that differ.
-    std::vector<std::pair<int, int>> runs;
-    for (int address = 0; address < MemoryMap::ImageSize; ++address) {
-        if (Parameters::IsCovered(address) || a.image[address] == b.image[address])
-            continue;
-        if (!runs.empty() && runs.back().first + runs.back().second == address)
-            ++runs.back().second;
-        else
-            runs.emplace_back(address, 1);
-    }
+    const ImageDiff diff = DiffImages(a.image, a.shown, b.image, b.shown);
+    const std::vector<std::size_t> &fields = diff.fields;
+    const std::vector<std::pair<int, int>> &runs = diff.uncovered;
     const auto bytes = [](const ImageBytes &image, const std::pair<int, int> &run, const QString &separator) {
         QStringList shown;
         for (int address = run.first; address < run.first + run.second; ++address)
             shown.append(Byte(image, address));
         return shown.join(separator);
     };
-    const std::size_t differences = fields.size() + runs.size();
+    const std::size_t differences = diff.Count();
 
     if (invocation.options.isSet(JsonOption)) {
         QJsonArray fieldDifferences;

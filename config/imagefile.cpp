@@ -30,12 +30,7 @@ bool IsPlantedLink(const QFileInfo &link)
     return (folder.st_mode & S_IWOTH) && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid;
 }
 
-// Where a save to path writes, and the error number that says why it may not (0 when it may).
-struct SaveTarget
-{
-    QString path;
-    int refusal = 0;
-};
+} // namespace
 
 // A configuration saved through a symbolic link (to a stick, a share) is saved where the link
 // points, link after link, whether or not that file exists yet, as the user set it up; a planted
@@ -58,8 +53,6 @@ SaveTarget SaveTargetOf(const QString &path)
         return {target, EINVAL};
     return {target, IsReadOnlyFile(info) ? EACCES : 0};
 }
-
-} // namespace
 
 SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizetype count)
 {

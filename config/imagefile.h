@@ -19,6 +19,14 @@ SaveResult WriteFileBytes(const QString &path, const std::uint8_t *data, qsizety
 // Any file the user names for the program to write (a configuration, a paper) is saved so: through
 // the links the user set up, under the same refusals.
 SaveResult SaveDocument(const QString &path, QByteArrayView bytes);
+// Where SaveDocument would write path, for a document written piece by piece (AtomicSave); the
+// error number that refuses it, 0 when it may be written.
+struct SaveTarget
+{
+    QString path;
+    int refusal = 0;
+};
+SaveTarget SaveTargetOf(const QString &path);
 SaveResult SaveImageFile(const QString &path, const ImageBytes &image);
 // Whether a save to path would be refused or fail for want of permission, told before any work is
 // done for it: the reason such a save would give (see above; a missing or unwritable folder too),

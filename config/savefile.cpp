@@ -119,19 +119,61 @@ SaveResult SaveResult::Failed(int error)
     return {false, qt_error_string(error)};
 }
 
-SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes)
+struct AtomicSave::State
 {
-    if (path.isEmpty())
-        return SaveResult::Failed(ENOENT);
+    explicit State(const QString &path) : path(path), file(QFile::encodeName(path)) {}
+
+    QString path;
+    NewFile file;
+    struct stat old {};
+    bool replacesFile = false;
+    int error = 0;  // of the first step that failed
+};
+
+AtomicSave::AtomicSave(const QString &path) : m_state(std::make_unique<State>(path))
+{
+    if (path.isEmpty()) {
+        m_state->error = ENOENT;
+        return;
+    }
     IgnoreFileSizeSignal();
     const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
-    const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    NewFile file(target);
+    m_state->replacesFile = ::lstat(target.constData(), &m_state->old) == 0 && S_ISREG(m_state->old.st_mode);
     errno = 0;
-    if (file.create() && file.write(bytes)
-        && (replacesFile ? file.takeOwnerAndMode(old) : file.takeFolderOwner(path)) && file.commit())
-        return SaveResult::Saved();
+    if (!m_state->file.create())
+        m_state->error = errno != 0 ? errno : EIO;
+}
+
+AtomicSave::~AtomicSave() = default;
+
+bool AtomicSave::Write(QByteArrayView bytes)
+{
+    if (m_state->error != 0)
+        return false;
+    errno = 0;
+    if (m_state->file.write(bytes))
+        return true;
     // A short write without an error number is a full disk.
-    return SaveResult::Failed(errno != 0 ? errno : ENOSPC);
+    m_state->error = errno != 0 ? errno : ENOSPC;
+    return false;
+}
+
+SaveResult AtomicSave::Commit()
+{
+    State &state = *m_state;
+    if (state.error == 0) {
+        errno = 0;
+        if ((state.replacesFile ? state.file.takeOwnerAndMode(state.old) : state.file.takeFolderOwner(state.path))
+            && state.file.commit())
+            return SaveResult::Saved();
+        state.error = errno != 0 ? errno : EIO;
+    }
+    return SaveResult::Failed(state.error);
+}
+
+SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    AtomicSave save(path);
+    save.Write(bytes);
+    return save.Commit();
 }

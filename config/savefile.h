@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
+
 class QFileInfo;
 
 // How this program replaces the files it writes (configurations, the settings file).
@@ -34,3 +36,23 @@ struct SaveResult
 // - A write beyond the process's file-size limit fails the save instead of ending the process.
 // On failure the result carries the reason of the step that failed.
 SaveResult SaveFileAtomically(const QString &path, QByteArrayView bytes);
+
+// SaveFileAtomically in pieces, for contents too long to hold in memory at once: the new file is
+// written piece by piece beside path and replaces it only on Commit; until then, and when any
+// step fails or the save is dropped unfinished, path stays as it was.
+class AtomicSave
+{
+public:
+    explicit AtomicSave(const QString &path);
+    ~AtomicSave();
+    AtomicSave(const AtomicSave &) = delete;
+    AtomicSave &operator=(const AtomicSave &) = delete;
+
+    // False once any step failed; Commit then gives the reason.
+    bool Write(QByteArrayView bytes);
+    SaveResult Commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

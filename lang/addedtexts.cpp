@@ -433,6 +433,13 @@ constexpr std::array Texts = {
     AddedTexts::Text{"CHANGE_CODE", "NAME-INSTRUCTIONS", "Instructions", 0},
     AddedTexts::Text{"CLI", "PROBLEM-NN_NN_ACCESS_KEY_NN_AS_NN_IN_NN",
                      "[%0:s] %1:s has the access key %2:s, as has %3:s, in the %4:s.", 5},
+    // Logs read as they come, pages that name their paper
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-TOO_LARGE_NN", "it holds more than %0:s bytes", 1},
+    AddedTexts::Text{"WRITE_SERIES", "TEXT-LINE_TOO_LONG_NN", "line %0:s is longer than any row of the log can be", 1},
+    AddedTexts::Text{"PAPERS", "TEXT-PAGE_NN_OF_NN", "Page %0:s of %1:s", 2},
+    AddedTexts::Text{"PAPERS", "TEXT-TIMES_IN_ZONE_NN_NN", "%0:s (times in %1:s)", 2},
+    AddedTexts::Text{"PAPERS", "TEXT-ROW_NOT_COUNTED_NN", "Not counted: %0:s.", 1},
+    AddedTexts::Text{"PAPERS", "LABEL-TOTAL_NOT_COUNTED", "Rows not counted", 0},
 };
 } // namespace
 

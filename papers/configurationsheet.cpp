@@ -1,10 +1,10 @@
 #include "papers/configurationsheet.h"
 
-#include "config/buildinfo.h"
 #include "lang/codedlists.h"
 #include "lang/listini.h"
 #include "model/crc32.h"
 #include "model/parametervalues.h"
+#include "papers/paperwording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,11 +136,11 @@ Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &tex
     Paper::Rows origin{{PaperText(texts, "LABEL-FILE"), fileText}};
     if (!source.filePath.isEmpty())
         origin.emplace_back(PaperText(texts, "LABEL-FOLDER"), QDir::toNativeSeparators(file.absolutePath()));
-    origin.emplace_back(PaperText(texts, "LABEL-DATE"), source.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    origin.emplace_back(PaperText(texts, "LABEL-DATE"), PaperDate(source.made));
     // As the site log's column gives it, so that a sheet and a log row can be matched.
     origin.emplace_back(PaperText(texts, "LABEL-CONFIGURATION_CHECKSUM"), Crc32Text(ImageCrc32(source.image)));
 
-    const QString title = PaperText(texts, "TITLE-CONFIGURATION_SHEET");
+    const QString title = texts.GetText(QLatin1String(SheetWording.title.section), QLatin1String(SheetWording.title.key));
     Paper::Body body;
     body.Heading(1, title);
     body.SideBySide({field("radio_id_code"), field("product_type"), field("firmware_type"), field("firmware_version")},
@@ -148,7 +148,5 @@ Paper::Document ConfigurationSheet(const SheetSource &source, const ListIni &tex
     body.Append(Pages(shown, texts, lists));
     NotWritten(body, texts);
     UncoveredBytes(body, source.image, texts);
-    body.SmallPrint(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("TEXT-APPLICATION_TITLE")) + u' '
-                    + BuildInfo::version());
-    return Paper::Compose(title + QStringLiteral(" - ") + fileText, size, body);
+    return Paper::Compose(title + QStringLiteral(" - ") + fileText, size, PageFrameOf(texts, source.made), body);
 }

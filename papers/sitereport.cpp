@@ -1,15 +1,16 @@
 #include "papers/sitereport.h"
 
-#include "config/buildinfo.h"
 #include "lang/listini.h"
 #include "model/radioid.h"
+#include "papers/paperwording.h"
+#include "series/logreader.h"
 #include "series/sitelogformat.h"
 #include "series/sitelogwording.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -104,107 +105,140 @@ QString RadioIdShown(const QString &cell)
     return code ? RadioId::TextOf(*code) : cell;
 }
 
-struct Totals
+void Count(SiteReportRows::Totals &totals, const QStringList &row)
 {
-    int units = 0;
-    int written = 0;
-    int verified = 0;
-    int failed = 0;
-    int notWritten = 0;
-    int unknown = 0;  // perhaps written, or the log does not say in this program's words
-
-    void Count(const QStringList &row)
-    {
-        ++units;
-        const std::optional<OperationResult> written = WrittenOfCell(Cell(row, ColWrite));
-        const std::optional<Verification> verification = VerificationOfCell(Cell(row, ColVerification));
-        if (!written || !verification) {
-            ++unknown;
-            return;
-        }
-        SeriesUnit unit;
-        unit.written = *written;
-        unit.verification = *verification;
-        switch (unit.Write()) {
-        case WriteState::Written: ++this->written; break;
-        case WriteState::NotWritten: ++notWritten; break;
-        case WriteState::Unknown: ++unknown; break;
-        }
-        verified += verification->state == Verification::State::Verified;
-        failed += unit.Failed();
+    ++totals.units;
+    const std::optional<OperationResult> written = WrittenOfCell(Cell(row, ColWrite));
+    const std::optional<Verification> verification = VerificationOfCell(Cell(row, ColVerification));
+    if (!written || !verification) {
+        ++totals.unknown;
+        return;
     }
-};
+    SeriesUnit unit;
+    unit.written = *written;
+    unit.verification = *verification;
+    switch (unit.Write()) {
+    case WriteState::Written: ++totals.written; break;
+    case WriteState::NotWritten: ++totals.notWritten; break;
+    case WriteState::Unknown: ++totals.unknown; break;
+    }
+    totals.verified += verification->state == Verification::State::Verified;
+    totals.failed += unit.Failed();
+}
 
-// The time the rows span, each end as its row gives it; empty when no row has a time in ISO 8601.
-QString Period(const QList<QStringList> &rows, const Wording &words)
+// A time zone by its offset from UTC: "UTC", "UTC+02:00".
+QString ZoneName(int offsetSeconds)
 {
-    std::optional<QDateTime> first;
-    std::optional<QDateTime> last;
-    for (const QStringList &row : rows) {
-        const QDateTime time = QDateTime::fromString(Cell(row, ColTime), Qt::ISODate);
-        if (!time.isValid())
-            continue;
-        if (!first || time < *first)
-            first = time;
-        if (!last || time > *last)
-            last = time;
-    }
+    if (offsetSeconds == 0)
+        return QStringLiteral("UTC");
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return QStringLiteral("UTC") + (offsetSeconds < 0 ? u'-' : u'+') + QString::number(minutes / 60).rightJustified(2, u'0')
+           + u':' + QString::number(minutes % 60).rightJustified(2, u'0');
+}
+
+// The time from first to last in the zone of the last (the rows may have been logged under other
+// offsets, as a clock changes to summer time), the zone named; empty without a time.
+QString Period(const std::optional<QDateTime> &first, const std::optional<QDateTime> &last, const Wording &words)
+{
     if (!first)
         return {};
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-    const QString from = first->toString(format);
-    const QString to = last->toString(format);
-    if (to == from)
-        return from;
-    const bool sameDay = first->date() == last->date();
-    return words.Paper("TEXT-PERIOD_NN_NN", {from, sameDay ? last->toString(QStringLiteral("HH:mm")) : to});
+    const int offset = last->offsetFromUtc();
+    const QDateTime from = first->toOffsetFromUtc(offset);
+    const QDateTime to = last->toOffsetFromUtc(offset);
+    QString period = PaperDate(from);
+    if (PaperDate(to) != period)
+        period = words.Paper("TEXT-PERIOD_NN_NN",
+                             {period, from.date() == to.date() ? to.toString(QStringLiteral("HH:mm")) : PaperDate(to)});
+    return words.Paper("TEXT-TIMES_IN_ZONE_NN_NN", {period, ZoneName(offset)});
 }
 
-// Each configuration the rows name once, in their order: its file with the checksum of its bytes,
-// marked where the editor held changes not saved to it. A file written with changes between
-// series appears once for each checksum; a log of an earlier version gives files alone.
-QStringList Configurations(const QList<QStringList> &rows, const Wording &words)
-{
-    QList<std::pair<QString, QString>> configurations;
-    QHash<std::pair<QString, QString>, qsizetype> index;
-    QList<bool> unsaved;
-    for (const QStringList &row : rows) {
-        const std::pair configuration(Cell(row, ColConfigurationFile), Cell(row, ColConfigurationChecksum));
-        if (configuration.first.isEmpty() && configuration.second.isEmpty())
-            continue;
-        qsizetype i = index.value(configuration, -1);
-        if (i < 0) {
-            i = configurations.size();
-            index.insert(configuration, i);
-            configurations.append(configuration);
-            unsaved.append(false);
-        }
-        if (Cell(row, ColUnsavedChanges) == QLatin1String("yes"))
-            unsaved[i] = true;
-    }
-    QStringList shown;
-    for (qsizetype i = 0; i < configurations.size(); ++i) {
-        const auto &[file, checksum] = configurations.at(i);
-        QString text = file.isEmpty() ? words.Paper("TEXT-NO_FILE") : file;
-        if (unsaved.at(i) && !file.isEmpty())
-            text = words.Paper("TEXT-FILE_NN_NOT_SAVED", {text});
-        shown.append(checksum.isEmpty() ? text : words.Paper("TEXT-FILE_NN_CHECKSUM_NN", {text, checksum}));
-    }
-    return shown;
-}
-
-Paper::Rows TitleBlock(const SiteReportSource &source, const Wording &words)
-{
-    Paper::Rows rows;
-    const QStringList files = Configurations(source.rows, words);
-    for (qsizetype i = 0; i < std::max<qsizetype>(files.size(), 1); ++i)
-        rows.emplace_back(i == 0 ? words.Paper("LABEL-CONFIGURATION_FILE") : QString(), files.value(i));
-    rows.emplace_back(words.Paper("LABEL-SITE_LOG"), source.logName);
-    rows.emplace_back(words.Paper("LABEL-DATE"), source.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    return rows;
-}
+constexpr int ListColumns = 10;
 
 } // namespace
+
+SiteReportRows::Read SiteReportRows::ReadLog(QIODevice &log, const ListIni &texts)
+{
+    m_list = std::make_shared<Paper::Spool>();
+    if (!m_list->Open()) {
+        m_error = m_list->Error();
+        return Read::NotKept;
+    }
+    LogReader reader(Schema(), log);
+    LogRow row;
+    for (;;) {
+        switch (reader.Next(row)) {
+        case LogReader::Step::Row:
+            break;
+        case LogReader::Step::End:
+            return Read::Done;
+        case LogReader::Step::Refused:
+            m_problem = reader.Problem();
+            return Read::Refused;
+        case LogReader::Step::Failed:
+            m_error = reader.Error();
+            return Read::Unreadable;
+        }
+        if (!row.complete) {
+            ++m_totals.notCounted;
+            const QString reason = ProblemReason(texts, {FileProblem::Kind::FieldsMissing, row.line});
+            if (!m_list->Append(Paper::Body::ListNote(Wording(texts).Paper("TEXT-ROW_NOT_COUNTED_NN", {reason}),
+                                                      ListColumns))) {
+                m_error = m_list->Error();
+                return Read::NotKept;
+            }
+            continue;
+        }
+        if (const std::optional<QString> bad = SiteLogContents::BadRadioId(row.cells)) {
+            m_problem = {FileProblem::Kind::BadRadioId, row.line, *bad};
+            return Read::Refused;
+        }
+        if (!Add(row.cells, texts))
+            return Read::NotKept;
+    }
+}
+
+bool SiteReportRows::Add(const QStringList &row, const ListIni &texts)
+{
+    const Wording words(texts);
+    Count(m_totals, row);
+    const QDateTime time = QDateTime::fromString(Cell(row, ColTime), Qt::ISODate);
+    if (time.isValid()) {
+        if (!m_first || time < *m_first)
+            m_first = time;
+        if (!m_last || time >= *m_last)
+            m_last = time;
+    }
+    AddConfiguration(row);
+    const QString version = Cell(row, ColFirmwareVersion);
+    const QString firmware = Cell(row, ColFirmwareType) + (version.isEmpty() ? QString() : u' ' + version);
+    if (m_list->Append(Paper::Body::ListRow(
+            {QString::number(m_totals.units), Cell(row, ColLocation), RadioIdShown(Cell(row, ColRadioIdBefore)),
+             RadioIdShown(Cell(row, ColRadioIdAfter)), Cell(row, ColSerialNumber), Cell(row, ColProductType),
+             firmware.trimmed(), words.Write(Cell(row, ColWrite), Cell(row, ColResult)),
+             words.Verification(Cell(row, ColVerification)), Cell(row, ColChecksum)})))
+        return true;
+    m_error = m_list->Error();
+    return false;
+}
+
+// A file written with changes between series appears once for each checksum; a log of an earlier
+// version gives files alone.
+void SiteReportRows::AddConfiguration(const QStringList &row)
+{
+    const std::pair configuration(Cell(row, ColConfigurationFile), Cell(row, ColConfigurationChecksum));
+    if (configuration.first.isEmpty() && configuration.second.isEmpty())
+        return;
+    qsizetype i = m_configurationIndex.value(configuration, -1);
+    if (i < 0) {
+        i = m_configurations.size();
+        m_configurationIndex.insert(configuration, i);
+        m_configurations.append(configuration);
+        m_unsaved.append(false);
+    }
+    if (Cell(row, ColUnsavedChanges) == QLatin1String("yes"))
+        m_unsaved[i] = true;
+}
+
 
 QString SiteOfLog(const QString &logPath)
 {
@@ -222,48 +256,56 @@ QString AccountFullName()
     return QString::fromLocal8Bit(found->pw_gecos).section(u',', 0, 0).trimmed();
 }
 
-Paper::Document SiteReport(const SiteReportSource &source, const ListIni &texts, Paper::Size size)
+Paper::Document SiteReport(const SiteReportRows &rows, const SiteReportDetails &details, const ListIni &texts,
+                           Paper::Size size)
 {
     const Wording words(texts);
-    Totals totals;
-    std::vector<QStringList> units;
-    units.reserve(std::size_t(source.rows.size()));
-    for (const QStringList &row : source.rows) {
-        totals.Count(row);
-        const QString version = Cell(row, ColFirmwareVersion);
-        const QString firmware = Cell(row, ColFirmwareType) + (version.isEmpty() ? QString() : u' ' + version);
-        units.push_back({QString::number(totals.units), Cell(row, ColLocation), RadioIdShown(Cell(row, ColRadioIdBefore)),
-                         RadioIdShown(Cell(row, ColRadioIdAfter)), Cell(row, ColSerialNumber), Cell(row, ColProductType),
-                         firmware.trimmed(), words.Write(Cell(row, ColWrite), Cell(row, ColResult)),
-                         words.Verification(Cell(row, ColVerification)), Cell(row, ColChecksum)});
+    Paper::Rows files;
+    for (qsizetype i = 0; i < std::max<qsizetype>(rows.m_configurations.size(), 1); ++i) {
+        QString shown;
+        if (i < rows.m_configurations.size()) {
+            const auto &[file, checksum] = rows.m_configurations.at(i);
+            shown = file.isEmpty() ? words.Paper("TEXT-NO_FILE") : file;
+            if (rows.m_unsaved.at(i) && !file.isEmpty())
+                shown = words.Paper("TEXT-FILE_NN_NOT_SAVED", {shown});
+            if (!checksum.isEmpty())
+                shown = words.Paper("TEXT-FILE_NN_CHECKSUM_NN", {shown, checksum});
+        }
+        files.emplace_back(i == 0 ? words.Paper("LABEL-CONFIGURATION_FILE") : QString(), shown);
     }
+    files.emplace_back(words.Paper("LABEL-SITE_LOG"), details.logName);
+    files.emplace_back(words.Paper("LABEL-DATE"), PaperDate(details.made));
 
-    const QString title = words.Paper("TITLE-SITE_REPORT");
+    const QString title = texts.GetText(QLatin1String(ReportWording.title.section), QLatin1String(ReportWording.title.key));
     Paper::Body body;
     body.Heading(1, title);
-    body.SideBySide({{words.Paper("LABEL-SITE"), source.site},
-                     {words.Paper("LABEL-TECHNICIAN"), source.technician},
-                     {words.Paper("LABEL-PERIOD"), Period(source.rows, words)}},
-                    TitleBlock(source, words));
+    body.SideBySide({{words.Paper("LABEL-SITE"), details.site},
+                     {words.Paper("LABEL-TECHNICIAN"), details.technician},
+                     {words.Paper("LABEL-PERIOD"), Period(rows.m_first, rows.m_last, words)}},
+                    files);
     body.Heading(2, words.Paper("HEADING-TRANSMITTERS"));
-    body.List({words.Series("COLUMN-NUMBER"), words.Series("COLUMN-LOCATION"), words.Paper("COLUMN-RADIO_ID_BEFORE"),
-               words.Paper("COLUMN-RADIO_ID_AFTER"), words.Series("COLUMN-SERIAL_NUMBER"),
-               words.Series("COLUMN-PRODUCT_TYPE"), words.Series("COLUMN-FIRMWARE"), words.Series("COLUMN-WRITE"),
-               words.Series("COLUMN-VERIFICATION"), words.Paper("COLUMN-CHECKSUM")},
-              {3, 13, 6, 6, 9, 11, 15, 13, 15, 9}, units);
-    body.Heading(2, words.Paper("HEADING-TOTALS"));
+    body.ListHead({words.Series("COLUMN-NUMBER"), words.Series("COLUMN-LOCATION"), words.Paper("COLUMN-RADIO_ID_BEFORE"),
+                   words.Paper("COLUMN-RADIO_ID_AFTER"), words.Series("COLUMN-SERIAL_NUMBER"),
+                   words.Series("COLUMN-PRODUCT_TYPE"), words.Series("COLUMN-FIRMWARE"), words.Series("COLUMN-WRITE"),
+                   words.Series("COLUMN-VERIFICATION"), words.Paper("COLUMN-CHECKSUM")},
+                  {3, 13, 6, 6, 9, 11, 15, 13, 15, 9});
+
+    Paper::Body after;
+    after.ListEnd();
+    after.Heading(2, words.Paper("HEADING-TOTALS"));
+    const SiteReportRows::Totals &totals = rows.m_totals;
     const auto count = [](int number) { return QString::number(number); };
-    body.SideBySide({{words.Paper("LABEL-TOTAL_TRANSMITTERS"), count(totals.units)},
+    Paper::Rows left{{words.Paper("LABEL-TOTAL_TRANSMITTERS"), count(totals.units)},
                      {words.Paper("LABEL-TOTAL_WRITTEN"), count(totals.written)},
-                     {words.Paper("LABEL-TOTAL_VERIFIED"), count(totals.verified)}},
-                    {{words.Paper("LABEL-TOTAL_FAILED"), count(totals.failed)},
-                     {words.Paper("LABEL-TOTAL_NOT_WRITTEN"), count(totals.notWritten)},
-                     {words.Paper("LABEL-TOTAL_UNKNOWN"), count(totals.unknown)}});
-    body.Signatures({{words.Paper("LABEL-SIGNATURE_TECHNICIAN"), source.technician},
-                     {words.Paper("LABEL-SIGNATURE_CUSTOMER"), QString()}},
-                    words.Paper("TEXT-DATE_AND_SIGNATURE"));
-    body.SmallPrint(texts.GetText(QStringLiteral("COMMON"), QStringLiteral("TEXT-APPLICATION_TITLE")) + u' '
-                    + BuildInfo::version());
-    return Paper::Compose(source.site.isEmpty() ? title : title + QStringLiteral(" - ") + source.site, size, body,
-                          Paper::Orientation::Landscape);
+                     {words.Paper("LABEL-TOTAL_VERIFIED"), count(totals.verified)}};
+    if (totals.notCounted > 0)
+        left.emplace_back(words.Paper("LABEL-TOTAL_NOT_COUNTED"), count(totals.notCounted));
+    after.SideBySide(left, {{words.Paper("LABEL-TOTAL_FAILED"), count(totals.failed)},
+                            {words.Paper("LABEL-TOTAL_NOT_WRITTEN"), count(totals.notWritten)},
+                            {words.Paper("LABEL-TOTAL_UNKNOWN"), count(totals.unknown)}});
+    after.Signatures({{words.Paper("LABEL-SIGNATURE_TECHNICIAN"), details.technician},
+                      {words.Paper("LABEL-SIGNATURE_CUSTOMER"), QString()}},
+                     words.Paper("TEXT-DATE_AND_SIGNATURE"));
+    return Paper::Compose(details.site.isEmpty() ? title : title + QStringLiteral(" - ") + details.site, size,
+                          PageFrameOf(texts, details.made), body, Paper::Orientation::Landscape, rows.m_list, after);
 }

@@ -23,69 +23,114 @@ bool StartsFormula(QStringView field)
 
 namespace Csv {
 
-Table Parse(QStringView text, QChar delimiter)
+void Reader::Feed(QStringView text)
 {
-    Table table;
-    QStringList record;
-    QString field;
-    qsizetype line = 1;
-    qsizetype recordLine = 1;
-    bool inRecord = false;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    while (i < size) {
         const QChar c = text[i];
-        if (!inRecord) {
-            inRecord = true;
-            recordLine = line;
-        }
-        if (c == Quote && field.isEmpty()) {
-            // A quoted field: up to the quote that is not doubled.
-            qsizetype j = i + 1;
-            for (;;) {
-                const qsizetype close = text.indexOf(Quote, j);
-                if (close < 0) {
-                    field += text.mid(j);
-                    table.unclosedQuote = true;
-                    i = size;
-                    break;
-                }
-                const QStringView part = text.mid(j, close - j);
-                line += part.count(u'\n');
-                field += part;
-                if (close + 1 < size && text[close + 1] == Quote) {
-                    field += Quote;
-                    j = close + 2;
-                    continue;
-                }
-                i = close;
-                break;
-            }
+        if (std::exchange(m_afterCr, false) && c == u'\n') {
+            ++i;
             continue;
         }
-        if (c == delimiter) {
-            record.append(std::exchange(field, QString()));
-        } else if (IsLineEnd(c)) {
-            if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        if (!m_inRecord) {
+            m_inRecord = true;
+            m_record.line = m_line;
+        }
+        if (m_state == State::QuoteInQuoted) {
+            // A doubled quote stands for one; any other character follows the closed field.
+            if (c == Quote) {
+                m_field += Quote;
+                ++m_record.length;
+                m_state = State::Quoted;
                 ++i;
-            ++line;
-            record.append(std::exchange(field, QString()));
-            table.records.append(std::exchange(record, QStringList()));
-            table.lines.append(recordLine);
-            inRecord = false;
+                continue;
+            }
+            m_state = State::Plain;
+        }
+        if (m_state == State::Quoted) {
+            // Up to the next quote, in one piece.
+            const qsizetype close = text.indexOf(Quote, i);
+            const qsizetype end = close < 0 ? size : close;
+            const QStringView part = text.sliced(i, end - i);
+            m_line += part.count(u'\n');
+            m_field += part;
+            m_record.length += end - i;
+            if (close >= 0) {
+                m_state = State::QuoteInQuoted;
+                ++m_record.length;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (c == Quote && m_field.isEmpty()) {
+            m_state = State::Quoted;
+            ++m_record.length;
+            ++i;
+        } else if (c == m_delimiter) {
+            EndField();
+            ++m_record.length;
+            ++i;
+        } else if (IsLineEnd(c)) {
+            ++m_line;
+            EndField();
+            EndRecord();
+            m_afterCr = c == u'\r';
+            ++i;
         } else {
             // Plain characters up to the next delimiter, quote or line end, in one piece.
             qsizetype j = i + 1;
-            while (j < size && text[j] != delimiter && !IsLineEnd(text[j]) && text[j] != Quote)
+            while (j < size && text[j] != m_delimiter && !IsLineEnd(text[j]) && text[j] != Quote)
                 ++j;
-            field += text.mid(i, j - i);
-            i = j - 1;
+            m_field += text.sliced(i, j - i);
+            m_record.length += j - i;
+            i = j;
         }
     }
-    if (inRecord) {
-        record.append(field);
-        table.records.append(record);
-        table.lines.append(recordLine);
-        table.lastUnended = true;
+}
+
+void Reader::Finish()
+{
+    if (!m_inRecord)
+        return;
+    m_record.unended = true;
+    m_record.unclosedQuote = m_state == State::Quoted;
+    m_state = State::Plain;
+    EndField();
+    EndRecord();
+}
+
+bool Reader::Take(Record &record)
+{
+    if (m_ready.isEmpty())
+        return false;
+    record = m_ready.takeFirst();
+    return true;
+}
+
+void Reader::EndField()
+{
+    m_record.fields.append(std::exchange(m_field, QString()));
+}
+
+void Reader::EndRecord()
+{
+    m_ready.append(std::exchange(m_record, Record()));
+    m_inRecord = false;
+}
+
+Table Parse(QStringView text, QChar delimiter)
+{
+    Reader reader(delimiter);
+    reader.Feed(text);
+    reader.Finish();
+    Table table;
+    Reader::Record record;
+    while (reader.Take(record)) {
+        table.records.append(record.fields);
+        table.lines.append(record.line);
+        table.lastUnended = record.unended;
+        table.unclosedQuote = record.unclosedQuote;
     }
     return table;
 }

@@ -11,6 +11,49 @@
 // a field that holds the delimiter, a quote or a line break is quoted and its quotes doubled.
 namespace Csv {
 
+// CR LF, LF and a lone CR each end a record. A quote opens a quoted field only at the start of
+// one; elsewhere it is part of the field. The text may come in pieces of any size (a CR LF or a
+// doubled quote split between two pieces too): records are the same as from the whole text.
+class Reader
+{
+public:
+    struct Record
+    {
+        QStringList fields;
+        qsizetype line = 0;     // the line it begins on, from 1 (quoted fields may span lines)
+        qsizetype length = 0;   // its characters, delimiters and quotes included
+        bool unended = false;   // the text ended in it, without a line break
+        bool unclosedQuote = false;  // ... and inside a quoted field
+    };
+
+    explicit Reader(QChar delimiter) : m_delimiter(delimiter) {}
+
+    void Feed(QStringView text);
+    // The text has ended: the record it ended in (if any) is complete.
+    void Finish();
+    // The oldest complete record not taken yet.
+    bool Take(Record &record);
+
+    // The record being read: its characters so far and the line it began on (0: none begun).
+    qsizetype PendingLength() const { return m_inRecord ? m_record.length : 0; }
+    qsizetype PendingLine() const { return m_inRecord ? m_record.line : 0; }
+
+private:
+    enum class State { Plain, Quoted, QuoteInQuoted };
+
+    void EndField();
+    void EndRecord();
+
+    QChar m_delimiter;
+    State m_state = State::Plain;
+    bool m_inRecord = false;
+    bool m_afterCr = false;  // a CR ended the last record: an LF right after it belongs to it
+    qsizetype m_line = 1;
+    QString m_field;
+    Record m_record;
+    QList<Record> m_ready;
+};
+
 struct Table
 {
     QList<QStringList> records;
@@ -19,8 +62,7 @@ struct Table
     bool unclosedQuote = false;  // a quoted field runs to the end of the text
 };
 
-// CR LF, LF and a lone CR each end a record. A quote opens a quoted field only at the start of
-// one; elsewhere it is part of the field.
+// The records of a whole text.
 Table Parse(QStringView text, QChar delimiter);
 
 // Every field is empty or white space, as a spreadsheet writes an empty row.

@@ -2,7 +2,7 @@
 
 #include "lang/devicewording.h"
 #include "model/radioid.h"
-#include "series/regularfile.h"
+#include "config/regularfile.h"
 #include "series/siteplan.h"
 #include "series/sitelogwording.h"
 

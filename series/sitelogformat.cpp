@@ -3,9 +3,8 @@
 #include "model/crc32.h"
 #include "model/progdata.h"
 #include "model/radioid.h"
-#include "series/csv.h"
 
-#include <QStringDecoder>
+#include <QBuffer>
 
 #include <algorithm>
 #include <utility>
@@ -26,6 +25,8 @@ QString Cell(const QStringList &row, Column column)
 {
     return row.value(column).trimmed();
 }
+
+constexpr Column RadioIdColumns[] = {ColRadioIdAfter, ColRadioIdGiven, ColRadioIdBefore};
 
 // The fixed words of an outcome, as the Write and Verification columns give a reason.
 QString OutcomeWords(DeviceOutcome outcome)
@@ -168,28 +169,29 @@ QString IsoTime(const QDateTime &time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-QString LineEndOf(QStringView text)
-{
-    const qsizetype lf = text.indexOf(u'\n');
-    return lf >= 0 && (lf == 0 || text[lf - 1] != u'\r') ? QStringLiteral("\n") : QStringLiteral("\r\n");
-}
 } // namespace
+
+std::optional<QString> SiteLogContents::BadRadioId(const QStringList &row)
+{
+    for (const Column column : RadioIdColumns) {
+        const QString cell = Cell(row, column);
+        if (!cell.isEmpty() && !RadioIdValueOfField(cell))
+            return cell;
+    }
+    return std::nullopt;
+}
 
 bool SiteLogContents::Add(const QStringList &row, QString *bad)
 {
-    std::optional<std::uint16_t> ids[3];
-    const Column columns[3] = {ColRadioIdAfter, ColRadioIdGiven, ColRadioIdBefore};
-    for (int i = 0; i < 3; ++i) {
-        const QString cell = Cell(row, columns[i]);
-        if (cell.isEmpty())
-            continue;
-        const std::optional<std::uint16_t> value = RadioIdValueOfField(cell);
-        if (!value) {
-            if (bad)
-                *bad = cell;
-            return false;
-        }
-        if (RadioId::IsCode(*value))
+    if (const std::optional<QString> cell = BadRadioId(row)) {
+        if (bad)
+            *bad = *cell;
+        return false;
+    }
+    std::optional<std::uint16_t> ids[std::size(RadioIdColumns)];
+    for (std::size_t i = 0; i < std::size(RadioIdColumns); ++i) {
+        const std::optional<std::uint16_t> value = RadioIdValueOfField(Cell(row, RadioIdColumns[i]));
+        if (value && RadioId::IsCode(*value))
             ids[i] = value;
     }
     const auto &[after, given, before] = ids;
@@ -221,74 +223,25 @@ std::optional<LoggedUnit> SiteLogContents::Find(const QString &serialNumber, con
     return *found;
 }
 
-SiteLogLayout::SiteLogLayout() : m_delimiter(u','), m_lineEnd(QStringLiteral("\r\n")), m_headerFields(ColumnCount)
-{
-    for (qsizetype column = 0; column < ColumnCount; ++column)
-        m_positions.append(column);
-}
-
-std::optional<SiteLogLayout> SiteLogLayout::FromHeader(const QStringList &header, QChar delimiter, const QString &lineEnd)
-{
-    SiteLogLayout layout;
-    layout.m_delimiter = delimiter;
-    layout.m_lineEnd = lineEnd;
-    layout.m_headerFields = header.size();
-    qsizetype next = header.size();  // where the columns the header lacks go
-    for (qsizetype column = 0; column < ColumnCount; ++column) {
-        const QString &name = Names().at(column);
-        const auto matches = [&name](const QString &field) { return field.trimmed().compare(name, Qt::CaseInsensitive) == 0; };
-        const auto found = std::find_if(header.begin(), header.end(), matches);
-        if (found != header.end() && std::find_if(found + 1, header.end(), matches) != header.end())
-            return std::nullopt;
-        if (found == header.end() && column < EarliestColumnCount)
-            return std::nullopt;
-        layout.m_positions[column] = found != header.end() ? found - header.begin() : next++;
-    }
-    return layout;
-}
-
-QString SiteLogLayout::Header() const
-{
-    return Line(Names());
-}
-
-QString SiteLogLayout::Line(const QStringList &row) const
-{
-    QStringList record(*std::max_element(m_positions.begin(), m_positions.end()) + 1);
-    for (qsizetype column = 0; column < ColumnCount; ++column)
-        record[m_positions.at(column)] = Csv::Guarded(row.value(column));
-    return Csv::Line(record, m_delimiter, m_lineEnd);
-}
-
-QStringList SiteLogLayout::RowOf(const QStringList &record) const
-{
-    QStringList row;
-    row.reserve(ColumnCount);
-    for (const qsizetype position : m_positions)
-        row.append(Csv::Unguarded(record.value(position)));
-    return row;
-}
-
-qsizetype SiteLogLayout::FieldsNeeded() const
-{
-    return m_positions.at(ColRadioIdAfter) + 1;
-}
-
 namespace SiteLogFormat {
 
-const QStringList &Names()
+const LogSchema &Schema()
 {
-    static const QStringList names = {
-        QStringLiteral("Time"),          QStringLiteral("Result"),
-        QStringLiteral("Radio ID before"), QStringLiteral("Radio ID after"),
-        QStringLiteral("Serial number"), QStringLiteral("Product type"),
-        QStringLiteral("Firmware type"), QStringLiteral("Firmware version"),
-        QStringLiteral("Location"),      QStringLiteral("Configuration file"),
-        QStringLiteral("Write"),         QStringLiteral("Verification"),
-        QStringLiteral("CRC-32"),        QStringLiteral("Radio ID given"),
-        QStringLiteral("Unsaved changes"), QStringLiteral("Configuration CRC-32"),
+    static const LogSchema schema{
+        {
+            QStringLiteral("Time"),          QStringLiteral("Result"),
+            QStringLiteral("Radio ID before"), QStringLiteral("Radio ID after"),
+            QStringLiteral("Serial number"), QStringLiteral("Product type"),
+            QStringLiteral("Firmware type"), QStringLiteral("Firmware version"),
+            QStringLiteral("Location"),      QStringLiteral("Configuration file"),
+            QStringLiteral("Write"),         QStringLiteral("Verification"),
+            QStringLiteral("CRC-32"),        QStringLiteral("Radio ID given"),
+            QStringLiteral("Unsaved changes"), QStringLiteral("Configuration CRC-32"),
+        },
+        EarliestColumnCount,
+        FillFromEarlierResult,
     };
-    return names;
+    return schema;
 }
 
 QStringList RowOf(const SeriesUnit &unit)
@@ -373,50 +326,34 @@ std::optional<Verification> VerificationOfCell(QStringView cell)
     return verification;
 }
 
+std::optional<FileProblem> TakeRow(const LogRow &row, const LogLayout &layout, SiteLogContents &contents)
+{
+    if (row.fields <= layout.Position(ColRadioIdAfter))
+        return FileProblem{FileProblem::Kind::FieldsMissing, row.line};
+    QString bad;
+    if (!contents.Add(row.cells, &bad))
+        return FileProblem{FileProblem::Kind::BadRadioId, row.line, bad};
+    return std::nullopt;
+}
+
 std::variant<Log, FileProblem> Read(QByteArrayView bytes)
 {
-    // Stateless: a character cut off at the end is an error, not one that waits for more bytes.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return FileProblem{FileProblem::Kind::NotUtf8};
-
-    // The delimiter is the one with which the first line is a site log's header.
-    const qsizetype lineEnd = text.indexOf(u'\n');
-    const QStringView firstLine = lineEnd < 0 ? QStringView(text) : QStringView(text).first(lineEnd);
-    QChar delimiter;
-    for (const QChar candidate : {u',', u';', u'\t'}) {
-        delimiter = candidate;
-        if (SiteLogLayout::FromHeader(Csv::Parse(firstLine, delimiter).records.value(0), delimiter, {}))
-            break;
+    QBuffer buffer;
+    buffer.setData(bytes.data(), bytes.size());
+    buffer.open(QIODevice::ReadOnly);
+    LogReader reader(Schema(), buffer);
+    Log log;
+    LogRow row;
+    LogReader::Step step;
+    while ((step = reader.Next(row)) == LogReader::Step::Row) {
+        if (std::optional<FileProblem> problem = TakeRow(row, reader.Layout(), log.contents))
+            return *problem;
+        log.rows.append(std::move(row.cells));
     }
-    const Csv::Table table = Csv::Parse(text, delimiter);
-    const std::optional<SiteLogLayout> layout =
-        SiteLogLayout::FromHeader(table.records.value(0), delimiter, LineEndOf(text));
-    if (!layout)
-        return FileProblem{FileProblem::Kind::NotASiteLog, 1};
-    // Anything appended after an open quote would become part of its field.
-    if (table.unclosedQuote)
-        return FileProblem{FileProblem::Kind::CutShort, table.lines.constLast()};
-
-    Log log{*layout, {}, {}, !table.lastUnended};
-    for (qsizetype i = 1; i < table.records.size(); ++i) {
-        const QStringList &record = table.records.at(i);
-        const qsizetype line = table.lines.at(i);
-        const bool last = i == table.records.size() - 1;
-        if (Csv::IsBlank(record))
-            continue;
-        if (last && table.lastUnended && record.size() < layout->HeaderFields())
-            return FileProblem{FileProblem::Kind::CutShort, line};
-        if (record.size() < layout->FieldsNeeded())
-            return FileProblem{FileProblem::Kind::FieldsMissing, line};
-        QStringList row = layout->RowOf(record);
-        FillFromEarlierResult(row);
-        QString bad;
-        if (!log.contents.Add(row, &bad))
-            return FileProblem{FileProblem::Kind::BadRadioId, line, bad};
-        log.rows.append(std::move(row));
-    }
+    if (step != LogReader::Step::End)
+        return reader.Problem();
+    log.layout = reader.Layout();
+    log.endsWithLineEnd = reader.EndsWithLineEnd();
     return log;
 }
 

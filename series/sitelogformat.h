@@ -1,5 +1,8 @@
 #pragma once
 
+#include "series/fileproblem.h"
+#include "series/loglayout.h"
+#include "series/logreader.h"
 #include "series/seriesunit.h"
 
 #include <QByteArrayView>
@@ -23,28 +26,10 @@
 //
 // The log is outside input: it may have been saved by a spreadsheet with another delimiter, quotes
 // around every field, without the byte-order mark, with LF line ends or with columns of its own.
-// Columns are found by their names, so a log begun by an earlier version (which knew fewer) is
-// read and appended to: the columns its header lacks follow its last one. A log that cannot be
-// understood in full is refused, never read in part. Radio ID columns hold whatever a transmitter
-// answered with, 0000 and FFFF too, though only codes count as IDs in use.
-
-// What keeps a file of outside input (a site log, a site plan) from being used.
-struct FileProblem
-{
-    enum class Kind {
-        NotUtf8,           // the bytes are not UTF-8 text
-        NotASiteLog,       // the first line is not a site log's header
-        FieldsMissing,     // the line lacks a column that is needed
-        BadRadioId,        // value stands where a radio ID code belongs
-        CutShort,          // the last line breaks off
-        DuplicateRadioId,  // a site plan names value twice
-        NoEntries,         // a site plan names no radio ID code
-    };
-
-    Kind kind;
-    qsizetype line = 0;  // from 1; 0: the file as a whole
-    QString value = {};
-};
+// Columns are found by their names (LogLayout), so a log begun by an earlier version (which knew
+// fewer) is read and appended to (DurableLog). A series refuses a log it cannot understand in
+// full, never reads it in part. Radio ID columns hold whatever a transmitter answered with, 0000
+// and FFFF too, though only codes count as IDs in use.
 
 // A transmitter the log knows: the ID it keeps when programmed again (the one the series gave it
 // when that may be its own, else the one it was left with) and where it was fitted.
@@ -63,6 +48,8 @@ public:
     // 0000 and FFFF, which a transmitter may answer with, are accepted but are no IDs: neither in
     // use nor known for a serial number.
     bool Add(const QStringList &row, QString *bad = nullptr);
+    // The first radio ID cell of a row that holds something other than four hex digits.
+    static std::optional<QString> BadRadioId(const QStringList &row);
 
     bool IsUsed(std::uint16_t radioId) const { return m_used.contains(radioId); }
     qsizetype UsedCount() const { return m_used.size(); }
@@ -74,33 +61,6 @@ public:
 private:
     QSet<std::uint16_t> m_used;
     QHash<std::pair<QString, std::uint16_t>, LoggedUnit> m_known;
-};
-
-// Where a file puts each column, and how it separates fields and ends lines.
-class SiteLogLayout
-{
-public:
-    // A new log's: every column in order, commas, CR LF.
-    SiteLogLayout();
-    // The layout a header record names; nothing when it lacks a column of the earliest layout or
-    // names one twice.
-    static std::optional<SiteLogLayout> FromHeader(const QStringList &header, QChar delimiter, const QString &lineEnd);
-
-    QString Header() const;
-    // A row (in SiteLogFormat's column order) as this file's line; its own columns stay empty.
-    QString Line(const QStringList &row) const;
-    // A record of this file as a row, each cell as it was before Line; missing cells are empty.
-    QStringList RowOf(const QStringList &record) const;
-    // How many fields a record must have to hold the Radio ID after.
-    qsizetype FieldsNeeded() const;
-    qsizetype HeaderFields() const { return m_headerFields; }
-    QString LineEnd() const { return m_lineEnd; }
-
-private:
-    QChar m_delimiter;
-    QString m_lineEnd;
-    QList<qsizetype> m_positions;  // of each column in a record of the file
-    qsizetype m_headerFields;
 };
 
 namespace SiteLogFormat {
@@ -127,9 +87,18 @@ enum Column {
 };
 inline constexpr int EarliestColumnCount = ColWrite;
 
+// The columns, the earliest layout's (ColTime to ColConfigurationFile) and how a row of it is read.
+const LogSchema &Schema();
 // The column names, in order.
-const QStringList &Names();
+inline const QStringList &Names()
+{
+    return Schema().columns;
+}
 QStringList RowOf(const SeriesUnit &unit);
+// Whether a series can take a row of the log it appends to: one that lacks the column Radio ID
+// after, or whose radio ID columns hold anything but four hex digits, is refused. Registers the
+// row's IDs in contents.
+std::optional<FileProblem> TakeRow(const LogRow &row, const LogLayout &layout, SiteLogContents &contents);
 
 // "0x" and the four digits; empty for an empty ID.
 QString RadioIdField(const QString &radioId);
@@ -147,13 +116,13 @@ std::optional<Verification> VerificationOfCell(QStringView cell);
 
 struct Log
 {
-    SiteLogLayout layout;
+    LogLayout layout{Schema()};
     SiteLogContents contents;
     QList<QStringList> rows;  // in column order, blank lines left out
     bool endsWithLineEnd = true;
 };
-// Reads a whole log; bytes must not be empty. A row of an earlier version, whose Result alone says
-// how it ended, gets the Write and Verification its words tell.
+// Reads a whole log held in memory as a series takes it (TakeRow). A row of an earlier version,
+// whose Result alone says how it ended, gets the Write and Verification its words tell.
 std::variant<Log, FileProblem> Read(QByteArrayView bytes);
 
 } // namespace SiteLogFormat

@@ -1,7 +1,7 @@
 #include "series/sitelogwording.h"
 
 #include "model/progdata.h"
-#include "series/sitelogformat.h"
+#include "series/fileproblem.h"
 
 QString ProblemReason(const ListIni &texts, const FileProblem &problem, ListIni::PatternFault fault)
 {
@@ -25,6 +25,10 @@ QString ProblemReason(const ListIni &texts, const FileProblem &problem, ListIni:
         return text("TEXT-DUPLICATE_RADIO_ID_NN_NN", {line, problem.value});
     case FileProblem::Kind::NoEntries:
         return text("TEXT-NO_ENTRIES");
+    case FileProblem::Kind::TooLarge:
+        return text("TEXT-TOO_LARGE_NN", {problem.value});
+    case FileProblem::Kind::LineTooLong:
+        return text("TEXT-LINE_TOO_LONG_NN", {line});
     }
     return {};
 }

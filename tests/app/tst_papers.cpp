@@ -2,6 +2,7 @@
 // shows, read back from the PDF with pdftotext. Dialogs are answered through the modal seam.
 #include "tests/app/editorfixture.h"
 
+#include "config/buildinfo.h"
 #include "config/imagefile.h"
 #include "papers/sitereport.h"
 #include "tests/common/latin1namedfile.h"
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -152,6 +154,7 @@ void PapersTest::export_sheet_as_pdf_data()
     QTest::addColumn<QString>("languageCode");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("pageOne");
 
     QTest::newRow("English") << "1033" << "Configuration sheet sheet.pdf saved."
                              << QStringList{"Configuration sheet", "Radio ID code 2B4C", "Product type VANTIRO Push Button",
@@ -159,14 +162,16 @@ void PapersTest::export_sheet_as_pdf_data()
                                             "Alarm types, linking", "Alarm type for a normal press Emergency call",
                                             "Group code 00000000 (Not linked)", "Serial number 74565",
                                             "Bytes no parameter holds (.. marks a parameter's byte)",
-                                            "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"};
+                                            "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"}
+                             << "Page 1 of 1";
     QTest::newRow("German") << "1031" << "Konfigurationsblatt sheet.pdf gespeichert."
                             << QStringList{"Konfigurationsblatt", "Funk-ID-Code 2B4C", "Produkttyp VANTIRO Drucktaster",
                                            "site.vantiro (im Editor geändert, nicht gespeichert)", "Datum",
                                            "Alarmarten, Verknüpfung", "Alarmart bei normalem Tastendruck Notruf",
                                            "Gruppencode 00000000 (Nicht verknüpft)", "Seriennummer 74565",
                                            "Bytes, die kein Parameter belegt",
-                                           "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"};
+                                           "0x60 .. .. .. .. .. FF FF FF FF FF FF FF FF FF FF FF"}
+                            << "Seite 1 von 1";
 }
 
 // The sheet of the editor as it is, edits not yet saved among them, on one A4 page in the
@@ -176,6 +181,7 @@ void PapersTest::export_sheet_as_pdf()
     QFETCH(QString, languageCode);
     QFETCH(QString, status);
     QFETCH(QStringList, texts);
+    QFETCH(QString, pageOne);
     start(languageCode);
     m_window->findChild<QComboBox *>(QStringLiteral("cbbxAlarmTypeNormal"))->setCurrentIndex(2);
     QString preset;
@@ -192,8 +198,12 @@ void PapersTest::export_sheet_as_pdf()
     const PdfContent pdf = ReadPdf(work(QStringLiteral("sheet.pdf")));
     QCOMPARE(pdf.pages, 1);
     QCOMPARE(pdf.pageSize, "595 x 842 pts");
+    // pdftotext spaces the narrow cells of the grid of bytes as it likes.
+    const QString unspaced = QString(pdf.text).remove(u' ');
     for (const QString &text : texts)
-        QVERIFY2(pdf.text.contains(text), qPrintable(text + " is not in: " + pdf.text));
+        QVERIFY2(unspaced.contains(QString(text).remove(u' ')), qPrintable(text + " is not in: " + pdf.text));
+    QVERIFY2(pdf.text.startsWith(texts.first() + " - site.vantiro "), qPrintable(pdf.text));
+    QVERIFY2(pdf.text.endsWith("VANTIRO Programmer " + BuildInfo::version() + ' ' + pageOne), qPrintable(pdf.text));
 }
 
 // Printing goes through Qt's print dialog; where the locale's paper is Letter, the page is.
@@ -306,26 +316,33 @@ void PapersTest::site_report_as_pdf_data()
     QTest::addColumn<QString>("languageCode");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("totals");
     QTest::addColumn<QStringList>("lastPage");
+    QTest::addColumn<QString>("pageOf");  // %1 this page, %2 all
 
     QTest::newRow("English") << "1033" << "Site report report.pdf saved."
                              << "No. Location"
-                             << QStringList{"Transmitters 200", "Failed 21", "Not written 12", "Technician Customer",
-                                            "Max Muster", "Date, signature Date, signature"};
+                             << QStringList{"Transmitters 200", "Failed 21", "Not written 12"}
+                             << QStringList{"Technician Customer Max Muster Date, signature Date, signature"}
+                             << "Site report - Care home %3 .* VANTIRO Programmer %4 Page %1 of %2";
     QTest::newRow("German") << "1031" << "Anlagenbericht report.pdf gespeichert."
                             << "Nr. Einbauort"
-                            << QStringList{"Sender 200", "Fehlgeschlagen 21", "Nicht geschrieben 12", "Techniker Kunde",
-                                           "Max Muster", "Datum, Unterschrift Datum, Unterschrift"};
+                            << QStringList{"Sender 200", "Fehlgeschlagen 21", "Nicht geschrieben 12"}
+                            << QStringList{"Techniker Kunde Max Muster Datum, Unterschrift Datum, Unterschrift"}
+                            << "Anlagenbericht - Care home %3 .* VANTIRO Programmer %4 Seite %1 von %2";
 }
 
-// A site of 200 transmitters runs over several pages, each with the list's header at its top; the
-// title block comes first and the signatures last, in the window's language.
+// A site of 200 transmitters runs over several pages, each with the list's header at its top and
+// the frame that ties it to its site and date; the title block comes first and the signatures
+// last, in the window's language.
 void PapersTest::site_report_as_pdf()
 {
     QFETCH(QString, languageCode);
     QFETCH(QString, status);
     QFETCH(QString, header);
+    QFETCH(QStringList, totals);
     QFETCH(QStringList, lastPage);
+    QFETCH(QString, pageOf);
     start(languageCode);
     const QString log = work(QStringLiteral("Care home.csv"));
     QVERIFY(WriteSiteLog(log, SiteLogBytes(SiteUnits(200))));
@@ -361,9 +378,20 @@ void PapersTest::site_report_as_pdf()
         QVERIFY2(page.contains(header) && page.contains("CRC-32"), qPrintable(page));
     }
     QVERIFY2(listed >= 4, qPrintable(QString::number(listed)));
+    // Every page tied to its site and date, numbered among all.
+    const QString date = QDateTime::currentDateTime().toString("yyyy-MM-dd");
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QRegularExpression frame('^' + pageOf.arg(page).arg(pages.size()).arg(QRegularExpression::escape(date) + " \\d\\d:\\d\\d")
+                                                 .arg(QRegularExpression::escape(BuildInfo::version())) + '$');
+        QVERIFY2(frame.match(pages.at(page - 1)).hasMatch(), qPrintable(pages.at(page - 1)));
+    }
     QVERIFY2(pages.first().contains("Care home"), qPrintable(pages.first()));
     QVERIFY2(pages.first().contains("2024-05-17 09:00"), qPrintable(pages.first()));
     QVERIFY2(pages.first().contains("/site/ward.vantiro, CRC-32 0x89ABCDEF"), qPrintable(pages.first()));
+    // The totals after the list, the places to sign last, on one page.
+    const QString end = pages.mid(pages.size() - 2).join(u' ');
+    for (const QString &text : totals)
+        QVERIFY2(end.contains(text), qPrintable(text + " is not in: " + end));
     for (const QString &text : lastPage)
         QVERIFY2(pages.last().contains(text), qPrintable(text + " is not in: " + pages.last()));
 }

@@ -39,6 +39,8 @@ private slots:
     void failuresNameTheirCause();
     void papersAreWrittenThroughASymbolicLink_data();
     void papersAreWrittenThroughASymbolicLink();
+    void endlessInputRefusedAsSoonAsItShows_data();
+    void endlessInputRefusedAsSoonAsItShows();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -127,6 +129,9 @@ void CliReport::failuresNameTheirCause_data()
                                        "site log of this program.";
     QTest::newRow("cut short") << QStringList{"report", "cut.csv", "--output", "report.html"}
                                << "No site report can be made of cut.csv: line 3 breaks off.";
+    QTest::newRow("too large, refused unread") << QStringList{"report", "huge.csv", "--output", "report.html"}
+                                               << "No site report can be made of huge.csv: it holds more than "
+                                                  "268435456 bytes.";
     QTest::newRow("German") << QStringList{"report", "plan.csv", "--output", "report.html", "--language", German}
                             << "Aus plan.csv kann kein Anlagenbericht erstellt werden: seine erste Zeile ist nicht die "
                                "Kopfzeile eines Anlagenprotokolls dieses Programms.";
@@ -146,6 +151,9 @@ void CliReport::failuresNameTheirCause()
     QByteArray cut = SiteLogBytes(SiteUnits(2));
     cut.chop(20);
     QVERIFY(WriteSiteLog(QStringLiteral("cut.csv"), cut));
+    QFile huge(QStringLiteral("huge.csv"));  // sparse: it takes no room on the disk
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(SiteLogBytes({})) > 0 && huge.resize((qint64(256) << 20) + 1));
+    huge.close();
     const bool toStdout = arguments.last() == "-";
     const CliRun run = RunCli(arguments, {}, toStdout ? QStringLiteral("/dev/full") : QString());
     QCOMPARE(run.exitCode, 2);
@@ -174,6 +182,31 @@ void CliReport::papersAreWrittenThroughASymbolicLink()
     QCOMPARE(QFileInfo(QStringLiteral("link.html")).symLinkTarget(),
              QFileInfo(QStringLiteral("share/paper.html")).absoluteFilePath());
     QVERIFY(Read(QStringLiteral("share/paper.html")).startsWith(QStringLiteral("<!DOCTYPE html>")));
+}
+
+void CliReport::endlessInputRefusedAsSoonAsItShows_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("reason");
+
+    const QString notALog = "its first line is not the header of a site log of this program.";
+    QTest::newRow("lines that are no header") << "yes garbage" << notALog;
+    QTest::newRow("a first line without end") << "yes x | tr -d '\\n'" << notALog;
+    QTest::newRow("a line without end after the header")
+        << "{ head -n 1 site.csv; yes x | tr -d '\\n'; }" << "line 2 is longer than any row of the log can be.";
+}
+
+// A log is judged as it is read: a stream that never ends is refused once it shows that it is no
+// log, not after the 256 MiB a log may hold (which would give another reason), and nothing is
+// written.
+void CliReport::endlessInputRefusedAsSoonAsItShows()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, reason);
+    const CliRun run = RunCliScript(script + QStringLiteral(" | \"$CLI\" report - --output report.html"));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, "No site report can be made of standard input: " + reason + '\n');
+    QVERIFY(!QFile::exists(QStringLiteral("report.html")));
 }
 
 QTEST_GUILESS_MAIN(CliReport)

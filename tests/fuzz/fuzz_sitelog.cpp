@@ -1,12 +1,14 @@
 // A site log and a site plan come from outside, perhaps through a spreadsheet. A log is read in
-// full or refused; a row appended to an accepted log reads back as written and changes nothing
-// else. A plan holds only valid, distinct radio ID codes.
+// full or refused, and the same however its bytes come in pieces (a pipe); a row appended to an
+// accepted log reads back as written and changes nothing else. A plan holds only valid, distinct
+// radio ID codes.
 #include "fuzzcheck.h"
 
 #include "model/radioid.h"
 #include "series/seriesunit.h"
 #include "series/sitelogformat.h"
 #include "series/siteplan.h"
+#include "tests/common/trickledevice.h"
 
 #include <QByteArray>
 
@@ -31,15 +33,39 @@ SeriesUnit AppendedUnit()
     return unit;
 }
 
+// The log read through a pipe that gives perRead bytes at a time, as a series takes it: its rows,
+// or the problem that refuses it.
+std::variant<QList<QStringList>, FileProblem> ReadInPieces(const QByteArray &bytes, qint64 perRead)
+{
+    TrickleDevice pipe(bytes, perRead);
+    LogReader reader(SiteLogFormat::Schema(), pipe);
+    SiteLogContents contents;
+    QList<QStringList> rows;
+    LogRow row;
+    LogReader::Step step;
+    while ((step = reader.Next(row)) == LogReader::Step::Row) {
+        if (std::optional<FileProblem> problem = SiteLogFormat::TakeRow(row, reader.Layout(), contents))
+            return *problem;
+        rows.append(row.cells);
+    }
+    if (step != LogReader::Step::End)
+        return reader.Problem();
+    return rows;
+}
+
 void CheckLog(const QByteArray &bytes)
 {
     const auto read = SiteLogFormat::Read(bytes);
+    const auto pieces = ReadInPieces(bytes, 1 + bytes.size() % 7);
     if (const auto *problem = std::get_if<FileProblem>(&read)) {
         FUZZ_CHECK(problem->line >= 0 && problem->line <= bytes.count('\n') + bytes.count('\r') + 1);
         FUZZ_CHECK(problem->kind != FileProblem::Kind::DuplicateRadioId && problem->kind != FileProblem::Kind::NoEntries);
+        const auto *again = std::get_if<FileProblem>(&pieces);
+        FUZZ_CHECK(again && again->kind == problem->kind && again->line == problem->line && again->value == problem->value);
         return;
     }
     const SiteLogFormat::Log &log = std::get<SiteLogFormat::Log>(read);
+    FUZZ_CHECK(std::holds_alternative<QList<QStringList>>(pieces) && std::get<QList<QStringList>>(pieces) == log.rows);
     FUZZ_CHECK(log.contents.UsedCount() <= RadioId::Highest);
     FUZZ_CHECK(!log.contents.IsUsed(0) && !log.contents.IsUsed(0xFFFF));
 

@@ -12,7 +12,8 @@
 #include <QFile>
 #include <QList>
 
-// Unit n of a site, fitted n minutes after 09:00 on 17 May 2024: given radio ID 0100 + n in
+// Unit n of a site, fitted n minutes after 09:00 on 17 May 2024: given radio ID 0100 + n (past FFFF
+// from 0000 again) in
 // "Room n, bed 1" from /site/ward.vantiro (CRC-32 0x89ABCDEF), written and read back unchanged;
 // every 17th (from the 4th) not written as the QMV gave up waiting, every 23rd (from the 6th)
 // reading back other values at 0x60.
@@ -21,7 +22,7 @@ inline SeriesUnit SiteUnit(int n)
     SeriesUnit unit;
     unit.time = QDateTime(QDate(2024, 5, 17), QTime(9, 0), Qt::OffsetFromUTC, 7200).addSecs(60 * n);
     unit.radioIdBefore = QStringLiteral("0042");
-    unit.radioIdGiven = QString::number(0x0100 + n, 16).toUpper().rightJustified(4, u'0');
+    unit.radioIdGiven = QString::number((0x0100 + n) % 0x10000, 16).toUpper().rightJustified(4, u'0');
     unit.radioIdAfter = unit.radioIdGiven;
     unit.serialNumber = QString::number(100000 + n);
     unit.productType = QStringLiteral("VANTIRO Push Button");
@@ -55,7 +56,7 @@ inline QList<SeriesUnit> SiteUnits(int count)
 // The log of units, as a new log starts and every row is appended.
 inline QByteArray SiteLogBytes(const QList<SeriesUnit> &units)
 {
-    const SiteLogLayout layout;
+    const LogLayout layout(SiteLogFormat::Schema());
     QString text = QStringLiteral("\uFEFF") + layout.Header();
     for (const SeriesUnit &unit : units)
         text += layout.Line(SiteLogFormat::RowOf(unit));

@@ -2,6 +2,7 @@
 // and that no text that goes into it can change its markup.
 #include "tests/papers/sheetreader.h"
 
+#include "config/buildinfo.h"
 #include "lang/listini.h"
 #include "papers/configurationsheet.h"
 #include "tests/common/sampleimage.h"
@@ -52,6 +53,7 @@ void ConfigurationSheetTest::shows_what_the_editor_shows_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("pageOf");  // as the @page rule's margin box counts the pages
 
     QTest::newRow("English") << QStringLiteral("English-1033.lang")
                              << QStringList{"Configuration sheet", "Radio", "Alarm types, linking", "Info",
@@ -79,7 +81,8 @@ void ConfigurationSheetTest::shows_what_the_editor_shows_data()
                                      {"Serial number", "74565"},
                                      {"Firmware type", "Standard transmitter (25)"},
                                      {"Firmware version", "v2.1"},
-                                     {"Product type", "VANTIRO Push Button"}};
+                                     {"Product type", "VANTIRO Push Button"}}
+                             << "\"Page \" counter(page) \" of \" counter(pages)";
     QTest::newRow("German") << QStringLiteral("Deutsch-1031.lang")
                             << QStringList{"Konfigurationsblatt", "Funk", "Alarmarten, Verknüpfung", "Info",
                                            "Bytes, die kein Parameter belegt (.. kennzeichnet ein Byte eines "
@@ -107,24 +110,31 @@ void ConfigurationSheetTest::shows_what_the_editor_shows_data()
                                     {"Seriennummer", "74565"},
                                     {"Firmwaretyp", "Standardsender (25)"},
                                     {"Firmwareversion", "v2.1"},
-                                    {"Produkttyp", "VANTIRO Drucktaster"}};
+                                    {"Produkttyp", "VANTIRO Drucktaster"}}
+                            << "\"Seite \" counter(page) \" von \" counter(pages)";
 }
 
 // Every field the editor shows, in the editor's order under its page and group, with the value as
 // the editor shows it; the diagnostic fields (battery low threshold, production date, delivery
-// date, the bits) never.
+// date, the bits) never. Every page names the sheet, its file and date at the top, the program and
+// the page's number at the foot.
 void ConfigurationSheetTest::shows_what_the_editor_shows()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, headings);
     QFETCH(Rows, rows);
+    QFETCH(QString, pageOf);
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
-                                                            Paper::Size::A4).html);
+                                                            Paper::Size::A4).Html().value());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QCOMPARE(sheet.headings, headings);
     QCOMPARE(FieldRows(sheet), rows);
     QCOMPARE(sheet.title, headings.first() + QStringLiteral(" - site.vantiro"));
+    for (const QString &box : {"@top-left { content: \"" + sheet.title + '"', QString("@top-right { content: \"2026-12-14 10:06\""),
+                               "@bottom-left { content: \"VANTIRO Programmer " + BuildInfo::version() + '"',
+                               "@bottom-right { content: " + pageOf + ';'})
+        QVERIFY2(sheet.style.contains(box), qPrintable(box + " is not in " + sheet.style));
     for (const char *absent : {"LABEL-BATTERY_LOW_THRESHOLD", "LABEL-PRODUCTION_DATE"})
         QVERIFY(!sheet.text.contains(texts->GetText(QStringLiteral("TAB_INFO"), QLatin1String(absent))));
 }
@@ -138,7 +148,7 @@ void ConfigurationSheetTest::lists_the_bytes_no_parameter_holds()
     SheetSource source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.image = image;
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     const auto row = [&sheet](const QString &first) {
         for (const QStringList &cells : sheet.rows) {
@@ -174,7 +184,7 @@ void ConfigurationSheetTest::names_the_fields_a_write_leaves_alone()
     QFETCH(QString, note);
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/") + language);
     const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QStringLiteral("/work/site/site.vantiro")), *texts,
-                                                            Paper::Size::A4).html);
+                                                            Paper::Size::A4).Html().value());
     QVERIFY2(sheet.text.contains(note), qPrintable(sheet.text));
 }
 
@@ -185,14 +195,14 @@ void ConfigurationSheetTest::names_where_a_configuration_without_a_file_comes_fr
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
     SheetSource source = Source(QString());
     source.origin = QStringLiteral("Read from transmitter");
-    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
+    SheetContent sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QCOMPARE(sheet.value("File"), "Read from transmitter");
     QVERIFY(sheet.value("Folder").isNull());
     QCOMPARE(sheet.title, "Configuration sheet - Read from transmitter");
 
     source = Source(QStringLiteral("/work/site/site.vantiro"));
     source.unsaved = true;
-    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).html);
+    sheet = ReadSheet(ConfigurationSheet(source, *texts, Paper::Size::A4).Html().value());
     QCOMPARE(sheet.value("File"), "site.vantiro (changed in the editor, not saved)");
 }
 
@@ -214,7 +224,7 @@ void ConfigurationSheetTest::texts_never_become_markup()
     language.close();
     const auto texts = PaperLanguage(language.fileName());
     const QString path = QStringLiteral("/work/a&b <site>/it's \"new\" & <i>.vantiro");
-    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).html;
+    const QString html = ConfigurationSheet(Source(path), *texts, Paper::Size::A4).Html().value();
     const SheetContent sheet = ReadSheet(html);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     QVERIFY(!html.contains(QStringLiteral("<b>")) && !html.contains(QStringLiteral("<i>")));
@@ -261,7 +271,7 @@ void ConfigurationSheetTest::takes_the_paper_of_the_locale()
     const Paper::Size size = Paper::LocaleSize();
     QCOMPARE(Paper::CssName(size), page);
     const auto texts = PaperLanguage(QStringLiteral(VANTIRO_DATA_DIR "/English-1033.lang"));
-    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).html);
+    const SheetContent sheet = ReadSheet(ConfigurationSheet(Source(QString()), *texts, size).Html().value());
     QVERIFY2(sheet.style.contains(QStringLiteral("@page { size: ") + page + u';'), qPrintable(sheet.style));
 }
 

@@ -3,11 +3,14 @@
 #include "model/radioid.h"
 #include "model/crc32.h"
 #include "series/csv.h"
+#include "series/logreader.h"
 #include "series/radioidpool.h"
 #include "series/seriesunit.h"
 #include "series/sitelog.h"
 #include "series/siteplan.h"
+#include "tests/common/trickledevice.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +68,26 @@ QByteArray UnitLine(QList<int> order, char delimiter = ',', const QByteArray &li
 }
 const QList<int> AllColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
+// A log read through the reader: its rows, or why it was refused (rows read before the refusal
+// count for nothing).
+QString ReadThrough(QIODevice &input)
+{
+    LogReader reader(SiteLogFormat::Schema(), input);
+    QStringList read;
+    LogRow row;
+    LogReader::Step step;
+    while ((step = reader.Next(row)) == LogReader::Step::Row)
+        read.append(QString::number(row.line) + u':' + row.cells.join(u'|') + (row.complete ? "" : " (short)"));
+    if (step == LogReader::Step::Refused)
+        return QStringLiteral("refused %1 at %2 %3").arg(int(reader.Problem().kind)).arg(reader.Problem().line)
+            .arg(reader.Problem().value);
+    read.append(QStringLiteral("end, delimiter %1, line end %2, %3")
+                    .arg(reader.Layout().Delimiter())
+                    .arg(reader.Layout().LineEnd() == "\r\n" ? "CR LF" : reader.Layout().LineEnd() == "\n" ? "LF" : "CR")
+                    .arg(reader.EndsWithLineEnd() ? "ended" : "unended"));
+    return read.join(u'\n');
+}
+
 QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
@@ -90,6 +113,12 @@ class SiteLogTest : public QObject
 private slots:
     void logsAsSpreadsheetsSaveThem_data();
     void logsAsSpreadsheetsSaveThem();
+    void earlierLogsGainTheNewColumns();
+    void readsAsTheBytesCome_data();
+    void readsAsTheBytesCome();
+    void endlessInputRefusedEarly_data();
+    void endlessInputRefusedEarly();
+    void tooLargeRefusedUnread();
     void hundredThousandRows();
     void serialNumbersRememberTheirIds();
     void formulasStayText_data();
@@ -114,8 +143,10 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
     const QByteArray row = UnitLine(AllColumns);
     QTest::newRow("new file") << QByteArray() << Ready << QStringList() << Bom + Header + "\r\n" + row;
     QTest::newRow("empty file") << QByteArray("") << Ready << QStringList() << Bom + Header + "\r\n" + row;
-    const QByteArray earlier = Bom + EarlierHeader + "\r\nt,done,0x0041,0x0101,1,P,F,v1,\"Hall, east\",a.vantiro\r\n";
-    QTest::newRow("earlier version's log") << earlier << Ready << QStringList{"0101"} << earlier + row;
+    // An earlier version's log gains the columns it lacks, its rows an empty cell for each.
+    const QByteArray earlierRow = "t,done,0x0041,0x0101,1,P,F,v1,\"Hall, east\",a.vantiro";
+    QTest::newRow("earlier version's log") << Bom + EarlierHeader + "\r\n" + earlierRow + "\r\n" << Ready
+                                           << QStringList{"0101"} << Bom + Header + "\r\n" + earlierRow + ",,,,,,\r\n" + row;
     const QByteArray given = Bom + Header + "\r\nt,r,0x0041,,1,P,F,v1,L,c,unknown: x,,,0x0101,no\r\n"
                              + "t,r,0x0042,0x0042,2,P,F,v1,L,c,not written: job failed,,,0x0102,no\r\n";
     QTest::newRow("IDs given: in use unless not written, the old one too when unknown")
@@ -135,14 +166,17 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
                                 + "t,r,0x0000,0x0000,2,P,F,v1,L,c,not written: job failed,,,0x0101,no,\r\n"
                                 + "t,r,0x0041,0x0041,3,P,F,v1,L,c,written,,,0xffff,no,\r\n";
     QTest::newRow("0000 and FFFF answered") << reserved << Ready << QStringList{"0041"} << reserved + row;
-    const QByteArray earlierReserved = Bom + EarlierHeader + "\r\nt,done,0xFFFF,0xFFFF,1,P,F,v1,L,c\r\n";
-    QTest::newRow("earlier version's log, FFFF answered") << earlierReserved << Ready << QStringList()
-                                                          << earlierReserved + row;
+    QTest::newRow("earlier version's log, FFFF answered")
+        << Bom + EarlierHeader + "\r\nt,done,0xFFFF,0xFFFF,1,P,F,v1,L,c\r\n" << Ready << QStringList()
+        << Bom + Header + "\r\nt,done,0xFFFF,0xFFFF,1,P,F,v1,L,c,,,,,,\r\n" + row;
     const QByteArray reordered = "Notes,Radio ID after,Time,Result,Radio ID before,Serial number,Product type,Firmware type,"
-                                 "Firmware version,Location,Configuration file\r\nmine,0x0101,t,r,,,,,,,\r\n";
+                                 "Firmware version,Location,Configuration file";
     QTest::newRow("columns of its own, reordered")
-        << reordered << Ready << QStringList{"0101"}
-        << reordered + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+        << reordered + "\r\nmine,0x0101,t,r,,,,,,,\r\n" << Ready << QStringList{"0101"}
+        << reordered + Header.mid(EarlierHeader.size()) + "\r\nmine,0x0101,t,r,,,,,,,,,,,,,\r\n"
+               + UnitLine({-1, 3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    QTest::newRow("a column of its own after the others")
+        << Header + ",Notes\r\n" << Ready << QStringList() << Header + ",Notes\r\n" + UnitLine(AllColumns + QList{-1});
     const QByteArray unended = Bom + Header + "\r\nt,r,0x0001,0x0041,,,,,,,written,,,,no,";
     QTest::newRow("last line without line end") << unended << Ready << QStringList{"0041"} << unended + "\r\n" + row;
     const QByteArray blank = Bom + Header + "\r\n\r\n,,,,,,,,,,,,,,\r\nt,r,,0x0041,,,,,,,,,,,\r\n";
@@ -159,6 +193,9 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem_data()
                                            << Unreadable << QStringList() << refused(Kind::CutShort, 2);
     QTest::newRow("radio ID made a number") << Bom + Header + "\r\nt,r,,0x0041,,,,,,,,,,,\r\nt,r,,513,,,,,,,,,,,\r\n"
                                             << Unreadable << QStringList() << refused(Kind::BadRadioId, 3, "513");
+    QTest::newRow("earlier version's log, radio ID made a number")
+        << Bom + EarlierHeader + "\r\nt,done,0x0041,0x0101,1,P,F,v1,L,c\r\nt,done,0x0041,513,1,P,F,v1,L,c\r\n"
+        << Unreadable << QStringList() << refused(Kind::BadRadioId, 3, "513");
     QTest::newRow("radio ID given 5 digits") << Bom + Header + "\r\nt,r,,,,,,,,,written,,,0x0FFFF,no\r\n"
                                              << Unreadable << QStringList() << refused(Kind::BadRadioId, 2, "0x0FFFF");
     QTest::newRow("line without radio ID after") << Bom + Header + "\r\nt,r,0x0041\r\n" << Unreadable
@@ -221,6 +258,119 @@ void SiteLogTest::logsAsSpreadsheetsSaveThem()
     log.Close();
     QCOMPARE(log.Open(path), SiteLog::Opened::Ready);
     QVERIFY(log.Contents().IsUsed(0x0777));
+}
+
+// A log begun by an earlier version gains the columns it lacks through a new file renamed over it:
+// the file keeps its mode, a link to it stays a link, and where the new file cannot be written in
+// full (the file-size limit) the log stays as it was, nothing beside it, and is not opened.
+void SiteLogTest::earlierLogsGainTheNewColumns()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("share")));
+    const QString target = folder.filePath(QStringLiteral("share/site.csv"));
+    const QString link = folder.filePath(QStringLiteral("site.csv"));
+    const QByteArray earlier = Bom + EarlierHeader + "\r\nt,done,0x0041,0x0101,1,P,F,v1,\"Hall, east\",a.vantiro\r\n";
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    file.close();
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(file.setPermissions(mode));
+    QVERIFY(QFile::link(target, link));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{rlim_t(earlier.size() + 10), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SiteLog log;
+        ::_exit(log.Open(link) == SiteLog::Opened::CannotWrite && log.Error() == qt_error_string(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadFile(target), earlier);
+    QCOMPARE(QDir(folder.filePath(QStringLiteral("share"))).entryList(QDir::Files), QStringList{"site.csv"});
+
+    SiteLog log;
+    QCOMPARE(log.Open(link), SiteLog::Opened::Ready);
+    QVERIFY(log.Append(Unit()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser), mode & ~(QFile::ReadUser | QFile::WriteUser));
+    const Csv::Table table = Csv::Parse(QString::fromUtf8(ReadFile(target)), u',');
+    QCOMPARE(table.records.size(), 3);
+    for (const QStringList &record : table.records)
+        QCOMPARE(record.size(), table.records.first().size());
+}
+
+void SiteLogTest::readsAsTheBytesCome_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("CR LF, quotes, characters of two, three and four bytes")
+        << Bom + Header + "\r\nt,r,0x0001,0x0041,1,\"P \"\"x\"\", y\",F,v1,\"Flur S\xC3\xBC" "d\r\n\xE2\x82\xAC\",\xF0\x9D\x84\x9E,,,,,,\r\n"
+           "t,r,,0x0042\r\n";
+    QTest::newRow("semicolons, LF, an unended last line") << QByteArray(Header).replace(',', ';') + "\nt;r;;0x0041\n\n;;\nt;r;;0x0042";
+    QTest::newRow("lone CRs") << Header + "\rt,r,,0x0041,,,,,,,,,,,,\rt,r,,0x0042\r";
+    QTest::newRow("a header whose quotes run on past its first line")
+        << EarlierHeader + ",\"Notes\r\nof mine\"\r\nt,done,,0x0041,,,,,,,\r\n";
+    QTest::newRow("a radio ID made a number") << Header + "\r\nt,r,,0x0041\r\nt,r,,513\r\n";
+    QTest::newRow("not UTF-8 after a row") << Header + "\r\nt,r,,0x0041\r\nt,r,,0x0042,S\xFC" "d\r\n";
+    QTest::newRow("a character cut off at the end") << Header + "\r\nt,r,,0x0041,S\xC3";
+    QTest::newRow("a quote open at the end") << Header + "\r\nt,r,,0x0041,\"Hall\r\n";
+}
+
+// Read in pieces as a pipe gives them, however small, a log reads as from one piece: the same rows
+// with the same lines, or the same refusal.
+void SiteLogTest::readsAsTheBytesCome()
+{
+    QFETCH(QByteArray, bytes);
+    QBuffer whole;
+    whole.setData(bytes);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QString expected = ReadThrough(whole);
+    for (const qint64 perRead : {1, 2, 3, 5}) {
+        TrickleDevice pipe(bytes, perRead);
+        QCOMPARE(ReadThrough(pipe), expected);
+    }
+}
+
+void SiteLogTest::endlessInputRefusedEarly_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("repeated");  // for ever after start
+    QTest::addColumn<QString>("refusal");
+
+    const QString notALog = QStringLiteral("refused %1 at 1 ").arg(int(FileProblem::Kind::NotASiteLog));
+    QTest::newRow("lines that are no header") << QByteArray() << QByteArray("garbage\n") << notALog;
+    QTest::newRow("a first line without end") << QByteArray() << QByteArray("x") << notALog;
+    QTest::newRow("a line without end after the header")
+        << Header + "\r\nt,r,,0x0041,,,,,,,,,,,,\r\n" << QByteArray("x")
+        << QStringLiteral("refused %1 at 3 ").arg(int(FileProblem::Kind::LineTooLong));
+}
+
+// A stream that never ends is refused once it shows it is no log, long before the most a log may
+// hold, and read no further than that.
+void SiteLogTest::endlessInputRefusedEarly()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, repeated);
+    QFETCH(QString, refusal);
+    TrickleDevice endless(start, 64 * 1024, repeated);
+    QCOMPARE(ReadThrough(endless), refusal);
+    QVERIFY2(endless.served() <= start.size() + 2 * LogReader::MaxRecordLength, qPrintable(QString::number(endless.served())));
+}
+
+// A file that holds more than a log may is refused unread.
+void SiteLogTest::tooLargeRefusedUnread()
+{
+    QTemporaryDir folder;
+    QFile huge(folder.filePath(QStringLiteral("huge.csv")));
+    QVERIFY(huge.open(QIODevice::ReadWrite) && huge.write(Header + "\r\n") > 0 && huge.resize(LogReader::MaxBytes + 1));
+    QVERIFY(huge.seek(0));
+    QCOMPARE(ReadThrough(huge), QStringLiteral("refused %1 at 0 %2").arg(int(FileProblem::Kind::TooLarge)).arg(LogReader::MaxBytes));
+    QCOMPARE(huge.pos(), 0);
 }
 
 void SiteLogTest::hundredThousandRows()

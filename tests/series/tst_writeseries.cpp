@@ -239,8 +239,8 @@ void WriteSeriesTest::keptIdsChangeOnlyTheWrittenBlocks()
     QVERIFY(!b.link.transport);
 }
 
-// A log of the earlier layout gave 0101 away: it is appended to in its own header, the new
-// columns after its last one, and its IDs stay in use.
+// A log of the earlier layout gave 0101 away: its header gains the new columns after its last one,
+// its row an empty cell for each, and its IDs stay in use.
 void WriteSeriesTest::givenIdsCountUpPastTheEarlierLogs()
 {
     Bench b(3);
@@ -263,7 +263,8 @@ void WriteSeriesTest::givenIdsCountUpPastTheEarlierLogs()
         QCOMPARE(b.sim.transmitterMemory(n).at(MemoryMap::TxCounts), char(Configured));
     }
     const QByteArray log = b.logBytes();
-    QVERIFY(log.startsWith(earlier));
+    QVERIFY(log.startsWith("\xEF\xBB\xBF" + Names().join(u',').toUtf8()
+                           + "\r\n2024-05-16T10:00:00+02:00,done,0x0042,0x0101,1,P,F,v1.0,\"Hall, east\",a.vantiro,,,,,,\r\n"));
     const QList<QStringList> rows = b.rows();
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(1).size(), qsizetype(ColumnCount));

@@ -1,4 +1,4 @@
-#include "series/regularfile.h"
+#include "config/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
